@@ -1,0 +1,22 @@
+// The one way a door ends: for an error number other than 0 one line in the
+// door's error file (the message, the date as MM-DD-YYYY, one blank, the time
+// as HH:MM:SS, CR LF), then ExitDoor with the number as exit code.
+#ifndef DOORCOMMON_COMMON_EXIT_H_
+#define DOORCOMMON_COMMON_EXIT_H_
+
+#include <ctime>
+#include <string>
+#include <string_view>
+
+#include "doorcommon/door_identity.h"
+
+namespace doorcommon {
+
+// "MM-DD-YYYY HH:MM:SS".
+std::string ErrorStamp(const std::tm& when);
+
+[[noreturn]] void CommonExit(const DoorIdentity& door, int error_number);
+
+}  // namespace doorcommon
+
+#endif  // DOORCOMMON_COMMON_EXIT_H_

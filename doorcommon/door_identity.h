@@ -1,0 +1,22 @@
+// What makes a door itself for the shared start-up and exit: its names for
+// the kit and its table of installation checks.
+#ifndef DOORCOMMON_DOOR_IDENTITY_H_
+#define DOORCOMMON_DOOR_IDENTITY_H_
+
+#include <span>
+#include <string_view>
+
+#include "doorcommon/install_checks.h"
+
+namespace doorcommon {
+
+struct DoorIdentity {
+  std::string_view program_name;  // shown by the kit
+  std::string_view help_file;     // shown for "?"
+  std::string_view error_file;    // appended to by the common exit and the kit
+  std::span<const InstallCheck> checks;
+};
+
+}  // namespace doorcommon
+
+#endif  // DOORCOMMON_DOOR_IDENTITY_H_

@@ -1,0 +1,59 @@
+// Reading the exclusion lists.
+#include "doorcommon/exclusion_lists.h"
+
+#include <cstring>
+#include <stdexcept>
+
+#include "doorcommon/numeric_reading.h"
+#include "doorcommon/dos_text.h"
+#include "doorkit/file_names.h"
+
+namespace doorcommon {
+namespace {
+
+std::string ReadListFile(const std::string& file_name) {
+  const std::string path = doorkit::PathForName(file_name);
+  std::string text;
+  if (int error = doorkit::ReadWholeFile(path, text)) {
+    throw std::runtime_error("cannot read " + path + ": " + std::strerror(error));
+  }
+  return text;
+}
+
+}  // namespace
+
+bool NameList::Contains(std::string_view user_name) const {
+  for (const std::string& slot : slots) {
+    if (slot == user_name) return true;
+  }
+  return false;
+}
+
+bool LevelList::Contains(int16_t security_level) const {
+  for (const LevelSlot& slot : slots) {
+    if (slot.level == security_level) return true;
+  }
+  return false;
+}
+
+NameList NameListFromText(std::string_view text) {
+  NameList list;
+  const std::vector<std::string> lines = ReadDosLines(text, kNameSlots);
+  for (size_t i = 0; i < kNameSlots; ++i) list.slots[i] = lines[i];
+  return list;
+}
+
+LevelList LevelListFromText(std::string_view text) {
+  LevelList list;
+  const std::vector<std::string> lines = ReadDosLines(text, kLevelSlots);
+  for (size_t i = 0; i < kLevelSlots; ++i) {
+    list.slots[i] = {lines[i], AsInt16(NumericReading(lines[i]))};
+  }
+  return list;
+}
+
+NameList LoadNameList(const std::string& file_name) { return NameListFromText(ReadListFile(file_name)); }
+
+LevelList LoadLevelList(const std::string& file_name) { return LevelListFromText(ReadListFile(file_name)); }
+
+}  // namespace doorcommon

@@ -1,0 +1,54 @@
+#include "doorcommon/exclusion_lists.h"
+
+#include <gtest/gtest.h>
+
+namespace doorcommon {
+namespace {
+
+TEST(NameList, MatchesOnlyTheExactName) {
+  const NameList list = NameListFromText("JOHN DOE\r\n TWIT\r\nGuest\r\n");
+  EXPECT_TRUE(list.Contains("JOHN DOE"));
+  EXPECT_TRUE(list.Contains(" TWIT"));
+  EXPECT_FALSE(list.Contains("TWIT"));
+  EXPECT_FALSE(list.Contains("John Doe"));
+  EXPECT_FALSE(list.Contains("GUEST"));
+  // A short file leaves empty slots, which match only an empty name.
+  EXPECT_TRUE(list.Contains(""));
+}
+
+TEST(NameList, TwentyFirstLineIsIgnored) {
+  std::string text;
+  for (int i = 1; i <= 21; ++i) text += "USER " + std::to_string(i) + "\r\n";
+  const NameList list = NameListFromText(text);
+  EXPECT_TRUE(list.Contains("USER 20"));
+  EXPECT_FALSE(list.Contains("USER 21"));
+  EXPECT_FALSE(list.Contains(""));
+}
+
+TEST(LevelList, ReadsEachLinesLeadingNumber) {
+  const LevelList list = LevelListFromText("20 twits\r\n  5\r\n70000\r\n-3\r\n2.5\r\n7\r\n8\r\n9\r\n10\r\n11\r\n12\r\n");
+  EXPECT_TRUE(list.Contains(20));
+  EXPECT_TRUE(list.Contains(5));
+  EXPECT_TRUE(list.Contains(-3));
+  EXPECT_TRUE(list.Contains(2));
+  EXPECT_TRUE(list.Contains(11));
+  EXPECT_FALSE(list.Contains(12));             // the eleventh line
+  EXPECT_FALSE(list.Contains(70000 - 65536));  // a level too big for 16 bits never wraps
+  EXPECT_FALSE(list.Contains(0));
+}
+
+TEST(LevelList, EmptyOrWordyLineExcludesLevelZero) {
+  struct Case { std::string text; bool level_zero; };
+  const Case cases[] = {
+      {"1\r\n2\r\n3\r\n4\r\n5\r\n6\r\n7\r\n8\r\n9\r\n10\r\n", false},
+      {"1\r\n2\r\n\r\n4\r\n5\r\n6\r\n7\r\n8\r\n9\r\n10\r\n", true},
+      {"1\r\n2\r\nnobody\r\n4\r\n5\r\n6\r\n7\r\n8\r\n9\r\n10\r\n", true},
+      {"20\r\n", true},  // a short file: the missing lines read as empty ones
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(LevelListFromText(c.text).Contains(0), c.level_zero) << c.text;
+  }
+}
+
+}  // namespace
+}  // namespace doorcommon

@@ -1,0 +1,41 @@
+// A door's installation checks: each a numbered test of a file in the
+// current directory or of a configured work directory, with the line the
+// door logs when it fails. Each door states its own table; they run in
+// table order and the first failure is the only one reported.
+#ifndef DOORCOMMON_INSTALL_CHECKS_H_
+#define DOORCOMMON_INSTALL_CHECKS_H_
+
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "doorcommon/work_directories.h"
+
+namespace doorcommon {
+
+enum class CheckKind {
+  kFileExists,      // `subject` is an ordinary file in the current directory
+  kMainNodeUsable,  // the MAINNODE value passes the directory check
+  kThisNodeUsable,  // the THISNODE value passes the directory check
+};
+
+struct InstallCheck {
+  int number;
+  CheckKind kind;
+  std::string_view subject;  // the file name, for kFileExists
+  std::string_view message;  // the error-file line before its date and time
+};
+
+// A door's own file: an ordinary file found by its exact name or, failing
+// that, without regard to case.
+bool DoorFileExists(const std::string& name);
+
+// The number of the first check that fails, or 0 when all pass.
+int FirstFailedCheck(std::span<const InstallCheck> checks, const WorkDirectories& directories);
+
+// The message of check `number`; "" for a number the table does not have.
+std::string_view MessageForError(std::span<const InstallCheck> checks, int number);
+
+}  // namespace doorcommon
+
+#endif  // DOORCOMMON_INSTALL_CHECKS_H_

@@ -1,0 +1,44 @@
+// Reading and checking the work directories.
+#include "doorcommon/work_directories.h"
+
+#include <dirent.h>
+
+#include "doorcommon/dos_text.h"
+#include "doorkit/door_kit.h"
+#include "doorkit/file_names.h"
+
+namespace doorcommon {
+namespace {
+
+bool HoldsAnEntry(const std::string& directory) {
+  DIR* dir = opendir(directory.c_str());
+  if (dir == nullptr) return false;
+  bool found = false;
+  while (dirent* entry = readdir(dir)) {
+    const std::string name = entry->d_name;
+    if (name != "." && name != "..") {
+      found = true;
+      break;
+    }
+  }
+  closedir(dir);
+  return found;
+}
+
+}  // namespace
+
+WorkDirectories ReadWorkDirectories() {
+  WorkDirectories directories;
+  directories.main_node = TrimCrLf(doorkit::GetConfigVar("MAINNODE"));
+  directories.this_node = TrimCrLf(doorkit::GetConfigVar("THISNODE"));
+  return directories;
+}
+
+bool DirectoryCheckPasses(const std::string& value) {
+  if (value.empty()) return false;
+  if (value.back() == '/') return HoldsAnEntry(value);
+  const doorkit::EntryKind kind = doorkit::KindOf(value);
+  return kind == doorkit::EntryKind::kDirectory || kind == doorkit::EntryKind::kFile;
+}
+
+}  // namespace doorcommon

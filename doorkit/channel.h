@@ -1,0 +1,33 @@
+// A byte channel to the person on the other side of the door: the local
+// keyboard and screen, or (in board mode) the caller's line.
+#ifndef DOORKIT_CHANNEL_H_
+#define DOORKIT_CHANNEL_H_
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace doorkit {
+
+enum class ReadStatus {
+  kData,         // bytes were appended
+  kTimeout,      // nothing arrived in time
+  kClosed,       // end of input or a read error: the other side is gone
+  kInterrupted,  // a signal arrived; look at PendingSignal()
+};
+
+class Channel {
+ public:
+  virtual ~Channel() = default;
+
+  // Waits up to timeout_ms milliseconds (negative: no limit) for input and
+  // appends whatever is waiting to `out`.
+  virtual ReadStatus Read(std::string& out, int64_t timeout_ms) = 0;
+
+  // Writes all of `bytes`. Returns false when the other side is gone.
+  virtual bool Write(std::string_view bytes) = 0;
+};
+
+}  // namespace doorkit
+
+#endif  // DOORKIT_CHANNEL_H_

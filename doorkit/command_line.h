@@ -1,0 +1,30 @@
+// The door's command line: one word that picks the mode and the
+// configuration file.
+#ifndef DOORKIT_COMMAND_LINE_H_
+#define DOORKIT_COMMAND_LINE_H_
+
+#include <string>
+#include <string_view>
+
+namespace doorkit {
+
+enum class StartMode {
+  kLocal,         // "" or LOCAL: local console, the kit asks for a name
+  kLocalNoName,   // NONE: local console as the sysop, no question
+  kDebug,         // DEBUG: local; the kit logs its settings and ends with 7
+  kHelp,          // ?: the help file, then local mode or the end
+  kBoard,         // anything else: the name of the configuration file
+};
+
+struct CommandLine {
+  StartMode mode = StartMode::kLocal;
+  std::string config_file;  // kBoard only
+};
+
+// `word` is the whole command tail; it is upper-cased and its surrounding
+// blanks removed before it is read.
+CommandLine ParseCommandLine(std::string_view word);
+
+}  // namespace doorkit
+
+#endif  // DOORKIT_COMMAND_LINE_H_

@@ -1,0 +1,135 @@
+// File descriptors, poll, termios and signals for the door kit.
+#include "doorkit/console_io.h"
+
+#include <poll.h>
+#include <signal.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+
+namespace doorkit {
+namespace {
+
+volatile sig_atomic_t g_pending_signal = 0;
+
+// The terminal settings to put back if a signal forces an immediate exit.
+struct termios g_saved_termios;
+volatile sig_atomic_t g_saved_fd = -1;
+
+void OnEndingSignal(int signal_number) {
+  if (g_pending_signal != 0) {
+    // The program did not end after the first signal: leave now, but never
+    // with the terminal in raw mode.
+    if (g_saved_fd >= 0) tcsetattr(g_saved_fd, TCSANOW, &g_saved_termios);
+    _exit(128 + signal_number);
+  }
+  g_pending_signal = signal_number;
+}
+
+}  // namespace
+
+ReadStatus FdChannel::Read(std::string& out, int64_t timeout_ms) {
+  if (g_pending_signal != 0) return ReadStatus::kInterrupted;
+  pollfd pfd{in_fd_, POLLIN, 0};
+  int timeout = timeout_ms < 0 ? -1 : static_cast<int>(timeout_ms > 86400000 ? 86400000 : timeout_ms);
+  int ready = poll(&pfd, 1, timeout);
+  if (ready < 0) {
+    return errno == EINTR ? ReadStatus::kInterrupted : ReadStatus::kClosed;
+  }
+  if (ready == 0) return ReadStatus::kTimeout;
+  char buffer[4096];
+  ssize_t got = read(in_fd_, buffer, sizeof buffer);
+  if (got > 0) {
+    out.append(buffer, static_cast<size_t>(got));
+    return ReadStatus::kData;
+  }
+  if (got < 0 && errno == EINTR) return ReadStatus::kInterrupted;
+  if (got < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return ReadStatus::kTimeout;
+  return ReadStatus::kClosed;
+}
+
+bool FdChannel::Write(std::string_view bytes) {
+  while (!bytes.empty()) {
+    ssize_t put = write(out_fd_, bytes.data(), bytes.size());
+    if (put > 0) {
+      bytes.remove_prefix(static_cast<size_t>(put));
+      continue;
+    }
+    if (put < 0 && errno == EINTR) continue;
+    if (put < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+      pollfd pfd{out_fd_, POLLOUT, 0};
+      if (poll(&pfd, 1, 1000) < 0 && errno != EINTR) return false;
+      continue;
+    }
+    return false;  // EPIPE, EIO: the other side is gone
+  }
+  return true;
+}
+
+bool RawTerminal::Enter(int fd) {
+  if (!isatty(fd)) return true;
+  struct termios settings;
+  if (tcgetattr(fd, &settings) != 0) return false;
+  g_saved_termios = settings;
+  g_saved_fd = fd;
+  fd_ = fd;
+  settings.c_iflag &= ~static_cast<tcflag_t>(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR | ICRNL | IXON);
+  settings.c_oflag &= ~static_cast<tcflag_t>(OPOST);
+  settings.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHONL | ICANON | ISIG | IEXTEN);
+  settings.c_cflag &= ~static_cast<tcflag_t>(CSIZE | PARENB);
+  settings.c_cflag |= CS8;
+  settings.c_cc[VMIN] = 1;
+  settings.c_cc[VTIME] = 0;
+  return tcsetattr(fd, TCSAFLUSH, &settings) == 0;
+}
+
+void RawTerminal::Restore() {
+  if (fd_ < 0) return;
+  tcsetattr(fd_, TCSAFLUSH, &g_saved_termios);
+  g_saved_fd = -1;
+  fd_ = -1;
+}
+
+bool IsTerminal(int fd) { return isatty(fd) == 1; }
+
+bool EnvironmentIsUtf8() {
+  for (const char* name : {"LC_ALL", "LC_CTYPE", "LANG"}) {
+    const char* value = std::getenv(name);
+    if (value == nullptr || *value == '\0') continue;
+    std::string text(value);
+    for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return text.find("utf-8") != std::string::npos || text.find("utf8") != std::string::npos;
+  }
+  return false;
+}
+
+void InstallSignalHandlers() {
+  struct sigaction action;
+  std::memset(&action, 0, sizeof action);
+  action.sa_handler = OnEndingSignal;
+  sigemptyset(&action.sa_mask);
+  for (int signal_number : {SIGHUP, SIGTERM, SIGINT, SIGQUIT}) {
+    sigaction(signal_number, &action, nullptr);
+  }
+  // A write to a line whose other end has gone must return EPIPE, not kill.
+  signal(SIGPIPE, SIG_IGN);
+}
+
+int PendingSignal() { return g_pending_signal; }
+
+void ClearPendingSignal() { g_pending_signal = 0; }
+
+const char* SignalName(int signal_number) {
+  switch (signal_number) {
+    case SIGHUP: return "SIGHUP";
+    case SIGTERM: return "SIGTERM";
+    case SIGINT: return "SIGINT";
+    case SIGQUIT: return "SIGQUIT";
+    default: return "a signal";
+  }
+}
+
+}  // namespace doorkit

@@ -1,0 +1,90 @@
+// The door kit: everything about the caller's session that the doors use.
+// A door sets its names, calls DoorInit with its upper-cased command line,
+// talks to the caller with the operations below and ends with ExitDoor.
+// The kit checks the caller's time limit, keyboard inactivity and the line
+// inside its own waits, and ends the program itself on its fatal errors:
+//   1 a file error still there after 10 retries, 2 drop file missing,
+//   3 out of time, 4 configuration file missing, 5 help file missing,
+//   7 carrier lost (also the DEBUG report), 8 display file missing.
+#ifndef DOORKIT_DOOR_KIT_H_
+#define DOORKIT_DOOR_KIT_H_
+
+#include <ctime>
+#include <string>
+
+namespace doorkit {
+
+// The kit's flags.
+inline constexpr int kTrue = -1;
+inline constexpr int kFalse = 0;
+
+// The program's names, set before DoorInit. The name shows in the kit's
+// reports; the help file is shown for "?"; the kit logs its own fatal errors
+// to the error file, in the current directory.
+extern std::string ProgramName;
+extern std::string HelpFileName;
+extern std::string ErrorFileName;
+
+// CR LF.
+extern const std::string CrLf;
+
+// Reads the configuration file and the drop file and opens the caller's
+// line. The command line is one word: "", LOCAL, NONE, DEBUG, ? or the name
+// of the configuration file.
+void DoorInit(const std::string& command_line);
+
+// The text after NAME= in the first stored configuration line that holds it,
+// in any case; "" when none does. Not trimmed.
+std::string GetConfigVar(const std::string& name);
+
+// kTrue when the caller has ANSI graphics, else kFalse.
+int Ansi();
+
+// Clears the caller's and the local screen.
+void ClearScreen();
+
+// Shows text. A colour of 0 or more is sent when it differs from the colour
+// in effect, -1 keeps the colour, -2 sends the last colour again. A line
+// break other than 0 appends CR LF. Escape sequences are removed for a caller
+// without ANSI graphics.
+void PrintText(int colour, int line_break, const std::string& text);
+
+// The attribute for a foreground and a background: foreground + 16 x
+// background, plus 112 when the foreground is above 15 (blinking).
+int ColorAttr(int foreground, int background);
+
+// Shows the prompt and reads a line: typed characters are echoed, Backspace
+// edits, Enter ends (and is not returned). A maximum length of 0 is 77 less
+// the prompt's length. Only printable characters are taken. A hot key typed
+// on an empty line is returned at once. The mode is accepted for the
+// programs' sake; the kit has one way of reading a line.
+std::string InputLine(int prompt_colour, int max_length, int mode, const std::string& initial,
+                      int input_colour, const std::string& hot_keys, const std::string& prompt);
+
+// One waiting key from the keyboard or the line, "" when none. It never
+// waits for a key; when none is waiting it may sleep in poll() for a short
+// slice so that a loop around it idles. An extended key is "\0" and its scan
+// code. The sysop's F8 on the local keyboard ends the program with code 0.
+std::string GetKey();
+
+// "Press any key to continue: ", one key, then the prompt is erased.
+void PressAnyKey();
+
+// Shows a screen file on both screens. A mode above 0 clears the screen
+// first; 2 and -2 show the whole file without paging, other modes stop every
+// 23 lines. The file ends at its first ^Z or at its SAUCE record.
+void PrintFile(int mode, const std::string& file_name);
+
+// A pause of whole seconds during which nothing is read from the caller.
+void PauseSeconds(int seconds);
+
+// The current local date and time, from the kit's clock.
+std::tm LocalTimeNow();
+
+// Shows the kit's closing line, restores the screen and ends the program
+// with the exit code. Never returns.
+[[noreturn]] void ExitDoor(int exit_code);
+
+}  // namespace doorkit
+
+#endif  // DOORKIT_DOOR_KIT_H_

@@ -1,0 +1,29 @@
+// What the kit runs on: its clock and the local console. The real program
+// uses the system clock and the process's terminal; tests put in fakes.
+#ifndef DOORKIT_PLATFORM_H_
+#define DOORKIT_PLATFORM_H_
+
+#include "doorkit/channel.h"
+#include "doorkit/clock.h"
+
+namespace doorkit {
+
+struct Platform {
+  Clock* clock = nullptr;
+  Channel* console = nullptr;    // keyboard in, screen out
+  bool console_is_terminal = false;  // draw screens through the local view
+  bool console_utf8 = false;         // the terminal takes UTF-8 glyphs
+  // The real console: raw mode for the session, signals caught.
+  bool own_terminal = false;
+};
+
+// The system clock and standard input and output.
+Platform SystemPlatform();
+
+// The platform the next DoorInit uses (the system one unless replaced).
+const Platform& CurrentPlatform();
+void UsePlatform(const Platform& platform);
+
+}  // namespace doorkit
+
+#endif  // DOORKIT_PLATFORM_H_
