@@ -1,0 +1,153 @@
+// The private-access matrix engine.
+#include "boarddata/access_matrix.h"
+
+#include <algorithm>
+
+#include "boarddata/board_files.h"
+
+namespace boarddata {
+
+AccessMatrix::AccessMatrix(const BoardFile& file, std::string_view prefix,
+                           const BoardFile& column_file, int64_t column_record_length,
+                           std::span<const Field> entry_layout, int64_t entry_size)
+    : FileUnit(file, prefix, static_cast<size_t>(entry_size)),
+      column_file_(column_file),
+      column_record_length_(column_record_length),
+      entry_layout_(entry_layout),
+      entry_size_(entry_size) {}
+
+void AccessMatrix::Open() { file().Open(op("Open")); }
+
+void AccessMatrix::Close() { file().Close(op("Close")); }
+
+int64_t AccessMatrix::Columns(Operation op) const {
+  return RoundedQuotient(LengthOfBoardFile(op, column_file_), column_record_length_);
+}
+
+int64_t AccessMatrix::Users(Operation op) const {
+  return RoundedQuotient(LengthOfBoardFile(op, kUsersFile), kUsersRecordLength);
+}
+
+std::optional<AccessMatrix::Counts> AccessMatrix::Validate(Operation op, uint16_t user,
+                                                           int16_t column) const {
+  const int64_t columns = Columns(op);
+  if (column < 1 || column > columns) return std::nullopt;
+  const int64_t users = Users(op);
+  if (user < 1 || user > users) return std::nullopt;
+  return Counts{columns, users};
+}
+
+std::optional<int64_t> AccessMatrix::EntryOffset(Operation op, const Counts& counts,
+                                                 uint16_t user, int16_t column) {
+  const int64_t row_width = RoundedQuotient(file().Length(op), counts.users);
+  const int64_t within_row = (int64_t{column} - 1) * entry_size_;
+  if (within_row + entry_size_ > row_width) return std::nullopt;
+  return (int64_t{user} - 1) * row_width + within_row;
+}
+
+void AccessMatrix::ReadEntry(Operation op, const Counts& counts, uint16_t user,
+                             int16_t column) {
+  if (std::optional<int64_t> offset = EntryOffset(op, counts, user, column)) {
+    file().Read(op, *offset, buffer());
+  } else {
+    std::fill(buffer().begin(), buffer().end(), uint8_t{0});
+  }
+}
+
+void AccessMatrix::WriteEntry(Operation op, const Counts& counts, uint16_t user,
+                              int16_t column) {
+  if (std::optional<int64_t> offset = EntryOffset(op, counts, user, column)) {
+    file().Write(op, *offset, buffer());
+  }
+}
+
+void AccessMatrix::Read(uint16_t user, int16_t column) {
+  const Operation read = op("Read");
+  if (auto counts = Validate(read, user, column)) ReadEntry(read, *counts, user, column);
+}
+
+void AccessMatrix::Write(uint16_t user, int16_t column) {
+  const Operation write = op("Write");
+  if (auto counts = Validate(write, user, column)) WriteEntry(write, *counts, user, column);
+}
+
+void AccessMatrix::OpenRead(uint16_t user, int16_t column) {
+  const Operation open_read = op("OpenRead");
+  auto counts = Validate(open_read, user, column);
+  if (!counts) return;
+  file().Open(open_read);
+  if (std::optional<int64_t> offset = EntryOffset(open_read, *counts, user, column)) {
+    file().HoldLock(*offset, entry_size_);
+  }
+  ReadEntry(open_read, *counts, user, column);
+}
+
+void AccessMatrix::OpenWrite(uint16_t user, int16_t column) {
+  const Operation open_write = op("OpenWrite");
+  auto counts = Validate(open_write, user, column);
+  if (!counts) return;
+  file().Open(open_write);
+  WriteEntry(open_write, *counts, user, column);
+}
+
+void AccessMatrix::ReadOnce(uint16_t user, int16_t column) {
+  const Operation read_once = op("ReadOnce");
+  auto counts = Validate(read_once, user, column);
+  if (!counts) return;
+  file().Open(read_once);
+  ReadEntry(read_once, *counts, user, column);
+  file().Close(read_once);
+}
+
+void AccessMatrix::WriteOnce(uint16_t user, int16_t column) {
+  const Operation write_once = op("WriteOnce");
+  auto counts = Validate(write_once, user, column);
+  if (!counts) return;
+  file().Open(write_once);
+  WriteEntry(write_once, *counts, user, column);
+  file().Close(write_once);
+}
+
+int16_t AccessMatrix::EntriesPerUser() {
+  const Operation entries = op("EntriesPerUser");
+  if (Columns(entries) <= 0) return 0;
+  const int64_t users = Users(entries);
+  if (users == 0) return 0;
+  return static_cast<int16_t>(RoundedQuotient(file().Length(entries), users * entry_size_));
+}
+
+void AccessMatrix::ClearUser(uint16_t user) {
+  const Operation clear = op("ClearUser");
+  const int64_t columns = Columns(clear);
+  if (columns <= 0) return;
+  const int64_t users = Users(clear);
+  if (user < 1 || user > users) return;
+  const int64_t length = file().Length(clear);
+  const int64_t rows = RoundedQuotient(length, columns * entry_size_);
+  int64_t row_width;
+  if (rows >= user) {
+    row_width = RoundedQuotient(length, users);
+  } else if (users > 1) {
+    row_width = RoundedQuotient(length, users - 1);  // the width before the user came
+  } else {
+    row_width = 0;  // the only user's row starts at 0 whatever the width
+  }
+  std::fill(buffer().begin(), buffer().end(), uint8_t{0});
+  int64_t offset = (int64_t{user} - 1) * row_width;
+  for (int64_t column = 0; column < columns; ++column, offset += entry_size_) {
+    file().Write(clear, offset, buffer());
+  }
+}
+
+MatrixShape AccessMatrix::Shape() {
+  const Operation shape = op("Shape");
+  MatrixShape result{};
+  result.length = file().Length(shape);
+  result.columns = Columns(shape);
+  result.users = Users(shape);
+  result.row_width = result.users > 0 ? RoundedQuotient(result.length, result.users) : 0;
+  result.entry_size = entry_size_;
+  return result;
+}
+
+}  // namespace boarddata

@@ -1,0 +1,100 @@
+// The record-file engine every file unit is built on: where a board file lives
+// below the work directory, and the open-file slot that opens it shared,
+// moves whole records in single positioned transfers, measures it, holds a
+// record lock across a read-modify-write, and closes it. Failures become
+// BoardFileError; nothing here knows about record layouts.
+#ifndef BOARDDATA_RECORD_FILE_H_
+#define BOARDDATA_RECORD_FILE_H_
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "boarddata/file_io.h"
+
+namespace boarddata {
+
+// A board file: its directory below WorkDir and its name, both as the board
+// writes them (upper case), and whether an open creates it when missing.
+struct BoardFile {
+  std::string_view directory;  // "MWORK" or "NWORK"
+  std::string_view name;       // "FAREA.DAT", ...
+  bool created_when_missing;
+};
+
+// The public operation on whose behalf the engine works, named in failures,
+// e.g. {"FArea", "OpenRead"} reports as "FAreaOpenRead".
+struct Operation {
+  std::string_view unit;
+  std::string_view verb;
+  std::string Name() const;
+};
+
+// WorkDir + "/" + directory + "/" + name, with nothing added or removed.
+std::string TemplatePath(const BoardFile& file);
+
+// The path the file is found at now: the directory and then the file name are
+// taken exactly when they exist, otherwise without regard to letter case, and
+// otherwise as the template has them (so a new file gets the upper-case name).
+std::string ResolvedPath(const BoardFile& file);
+
+// Steps of the bounded wait for a record lock: 300 tries 10 ms apart.
+inline constexpr int kLockWaitSteps = 300;
+inline constexpr int kLockWaitStepMilliseconds = 10;
+
+class RecordFile {
+ public:
+  explicit RecordFile(const BoardFile& file) : file_(file) {}
+  RecordFile(const RecordFile&) = delete;
+  RecordFile& operator=(const RecordFile&) = delete;
+
+  const BoardFile& file() const { return file_; }
+  bool is_open() const { return fd_ >= 0; }
+
+  // Opens the file shared (creating it if the board file allows), after
+  // closing whatever the slot still held.
+  void Open(Operation op);
+
+  // Opens the file only when it exists as a file or directory; false, with
+  // the slot left as it was, when it does not. Never creates it.
+  bool OpenIfExists(Operation op);
+
+  // Closes the slot; a closed slot is left alone.
+  void Close(Operation op);
+
+  // Reads into.size() bytes at `offset` in one transfer; bytes beyond the end
+  // of the file read as zeros.
+  void Read(Operation op, int64_t offset, std::span<uint8_t> into);
+
+  // Writes all of `from` at `offset` in one transfer; a short one fails.
+  void Write(Operation op, int64_t offset, std::span<const uint8_t> from);
+
+  // The length of the open file.
+  int64_t Length(Operation op);
+
+  // Locks `length` bytes at `offset` until the file is closed, waiting at
+  // most kLockWaitSteps steps for another holder to let go. When the wait
+  // runs out, or the file system cannot lock, it goes on without the lock.
+  void HoldLock(int64_t offset, int64_t length);
+
+  // Closes the slot without reporting anything (for the test reset).
+  void Forget();
+
+ private:
+  void RequireOpen(Operation op, std::string_view action) const;
+  [[noreturn]] void Fail(Operation op, std::string_view action, int error) const;
+
+  const BoardFile& file_;
+  int fd_ = -1;
+  file_io::Access access_ = file_io::Access::kReadWrite;
+  std::string path_;  // where the open file was found
+};
+
+// The length of a board file through a short-lived handle of its own, opened
+// like a unit's (so a missing file is created empty) and closed at once.
+int64_t LengthOfBoardFile(Operation op, const BoardFile& file);
+
+}  // namespace boarddata
+
+#endif  // BOARDDATA_RECORD_FILE_H_

@@ -1,0 +1,13 @@
+// Test support for the units' module-level state.
+#include "boarddata/reset_for_testing.h"
+
+#include "boarddata/file_io.h"
+#include "boarddata/file_unit.h"
+
+namespace boarddata {
+
+void ResetAllUnitsForTesting() { FileUnit::ResetAll(); }
+
+void SetLockWaitSleepForTesting(void (*hook)(int milliseconds)) { file_io::SetSleepHook(hook); }
+
+}  // namespace boarddata

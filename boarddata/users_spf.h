@@ -1,0 +1,38 @@
+// The private file-area access unit: USERS.SPF in the main work directory, a
+// matrix of one-byte entries, one row per user and one entry per file area.
+// Bit 0 of an entry grants the user the private area; bits 1 to 7 belong to
+// the board. The doors check it only for areas whose private flag is set.
+//
+// Every operation that takes (u, a) first works the shape out from the file
+// lengths (see access_matrix.h) and does nothing at all for a pair outside
+// 1..users, 1..areas; the entry buffer then keeps its previous value.
+#ifndef BOARDDATA_USERS_SPF_H_
+#define BOARDDATA_USERS_SPF_H_
+
+#include <cstdint>
+
+namespace boarddata {
+
+void UsersSpfOpen();
+void UsersSpfClose();
+void UsersSpfRead(uint16_t u, int16_t a);
+void UsersSpfWrite(uint16_t u, int16_t a);
+void UsersSpfOpenRead(uint16_t u, int16_t a);  // holds a lock on the entry until the close
+void UsersSpfOpenWrite(uint16_t u, int16_t a);
+void UsersSpfReadOnce(uint16_t u, int16_t a);
+void UsersSpfWriteOnce(uint16_t u, int16_t a);
+
+// Entries in a row of the open file; 0 when FAREA.DAT has no areas or
+// USERS.DAT no users.
+int16_t UsersSpfEntriesPerUser();
+
+// Zero entries for every area into row u of the open file. Nothing for a u
+// outside 1..users or with no areas.
+void UsersSpfClearUser(uint16_t u);
+
+int UsersSpfGetAccess();
+void UsersSpfSetAccess(int v);  // 0 clears, 1 sets; no change otherwise
+
+}  // namespace boarddata
+
+#endif  // BOARDDATA_USERS_SPF_H_
