@@ -53,7 +53,7 @@ class Session {
 
   // Starts the time limit (the smaller of the caller's time left and
   // MAXTIME=) and the keyboard limit, counted from the session's start.
-  void SetLimits(int64_t caller_seconds_left);
+  void SetLimits(int64_t seconds_left);
   int64_t TimeLimitSeconds() const { return (limit_deadline_ms_ - start_ms_) / 1000; }
   int64_t KeyboardLimitMs() const { return keyboard_limit_ms_; }
 

@@ -35,7 +35,7 @@ void FakeClock::SetWallClock(int year, int month, int day, int hour, int minute,
 ReadStatus FakeConsole::Read(std::string& out, int64_t timeout_ms) {
   ++reads_;
   if (script_.empty()) {
-    if (timeout_ms < 0) return ReadStatus::kClosed;
+    if (timeout_ms < 0 || input_ends_) return ReadStatus::kClosed;
     clock_.Advance(timeout_ms);
     return ReadStatus::kTimeout;
   }

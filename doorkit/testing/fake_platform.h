@@ -39,7 +39,8 @@ class FakeClock final : public Clock {
 // (after the ones before it); TypeAfter() makes it arrive only after the
 // program has waited that long. When nothing more is scripted, a wait runs
 // to its timeout, and a wait without a timeout reads the end of input (the
-// caller hung up), so no test can hang.
+// caller hung up), so no test can hang; after EndInput every wait past the
+// script reads the end of input.
 class FakeConsole final : public Channel {
  public:
   explicit FakeConsole(FakeClock& clock) : clock_(clock) {}
@@ -49,6 +50,8 @@ class FakeConsole final : public Channel {
 
   void Type(std::string_view keys) { TypeAfter(0, keys); }
   void TypeAfter(int64_t delay_ms, std::string_view keys);
+  // Once the scripted keys are read, the input ends (the caller hung up).
+  void EndInput() { input_ends_ = true; }
   // Makes every write fail from now on, as a line that has dropped.
   void HangUp() { hung_up_ = true; }
 
@@ -66,6 +69,7 @@ class FakeConsole final : public Channel {
   int64_t waiting_since_ = -1;
   std::string output_;
   bool hung_up_ = false;
+  bool input_ends_ = false;
   int reads_ = 0;
 };
 

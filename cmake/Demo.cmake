@@ -1,0 +1,26 @@
+# The `demo` target: a sample installation in <build>/demo/door, a sample
+# board in <build>/demo/board (made once by wrnboard, then kept so changes
+# stay between runs), and Wrenfield run there on this terminal in local mode.
+set(DEMO_DIR ${CMAKE_BINARY_DIR}/demo)
+
+if(TARGET wrnboard)
+  add_custom_command(
+    OUTPUT ${DEMO_DIR}/board/made
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${DEMO_DIR}/board
+    COMMAND $<TARGET_FILE:wrnboard> sample ${DEMO_DIR}/board/main ${DEMO_DIR}/board/node1 --force
+    COMMAND ${CMAKE_COMMAND} -E touch ${DEMO_DIR}/board/made
+    DEPENDS wrnboard
+    COMMENT "Making the sample board in ${DEMO_DIR}/board")
+else()
+  add_custom_command(
+    OUTPUT ${DEMO_DIR}/board/made
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${DEMO_DIR}/board/main/MWORK ${DEMO_DIR}/board/node1/NWORK
+    COMMAND ${CMAKE_COMMAND} -E touch ${DEMO_DIR}/board/made)
+endif()
+
+add_custom_target(demo
+  COMMAND ${CMAKE_COMMAND} -E copy_directory ${PROJECT_SOURCE_DIR}/examples/door ${DEMO_DIR}/door
+  COMMAND ${CMAKE_COMMAND} -E chdir ${DEMO_DIR}/door $<TARGET_FILE:wrnfd>
+  DEPENDS wrnfd ${DEMO_DIR}/board/made
+  USES_TERMINAL
+  COMMENT "Running Wrenfield locally in ${DEMO_DIR}/door (F8 or 6 leaves)")

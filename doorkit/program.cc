@@ -1,0 +1,28 @@
+// The program's way out.
+#include "doorkit/program.h"
+
+#include <cstdio>
+#include <exception>
+
+#include "doorkit/door_kit.h"
+#include "doorkit/session.h"
+
+namespace doorkit {
+
+int RunProgram(const std::function<void()>& body) {
+  try {
+    body();
+    DiscardSession();
+    return 0;
+  } catch (const DoorExit& exit) {
+    DiscardSession();
+    return exit.exit_code;
+  } catch (const std::exception& error) {
+    // The screen is put back before the message, so the sysop can read it.
+    DiscardSession();
+    std::fprintf(stderr, "%s: %s\n", ProgramName.empty() ? "door" : ProgramName.c_str(), error.what());
+    return kRunTimeErrorExitCode;
+  }
+}
+
+}  // namespace doorkit

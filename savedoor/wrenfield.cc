@@ -1,0 +1,48 @@
+// Wrenfield from start-up to its end.
+#include "savedoor/wrenfield.h"
+
+#include "doorcommon/common_exit.h"
+#include "doorcommon/exclusion_lists.h"
+#include "doorcommon/install_checks.h"
+#include "doorcommon/startup.h"
+#include "doorcommon/work_directories.h"
+
+namespace savedoor {
+namespace {
+
+using doorcommon::CheckKind;
+
+// In the order they run; the first failure ends the door with its number.
+constexpr doorcommon::InstallCheck kChecks[] = {
+    {3, CheckKind::kFileExists, "main.ans", "Error 3 - file 'MAIN.ANS' is missing. "},
+    {4, CheckKind::kFileExists, "main.asc", "Error 4 - file 'MAIN.ASC' is missing. "},
+    {6, CheckKind::kMainNodeUsable, "", "Error 6 - variable 'MAINNODE' in configuration file is invalid. "},
+    {7, CheckKind::kThisNodeUsable, "", "Error 7 - variable 'THISNODE' in configuration file is invalid. "},
+    {8, CheckKind::kFileExists, "exclude.sec", "Error 8 - file 'EXCLUDE.SEC' is missing. "},
+    {9, CheckKind::kFileExists, "exclude.usr", "Error 9 - file 'EXCLUDE.USR' is missing. "},
+    {10, CheckKind::kFileExists, "baduser.ans", "Error 10 - file 'BADUSER.ANS' is missing. "},
+    {11, CheckKind::kFileExists, "baduser.asc", "Error 11 - file 'BADUSER.ASC' is missing. "},
+    {12, CheckKind::kFileExists, "badsec.ans", "Error 12 - file 'BADSEC.ANS' is missing. "},
+    {13, CheckKind::kFileExists, "badsec.asc", "Error 13 - file 'BADSEC.ASC' is missing. "},
+};
+
+}  // namespace
+
+const doorcommon::DoorIdentity kWrenfield = {"Wrenfield", "wrnfd.hlp", "wrnfd.err", kChecks};
+
+void RunWrenfield(const std::string& command_tail) {
+  doorcommon::StartDoor(kWrenfield, command_tail);
+
+  // Reading the two values has no effect of its own, so they are read once
+  // here for the directory checks that follow the screen checks.
+  const doorcommon::WorkDirectories directories = doorcommon::ReadWorkDirectories();
+  if (int failed = doorcommon::FirstFailedCheck(kChecks, directories)) {
+    doorcommon::CommonExit(kWrenfield, failed);
+  }
+  [[maybe_unused]] const doorcommon::NameList excluded_names = doorcommon::LoadNameList("exclude.usr");
+  [[maybe_unused]] const doorcommon::LevelList excluded_levels = doorcommon::LoadLevelList("exclude.sec");
+
+  doorcommon::CommonExit(kWrenfield, 0);
+}
+
+}  // namespace savedoor

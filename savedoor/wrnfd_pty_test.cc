@@ -1,0 +1,84 @@
+// End-to-end runs of the real wrnfd on a pseudo-terminal.
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include "doorkit/testing/pty_runner.h"
+
+namespace {
+
+using doorkit::testing::PtyProcess;
+
+class WrnfdTerminalTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char pattern[] = "/tmp/wrnfd-pty-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    root_ = pattern;
+    const std::string setup = "cp -r '" DOORS_SOURCE_DIR "/examples/door' '" + root_ +
+                              "/door' && mkdir -p '" + root_ + "/board/main/MWORK' '" + root_ +
+                              "/board/node1/NWORK'";
+    ASSERT_EQ(std::system(setup.c_str()), 0);
+  }
+  void TearDown() override { std::system(("rm -rf '" + root_ + "'").c_str()); }
+
+  std::string DoorDir() const { return root_ + "/door"; }
+  std::string Read(const std::string& name) const {
+    std::ifstream in(DoorDir() + "/" + name, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+  }
+  static bool TerminalIsCooked(const termios& settings) {
+    return (settings.c_lflag & ICANON) && (settings.c_lflag & ECHO) && (settings.c_oflag & OPOST);
+  }
+
+  const std::string wrnfd_ = DOORS_BIN_DIR "/wrnfd";
+  std::string root_;
+};
+
+TEST_F(WrnfdTerminalTest, SampleInstallationPassesItsChecks) {
+  PtyProcess door(wrnfd_, {"NONE"}, DoorDir(), {"LANG=C.UTF-8"});
+  EXPECT_EQ(door.WaitForExit(), 0) << door.output();
+  EXPECT_TRUE(TerminalIsCooked(door.TerminalSettings()));
+  EXPECT_EQ(Read("wrnfd.err"), "");
+}
+
+TEST_F(WrnfdTerminalTest, LocalModeAsksForTheName) {
+  PtyProcess door(wrnfd_, {}, DoorDir(), {"LANG=C.UTF-8"});
+  ASSERT_TRUE(door.WaitFor("Enter First & Last name to use (Default=SAM SYSOP):")) << door.output();
+  door.Send("Jo Caller\r");
+  EXPECT_EQ(door.WaitForExit(), 0) << door.output();
+  EXPECT_TRUE(TerminalIsCooked(door.TerminalSettings()));
+}
+
+TEST_F(WrnfdTerminalTest, MissingScreenIsLoggedWithItsNumber) {
+  std::remove((DoorDir() + "/baduser.asc").c_str());
+  PtyProcess door(wrnfd_, {"none"}, DoorDir());
+  EXPECT_EQ(door.WaitForExit(), 11);
+  EXPECT_TRUE(Read("wrnfd.err").starts_with("Error 11 - file 'BADUSER.ASC' is missing. ")) << Read("wrnfd.err");
+}
+
+TEST_F(WrnfdTerminalTest, HelpThenNo) {
+  PtyProcess door(wrnfd_, {"?"}, DoorDir(), {"LANG=C.UTF-8"});
+  ASSERT_TRUE(door.WaitFor("Press any key to continue")) << door.output();
+  for (int page = 0; page < 10 && !door.WaitFor("LOCAL mode? (y/N)", 300); ++page) door.Send(" ");
+  ASSERT_TRUE(door.WaitFor("LOCAL mode? (y/N)")) << door.output();
+  door.Send("n");
+  EXPECT_EQ(door.WaitForExit(), 0);
+  EXPECT_TRUE(TerminalIsCooked(door.TerminalSettings()));
+}
+
+TEST_F(WrnfdTerminalTest, TerminationSignalIsLoggedAndTheTerminalRestored) {
+  PtyProcess door(wrnfd_, {"LOCAL"}, DoorDir(), {"LANG=C.UTF-8"});
+  ASSERT_TRUE(door.WaitFor("Enter First & Last name")) << door.output();
+  door.Signal(SIGTERM);
+  EXPECT_EQ(door.WaitForExit(), 7);
+  EXPECT_TRUE(TerminalIsCooked(door.TerminalSettings()));
+  EXPECT_NE(Read("wrnfd.err").find("Error # 7 occured within the DoorInit SUB.\r\n"), std::string::npos);
+}
+
+}  // namespace
