@@ -1,0 +1,98 @@
+// Failures: what a failed open, read or write, a short write, or a transfer on
+// a closed unit reports. Each is a BoardFileError naming the operation, the
+// full path and the reason.
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <filesystem>
+
+#include "boarddata/board_file_error.h"
+#include "boarddata/farea.h"
+#include "boarddata/test_board.h"
+#include "boarddata/users.h"
+#include "boarddata/users_spf.h"
+#include "boarddata/work_dir.h"
+
+namespace boarddata {
+namespace {
+
+using testing::TestBoard;
+
+std::string MessageOf(void (*call)()) {
+  try {
+    call();
+  } catch (const BoardFileError& e) {
+    return e.what();
+  }
+  return "(no error)";
+}
+
+TEST(Failures, MessagesNameOperationPathAndReason) {
+  TestBoard board;
+  const std::string mwork = board.dir() + "/MWORK/";
+  struct Case { void (*call)(); std::string want; };
+  const Case cases[] = {
+      {[] { FAreaRead(1); }, "FAreaRead: cannot read " + mwork + "FAREA.DAT: the file is not open"},
+      {[] { UsersWrite(2); }, "UsersWrite: cannot write " + mwork + "USERS.DAT: the file is not open"},
+      {[] { FAreaCount(); }, "FAreaCount: cannot take the length of " + mwork + "FAREA.DAT: the file is not open"},
+      {[] { UsersWriteClose(1); }, "UsersWriteClose: cannot write " + mwork + "USERS.DAT: the file is not open"},
+      {[] { FAreaInitRecord(1); }, "FAreaInitRecord: cannot write " + mwork + "FAREA.DAT: the file is not open"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(MessageOf(c.call), c.want);
+
+  // Read and write with a valid pair need the matrix open.
+  board.Sparse("MWORK/FAREA.DAT", 4096);
+  board.Sparse("MWORK/USERS.DAT", 1024);
+  EXPECT_NE(MessageOf([] { UsersSpfRead(1, 1); }).find("UsersSpfRead: cannot"), std::string::npos);
+
+  std::filesystem::remove_all(board.Path("MWORK"));
+  EXPECT_EQ(MessageOf([] { UsersOpenRead(1); }),
+            "UsersOpenRead: cannot open " + mwork + "USERS.DAT: No such file or directory");
+  EXPECT_EQ(MessageOf([] { UsersSpfOpenRead(1, 1); }),
+            "UsersSpfOpenRead: cannot open " + mwork + "FAREA.DAT: No such file or directory");
+}
+
+TEST(Failures, ExitCodeCollidesWithNoDoorOrKitCode) {
+  EXPECT_GT(kBoardFileErrorExitCode, 13);
+}
+
+// A write that the system cuts short (here by a file-size limit, as a full
+// disk would) is a failure, and so is one it refuses outright. Run in a child
+// process so that the limit stays there.
+TEST(Failures, ShortAndRefusedWritesFail) {
+  TestBoard board;
+  board.Sparse("MWORK/FAREA.DAT", 0);
+  pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    signal(SIGXFSZ, SIG_IGN);
+    rlimit limit{4096 + 100, 4096 + 100};
+    setrlimit(RLIMIT_FSIZE, &limit);
+    int failures = 0;
+    const std::string path = board.dir() + "/MWORK/FAREA.DAT";
+    FAreaOpen();
+    try {
+      FAreaWrite(2);
+    } catch (const BoardFileError& e) {
+      if (std::string(e.what()) == "FAreaWrite: cannot write " + path +
+                                       ": short write, 100 of 4096 bytes written") {
+        ++failures;
+      }
+    }
+    try {
+      FAreaWrite(3);
+    } catch (const BoardFileError& e) {
+      if (std::string(e.what()) == "FAreaWrite: cannot write " + path + ": File too large") ++failures;
+    }
+    _exit(failures == 2 ? 0 : 1);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
+}
+
+}  // namespace
+}  // namespace boarddata
