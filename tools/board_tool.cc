@@ -1,0 +1,220 @@
+// The sysop tool's commands.
+#include "tools/board_tool.h"
+
+#include <charconv>
+#include <optional>
+#include <stdexcept>
+
+#include "boarddata/doors_tmp.h"
+#include "boarddata/farea.h"
+#include "boarddata/inspect.h"
+#include "boarddata/mconf.h"
+#include "boarddata/network.h"
+#include "boarddata/users.h"
+#include "boarddata/users_spf.h"
+#include "boarddata/users_spm.h"
+#include "boarddata/work_dir.h"
+#include "tools/record_display.h"
+#include "tools/sample_board.h"
+
+namespace boardtools {
+namespace {
+
+using boarddata::BoardFileId;
+
+constexpr const char* kUsage =
+    "usage: wrnboard sample [--force] <main-dir> <node-dir>\n"
+    "       wrnboard show <dir> <file> [record [column]]\n"
+    "       wrnboard set <dir> <file> [record [column]] <field> <value>\n"
+    "files: FAREA.DAT MCONF.DAT NETWORK.DAT USERS.DAT USERS.SPF USERS.SPM (below <dir>/MWORK),\n"
+    "       DOORS.TMP (below <dir>/NWORK)\n";
+
+struct UsageError : std::invalid_argument {
+  using std::invalid_argument::invalid_argument;
+};
+
+int32_t Number(const std::string& text) {
+  int32_t value;
+  auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (error != std::errc() || end != text.data() + text.size() || text.empty()) {
+    throw UsageError("not a number: " + text);
+  }
+  return value;
+}
+
+bool IsMatrix(BoardFileId file) {
+  return file == BoardFileId::kUsersSpf || file == BoardFileId::kUsersSpm;
+}
+
+// The numbers a file takes: none for DOORS.TMP, user and column for a
+// matrix, a record number otherwise.
+size_t NumbersOf(BoardFileId file) {
+  if (file == BoardFileId::kDoorsTmp) return 0;
+  return IsMatrix(file) ? 2 : 1;
+}
+
+BoardFileId FileArgument(const std::string& dir, const std::string& name) {
+  std::optional<BoardFileId> file = boarddata::BoardFileNamed(name);
+  if (!file) throw UsageError("not a board file: " + name);
+  boarddata::WorkDir = dir;
+  if (!boarddata::BoardFileExists(*file)) {
+    throw UsageError("no " + std::string(boarddata::BoardFileName(*file)) + " at " +
+                     boarddata::BoardFilePath(*file));
+  }
+  return *file;
+}
+
+int Sample(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+  std::vector<std::string> dirs;
+  bool force = false;
+  for (size_t i = 1; i < args.size(); ++i) {
+    if (args[i] == "--force") {
+      force = true;
+    } else {
+      dirs.push_back(args[i]);
+    }
+  }
+  if (dirs.size() != 2) throw UsageError("sample needs <main-dir> and <node-dir>");
+  if (!force && BoardExists(dirs[0], dirs[1])) {
+    err << "wrnboard: a board is already there; give --force to replace it\n";
+    return kRefusedExitCode;
+  }
+  MakeSampleBoard(dirs[0], dirs[1], out);
+  return 0;
+}
+
+int Show(const std::vector<std::string>& args, std::ostream& out) {
+  if (args.size() < 3) throw UsageError("show needs <dir> and <file>");
+  const BoardFileId file = FileArgument(args[1], args[2]);
+  if (args.size() > 3 + NumbersOf(file)) throw UsageError("too many arguments");
+  std::optional<int32_t> first, second;
+  if (args.size() > 3) first = Number(args[3]);
+  if (args.size() > 4) second = Number(args[4]);
+  if (file == BoardFileId::kDoorsTmp) {
+    ShowDoorsTmp(out);
+  } else if (IsMatrix(file)) {
+    ShowMatrix(file, first, second, out);
+  } else {
+    ShowRecords(file, first, out);
+  }
+  return 0;
+}
+
+// Reads the record or entry, sets the field in the buffer and writes it back,
+// with the same calls a door makes for a read-modify-write.
+struct Access {
+  void (*read)(int32_t a, int32_t b);
+  void (*write)(int32_t a, int32_t b);  // and close
+  void (*close)();
+};
+
+Access AccessOf(BoardFileId file) {
+  switch (file) {
+    case BoardFileId::kFArea:
+      return {[](int32_t n, int32_t) { boarddata::FAreaOpenRead(static_cast<int16_t>(n)); },
+              [](int32_t n, int32_t) { boarddata::FAreaWriteClose(static_cast<int16_t>(n)); },
+              boarddata::FAreaClose};
+    case BoardFileId::kMConf:
+      return {[](int32_t n, int32_t) { boarddata::MConfOpenRead(static_cast<int16_t>(n)); },
+              [](int32_t n, int32_t) { boarddata::MConfWriteClose(static_cast<int16_t>(n)); },
+              boarddata::MConfClose};
+    case BoardFileId::kNetwork:
+      return {[](int32_t n, int32_t) { boarddata::NetworkOpenRead(static_cast<int16_t>(n)); },
+              [](int32_t n, int32_t) { boarddata::NetworkWriteClose(static_cast<int16_t>(n)); },
+              boarddata::NetworkClose};
+    case BoardFileId::kUsers:
+      return {[](int32_t n, int32_t) { boarddata::UsersOpenRead(static_cast<uint16_t>(n)); },
+              [](int32_t n, int32_t) { boarddata::UsersWriteClose(static_cast<uint16_t>(n)); },
+              boarddata::UsersClose};
+    case BoardFileId::kUsersSpf:
+      return {[](int32_t u, int32_t a) {
+                boarddata::UsersSpfOpenRead(static_cast<uint16_t>(u), static_cast<int16_t>(a));
+              },
+              [](int32_t u, int32_t a) {
+                boarddata::UsersSpfWrite(static_cast<uint16_t>(u), static_cast<int16_t>(a));
+                boarddata::UsersSpfClose();
+              },
+              boarddata::UsersSpfClose};
+    case BoardFileId::kUsersSpm:
+      return {[](int32_t u, int32_t c) {
+                boarddata::UsersSpmOpenRead(static_cast<uint16_t>(u), static_cast<int16_t>(c));
+              },
+              [](int32_t u, int32_t c) {
+                boarddata::UsersSpmWrite(static_cast<uint16_t>(u), static_cast<int16_t>(c));
+                boarddata::UsersSpmClose();
+              },
+              boarddata::UsersSpmClose};
+    case BoardFileId::kDoorsTmp:
+      break;
+  }
+  return {[](int32_t, int32_t) { boarddata::DoorsTmpOpenRead(); },
+          [](int32_t, int32_t) { boarddata::DoorsTmpWriteClose(); }, boarddata::DoorsTmpClose};
+}
+
+void CheckNumbers(BoardFileId file, int32_t a, int32_t b) {
+  if (file == BoardFileId::kDoorsTmp) return;
+  if (IsMatrix(file)) {
+    void (*open)() = file == BoardFileId::kUsersSpf ? boarddata::UsersSpfOpen : boarddata::UsersSpmOpen;
+    void (*close)() = file == BoardFileId::kUsersSpf ? boarddata::UsersSpfClose : boarddata::UsersSpmClose;
+    open();
+    const boarddata::MatrixShape shape =
+        file == BoardFileId::kUsersSpf ? boarddata::UsersSpfShape() : boarddata::UsersSpmShape();
+    close();
+    if (a < 1 || a > shape.users || b < 1 || b > shape.columns) {
+      throw UsageError("the matrix has users 1 to " + std::to_string(shape.users) +
+                       " and columns 1 to " + std::to_string(shape.columns));
+    }
+    return;
+  }
+  const int32_t last = file == BoardFileId::kUsers ? UINT16_MAX
+                       : file == BoardFileId::kNetwork ? 16 : INT16_MAX;
+  if (a < 1 || a > last) throw UsageError("record numbers run from 1 to " + std::to_string(last));
+}
+
+int Set(const std::vector<std::string>& args, std::ostream& out) {
+  if (args.size() < 3) throw UsageError("set needs <dir>, <file>, the numbers, <field> and <value>");
+  const BoardFileId file = FileArgument(args[1], args[2]);
+  const size_t numbers = NumbersOf(file);
+  if (args.size() != 3 + numbers + 2) throw UsageError("wrong number of arguments for set");
+  const int32_t a = numbers > 0 ? Number(args[3]) : 0;
+  const int32_t b = numbers > 1 ? Number(args[4]) : 0;
+  CheckNumbers(file, a, b);
+  const std::string& field = args[3 + numbers];
+  const std::string& value = args[4 + numbers];
+
+  const Access access = AccessOf(file);
+  access.read(a, b);
+  const boarddata::SetResult result = boarddata::SetFieldFromText(file, field, value);
+  if (result != boarddata::SetResult::kSet) {
+    access.close();
+    throw UsageError(result == boarddata::SetResult::kNoSuchField
+                         ? "no settable field " + field + " in " + args[2]
+                         : "value not accepted for " + field + ": " + value);
+  }
+  access.write(a, b);
+  out << boarddata::BoardFileName(file) << (numbers > 0 ? " " + args[3] : "")
+      << (numbers > 1 ? " " + args[4] : "") << ": " << field << " = " << value << "\n";
+  return 0;
+}
+
+}  // namespace
+
+int RunBoardTool(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+  try {
+    if (args.empty()) throw UsageError("no command");
+    if (args[0] == "sample") return Sample(args, out, err);
+    if (args[0] == "show") return Show(args, out);
+    if (args[0] == "set") return Set(args, out);
+    if (args[0] == "help" || args[0] == "--help") {
+      out << kUsage;
+      return 0;
+    }
+    throw UsageError("unknown command " + args[0]);
+  } catch (const std::invalid_argument& e) {
+    err << "wrnboard: " << e.what() << "\n";
+    if (args.empty() || (args[0] != "sample" && args[0] != "show" && args[0] != "set")) err << kUsage;
+    return kUsageExitCode;
+  }
+}
+
+}  // namespace boardtools

@@ -1,0 +1,21 @@
+// Program entry of the sysop tool wrnboard.
+#include <exception>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "boarddata/board_file_error.h"
+#include "tools/board_tool.h"
+
+int main(int argc, char** argv) {
+  try {
+    return boardtools::RunBoardTool(std::vector<std::string>(argv + 1, argv + argc), std::cout,
+                                    std::cerr);
+  } catch (const boarddata::BoardFileError& e) {
+    std::cerr << "wrnboard: " << e.what() << "\n";
+    return boarddata::kBoardFileErrorExitCode;
+  } catch (const std::exception& e) {
+    std::cerr << "wrnboard: " << e.what() << "\n";
+    return 1;
+  }
+}

@@ -1,0 +1,59 @@
+// The sample board: a small, complete set of board files for trying the doors
+// and for tests. Six file areas and five conferences (two of each private, at
+// various security levels), two networks, six users from the sysop at level
+// 255 down to level 10 with saved areas and conferences, access entries that
+// grant some users some private areas and conferences, and a node hand-off
+// file naming user 2 as the caller.
+#ifndef TOOLS_SAMPLE_BOARD_H_
+#define TOOLS_SAMPLE_BOARD_H_
+
+#include <cstdint>
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace boardtools {
+
+struct SampleArea {
+  std::string name;
+  int16_t level1, level2;
+  int is_private;
+};
+
+struct SampleConference {
+  std::string name;
+  int16_t level1, level2;
+  int is_private;
+  std::vector<int16_t> networks;
+};
+
+struct SampleUser {
+  std::string name;
+  int16_t level;
+  int16_t saved_area, saved_conference;
+  std::vector<int16_t> private_areas;        // granted in USERS.SPF
+  std::vector<int16_t> private_conferences;  // granted in USERS.SPM
+};
+
+struct SampleCaller {
+  int32_t user_record;
+  int16_t current_area, current_conference;
+};
+
+const std::vector<SampleArea>& SampleAreas();
+const std::vector<SampleConference>& SampleConferences();
+const std::vector<std::string>& SampleNetworks();
+const std::vector<SampleUser>& SampleUsers();
+SampleCaller SampleDoorsTmp();
+
+// True when any board file already exists below main_dir or node_dir.
+bool BoardExists(const std::string& main_dir, const std::string& node_dir);
+
+// Makes the sample board: MWORK below main_dir, NWORK/DOORS.TMP below
+// node_dir, creating directories as needed and replacing any board files
+// there. Describes what it made on `report`.
+void MakeSampleBoard(const std::string& main_dir, const std::string& node_dir, std::ostream& report);
+
+}  // namespace boardtools
+
+#endif  // TOOLS_SAMPLE_BOARD_H_
