@@ -88,7 +88,7 @@ std::string InputLine(int prompt_colour, int max_length, int /*mode*/, const std
   std::string text = initial.substr(0, limit);
   session.SendText(text);
   for (;;) {
-    const std::string key = *session.WaitForKey(-1, "InputLine SUB.");
+    const std::string key = session.WaitForKey(-1, "InputLine SUB.").value_or("");
     if (text.empty() && IsPrintableKey(key) &&
         UpperCaseCp437(hot_keys).find(UpperCaseCp437(key)) != std::string::npos) {
       session.Send(key + CrLf);

@@ -47,7 +47,7 @@ void ShowHelpFile(Session& session) {
   const std::string text = ReadKitFile(session, *path, "DoorInit SUB.");
   session.SendPaged(LoneLfToCrLf(CutScreenFile(text).body), "DoorInit SUB.");
   session.Send(CrLf + "Would you like to enter program in LOCAL mode? (y/N): N\b");
-  const std::string key = *session.WaitForKey(-1, "DoorInit SUB.");
+  const std::string key = session.WaitForKey(-1, "DoorInit SUB.").value_or("");
   if (key == "Y" || key == "y") {
     session.Send("Y" + CrLf);
     return;

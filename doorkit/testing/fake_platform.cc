@@ -34,6 +34,11 @@ void FakeClock::SetWallClock(int year, int month, int day, int hour, int minute,
 
 ReadStatus FakeConsole::Read(std::string& out, int64_t timeout_ms) {
   ++reads_;
+  while (!script_.empty() && script_.front().action) {
+    std::function<void()> action = std::move(script_.front().action);
+    script_.pop_front();
+    action();
+  }
   if (script_.empty()) {
     if (timeout_ms < 0 || input_ends_) return ReadStatus::kClosed;
     clock_.Advance(timeout_ms);
@@ -63,7 +68,9 @@ bool FakeConsole::Write(std::string_view bytes) {
 }
 
 void FakeConsole::TypeAfter(int64_t delay_ms, std::string_view keys) {
-  script_.push_back({delay_ms, std::string(keys)});
+  script_.push_back({delay_ms, std::string(keys), nullptr});
 }
+
+void FakeConsole::Then(std::function<void()> action) { script_.push_back({0, "", std::move(action)}); }
 
 }  // namespace doorkit::testing

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <ctime>
 #include <deque>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -50,6 +51,9 @@ class FakeConsole final : public Channel {
 
   void Type(std::string_view keys) { TypeAfter(0, keys); }
   void TypeAfter(int64_t delay_ms, std::string_view keys);
+  // Runs `action` when the program has read everything scripted before it:
+  // another node changing a file while the caller sits at a prompt.
+  void Then(std::function<void()> action);
   // Once the scripted keys are read, the input ends (the caller hung up).
   void EndInput() { input_ends_ = true; }
   // Makes every write fail from now on, as a line that has dropped.
@@ -63,6 +67,7 @@ class FakeConsole final : public Channel {
   struct Chunk {
     int64_t delay_ms;
     std::string bytes;
+    std::function<void()> action;
   };
   FakeClock& clock_;
   std::deque<Chunk> script_;

@@ -64,6 +64,9 @@ int KitFixture::Run(const std::function<void()>& body) {
     return -1;
   } catch (const DoorExit& exit) {
     return exit.exit_code;
+  } catch (const std::exception&) {
+    // As the program's entry ends on any other failure.
+    return kRunTimeErrorExitCode;
   }
 }
 

@@ -25,7 +25,8 @@ class KitFixture : public ::testing::Test {
   void MakeDirectory(const std::string& name);
   const std::string& dir() const { return dir_; }
 
-  // Runs body; returns the exit code it ended with, or -1 when it returned.
+  // Runs body; returns the exit code it ended with (kRunTimeErrorExitCode
+  // for an exception other than the kit's exit), or -1 when it returned.
   int Run(const std::function<void()>& body);
 
   // What the caller saw, from the start or since the last ClearOutput.
