@@ -18,7 +18,7 @@ std::string ErrorStamp(const std::tm& when) {
 
 void CommonExit(const DoorIdentity& door, int error_number) {
   if (error_number != 0) {
-    const std::string line = std::string(MessageForError(door.checks, error_number)) +
+    const std::string line = std::string(MessageForError(door, error_number)) +
                              ErrorStamp(doorkit::LocalTimeNow()) + "\r\n";
     const std::string path = doorkit::PathForName(std::string(door.error_file));
     if (int error = doorkit::AppendToFile(path, line)) {

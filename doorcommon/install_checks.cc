@@ -29,11 +29,4 @@ int FirstFailedCheck(std::span<const InstallCheck> checks, const WorkDirectories
   return 0;
 }
 
-std::string_view MessageForError(std::span<const InstallCheck> checks, int number) {
-  for (const InstallCheck& check : checks) {
-    if (check.number == number) return check.message;
-  }
-  return "";
-}
-
 }  // namespace doorcommon

@@ -33,9 +33,6 @@ bool DoorFileExists(const std::string& name);
 // The number of the first check that fails, or 0 when all pass.
 int FirstFailedCheck(std::span<const InstallCheck> checks, const WorkDirectories& directories);
 
-// The message of check `number`; "" for a number the table does not have.
-std::string_view MessageForError(std::span<const InstallCheck> checks, int number);
-
 }  // namespace doorcommon
 
 #endif  // DOORCOMMON_INSTALL_CHECKS_H_

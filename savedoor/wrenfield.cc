@@ -1,11 +1,14 @@
 // Wrenfield from start-up to its end.
 #include "savedoor/wrenfield.h"
 
+#include "doorcommon/caller.h"
 #include "doorcommon/common_exit.h"
 #include "doorcommon/exclusion_lists.h"
 #include "doorcommon/install_checks.h"
 #include "doorcommon/startup.h"
 #include "doorcommon/work_directories.h"
+#include "doorkit/door_kit.h"
+#include "savedoor/main_menu.h"
 
 namespace savedoor {
 namespace {
@@ -26,23 +29,55 @@ constexpr doorcommon::InstallCheck kChecks[] = {
     {13, CheckKind::kFileExists, "badsec.asc", "Error 13 - file 'BADSEC.ASC' is missing. "},
 };
 
+// A session whose caller cannot be told is refused before the menu: its
+// changes would land in no user's record, or in a record past the end of
+// USERS.DAT.
+constexpr int kHandoffMissing = 14;
+constexpr int kCallerNotOnFile = 15;
+constexpr doorcommon::DoorError kCallerErrors[] = {
+    {kHandoffMissing, "Error 14 - file 'DOORS.TMP' is missing. "},
+    {kCallerNotOnFile, "Error 15 - caller's record in 'DOORS.TMP' is not in 'USERS.DAT'. "},
+};
+
+constexpr int kExclusionPauseSeconds = 15;
+
+[[noreturn]] void TurnAway(const char* screen) {
+  doorkit::ClearScreen();
+  doorkit::PrintFile(-2, std::string(screen) + (doorkit::Ansi() ? ".ans" : ".asc"));
+  doorkit::PauseSeconds(kExclusionPauseSeconds);
+  doorcommon::CommonExit(kWrenfield, 0);
+}
+
 }  // namespace
 
-const doorcommon::DoorIdentity kWrenfield = {"Wrenfield", "wrnfd.hlp", "wrnfd.err", kChecks};
+const doorcommon::DoorIdentity kWrenfield = {"Wrenfield", "wrnfd.hlp", "wrnfd.err", kChecks, kCallerErrors};
 
 void RunWrenfield(const std::string& command_tail) {
   doorcommon::StartDoor(kWrenfield, command_tail);
 
   // Reading the two values has no effect of its own, so they are read once
   // here for the directory checks that follow the screen checks.
-  const doorcommon::WorkDirectories directories = doorcommon::ReadWorkDirectories();
-  if (int failed = doorcommon::FirstFailedCheck(kChecks, directories)) {
+  DoorSession session;
+  session.directories = doorcommon::ReadWorkDirectories();
+  if (int failed = doorcommon::FirstFailedCheck(kChecks, session.directories)) {
     doorcommon::CommonExit(kWrenfield, failed);
   }
-  [[maybe_unused]] const doorcommon::NameList excluded_names = doorcommon::LoadNameList("exclude.usr");
-  [[maybe_unused]] const doorcommon::LevelList excluded_levels = doorcommon::LoadLevelList("exclude.sec");
+  const doorcommon::NameList excluded_names = doorcommon::LoadNameList("exclude.usr");
+  const doorcommon::LevelList excluded_levels = doorcommon::LoadLevelList("exclude.sec");
 
-  doorcommon::CommonExit(kWrenfield, 0);
+  session.caller = doorcommon::IdentifyCaller(session.directories);
+  if (!session.caller.handoff_found) doorcommon::CommonExit(kWrenfield, kHandoffMissing);
+  if (!session.caller.user_on_file) doorcommon::CommonExit(kWrenfield, kCallerNotOnFile);
+
+  switch (doorcommon::FindExclusion(session.caller, excluded_names, excluded_levels)) {
+    case doorcommon::Exclusion::kName:
+      TurnAway("baduser");
+    case doorcommon::Exclusion::kLevel:
+      TurnAway("badsec");
+    case doorcommon::Exclusion::kNone:
+      break;
+  }
+  RunMainMenu(session);
 }
 
 }  // namespace savedoor

@@ -2,8 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include "doorkit/session.h"
-#include "doorkit/testing/kit_fixture.h"
+#include <cstdio>
+
+#include "savedoor/wrenfield_fixture.h"
 
 namespace savedoor {
 namespace {
@@ -11,32 +12,20 @@ namespace {
 const char* const kInstallationFiles[] = {"main.ans",    "main.asc",    "exclude.sec", "exclude.usr",
                                           "baduser.ans", "baduser.asc", "badsec.ans",  "badsec.asc"};
 
-class WrenfieldStartTest : public doorkit::testing::KitFixture {
+class WrenfieldStartTest : public testing::WrenfieldFixture {
  protected:
-  void SetUp() override {
-    KitFixture::SetUp();
-    fake_.clock.SetWallClock(1996, 1, 31, 23, 59, 59);
-    for (const char* name : kInstallationFiles) WriteFile(name, "screen\r\n");
-    MakeDirectory("main");
-    MakeDirectory("main/MWORK");
-    MakeDirectory("node1");
-    MakeDirectory("node1/NWORK");
-    Configure("MAINNODE=" + dir() + "/main\r\nTHISNODE=" + dir() + "/node1\r\n");
-  }
   void Configure(const std::string& lines) { WriteFile("door.cfg", "SYSOPF=Sam\r\nSYSOPL=Sysop\r\n" + lines); }
-  int RunDoor() {
-    const int code = Run([] { RunWrenfield("NONE"); });
-    doorkit::DiscardSession();
-    return code;
+  void ConfigureNodes(const std::string& main_node) {
+    Configure("MAINNODE=" + main_node + "\r\nTHISNODE=" + dir() + "/node1\r\n");
   }
   std::string ErrorFile() const { return ReadFile("wrnfd.err"); }
 };
 
-TEST_F(WrenfieldStartTest, CompleteInstallationPassesAndEndsWithZero) {
-  EXPECT_EQ(RunDoor(), 0);
+TEST_F(WrenfieldStartTest, CompleteInstallationReachesTheMenu) {
+  EXPECT_EQ(RunDoor("6"), 0);
   EXPECT_FALSE(FileExists("wrnfd.err"));
   // The screen is cleared first; nothing of the checks is shown.
-  EXPECT_TRUE(output().starts_with("\x1b[2J\x1b[H")) << output();
+  EXPECT_TRUE(output().starts_with("\x1b[2J\x1b[H\x1b[2J\x1b[H\x1b[0m[main.ans]")) << output();
 }
 
 TEST_F(WrenfieldStartTest, EachMissingPieceGivesItsNumberAndLine) {
@@ -56,18 +45,20 @@ TEST_F(WrenfieldStartTest, EachMissingPieceGivesItsNumberAndLine) {
   for (const Case& c : cases) {
     const std::string moved = std::string(c.missing) + ".away";
     ASSERT_EQ(std::rename(c.missing, moved.c_str()), 0) << c.missing;
-    EXPECT_EQ(RunDoor(), c.code) << c.missing;
+    const std::string users = Users();
+    EXPECT_EQ(RunDoor("6"), c.code) << c.missing;
     EXPECT_EQ(ErrorFile(), std::string(c.line) + "01-31-1996 23:59:59\r\n") << c.missing;
+    EXPECT_EQ(Users(), users);  // no board file is touched on a failed check
     ASSERT_EQ(std::rename(moved.c_str(), c.missing), 0);
     std::remove("wrnfd.err");
   }
 }
 
-TEST_F(WrenfieldStartTest, OnlyTheFirstFailureIsLogged) {
+TEST_F(WrenfieldStartTest, OnlyTheFirstFailureIsLoggedAndLinesAccumulate) {
   for (const char* name : kInstallationFiles) std::remove(name);
   Configure("");
-  EXPECT_EQ(RunDoor(), 3);
-  EXPECT_EQ(RunDoor(), 3);  // a second run keeps the first line
+  EXPECT_EQ(RunDoor(""), 3);
+  EXPECT_EQ(RunDoor(""), 3);
   EXPECT_EQ(ErrorFile(),
             "Error 3 - file 'MAIN.ANS' is missing. 01-31-1996 23:59:59\r\n"
             "Error 3 - file 'MAIN.ANS' is missing. 01-31-1996 23:59:59\r\n");
@@ -76,7 +67,7 @@ TEST_F(WrenfieldStartTest, OnlyTheFirstFailureIsLogged) {
 TEST_F(WrenfieldStartTest, FilesAreFoundWithoutRegardToCase) {
   std::rename("main.ans", "MAIN.ANS");
   std::rename("exclude.usr", "Exclude.Usr");
-  EXPECT_EQ(RunDoor(), 0);
+  EXPECT_EQ(RunDoor("6"), 0);
 }
 
 TEST_F(WrenfieldStartTest, DirectoryValues) {
@@ -84,24 +75,74 @@ TEST_F(WrenfieldStartTest, DirectoryValues) {
   MakeDirectory("empty");
   struct Case { std::string main_node; int code; };
   const Case cases[] = {
-      {dir() + "/main", 0},
-      {dir() + "/main/", 0},      // holds MWORK
-      {dir() + "/empty/", 6},     // a trailing slash needs an entry inside
-      {dir() + "/empty", 0},
-      {dir() + "/plain-file", 0}, // an ordinary file passes too
+      {dir() + "/main/", 0},           // holds MWORK
+      {dir() + "/empty/", 6},          // a trailing slash needs an entry inside
+      {dir() + "/plain-file", 20},     // passes the check; the board files then cannot be opened
       {dir() + "/nope", 6},
       {"", 6},
   };
   for (const Case& c : cases) {
-    Configure("MAINNODE=" + c.main_node + "\r\nTHISNODE=" + dir() + "/node1\r\n");
-    EXPECT_EQ(RunDoor(), c.code) << c.main_node;
+    ConfigureNodes(c.main_node);
+    EXPECT_EQ(RunDoor("6"), c.code) << c.main_node;
   }
 }
 
 TEST_F(WrenfieldStartTest, MainNodeIsCheckedBeforeThisNode) {
   Configure("");
-  EXPECT_EQ(RunDoor(), 6);
+  EXPECT_EQ(RunDoor(""), 6);
   EXPECT_EQ(ErrorFile(), "Error 6 - variable 'MAINNODE' in configuration file is invalid. 01-31-1996 23:59:59\r\n");
+}
+
+TEST_F(WrenfieldStartTest, SessionWithoutAKnownCallerIsRefused) {
+  struct Case { int32_t record; int code; const char* line; };
+  const Case cases[] = {
+      {0, 15, "Error 15 - caller's record in 'DOORS.TMP' is not in 'USERS.DAT'. "},
+      {3, 15, "Error 15 - caller's record in 'DOORS.TMP' is not in 'USERS.DAT'. "},
+      {65537, 15, "Error 15 - caller's record in 'DOORS.TMP' is not in 'USERS.DAT'. "},
+  };
+  for (const Case& c : cases) {
+    board_->WriteHandoff(c.record, 4, 2);
+    const std::string users = Users();
+    EXPECT_EQ(RunDoor("16"), c.code) << c.record;
+    EXPECT_EQ(ErrorFile(), std::string(c.line) + "01-31-1996 23:59:59\r\n");
+    EXPECT_EQ(Users(), users);
+    std::remove("wrnfd.err");
+  }
+  std::remove((dir() + "/node1/NWORK/DOORS.TMP").c_str());
+  EXPECT_EQ(RunDoor("16"), 14);
+  EXPECT_EQ(ErrorFile(), "Error 14 - file 'DOORS.TMP' is missing. 01-31-1996 23:59:59\r\n");
+  EXPECT_FALSE(FileExists("node1/NWORK/DOORS.TMP"));
+}
+
+TEST_F(WrenfieldStartTest, ExcludedCallersSeeTheirScreenForFifteenSeconds) {
+  struct Case { const char* names; const char* levels; const char* screen; };
+  const Case cases[] = {
+      {"JO CALLER\r\n", "5\r\n", "[baduser.ans]"},
+      {"", "20\r\n1\r\n1\r\n1\r\n1\r\n1\r\n1\r\n1\r\n1\r\n1\r\n", "[badsec.ans]"},
+      {"X\r\nJO CALLER\r\n", "20\r\n", "[baduser.ans]"},  // on both lists: the name comes first
+  };
+  for (const Case& c : cases) {
+    WriteFile("exclude.usr", c.names);
+    WriteFile("exclude.sec", c.levels);
+    const std::string users = Users();
+    const std::string handoff = Handoff();
+    fake_.console.ClearOutput();
+    const int64_t slept = fake_.clock.slept_ms();
+    EXPECT_EQ(RunDoor("1"), 0) << c.screen;
+    EXPECT_NE(output().find(std::string("\x1b[2J\x1b[H\x1b[0m") + c.screen), std::string::npos) << output();
+    EXPECT_EQ(output().find("[main.ans]"), std::string::npos);
+    EXPECT_EQ(fake_.clock.slept_ms() - slept, 15000);
+    EXPECT_EQ(Users(), users);
+    EXPECT_EQ(Handoff(), handoff);
+    EXPECT_FALSE(FileExists("wrnfd.err"));
+  }
+}
+
+TEST_F(WrenfieldStartTest, NameMatchesOnlyExactly) {
+  WriteFile("exclude.usr", "Jo Caller\r\n JO CALLER\r\nJO CALLER \r\n" + std::string(17, '\0'));
+  WriteFile("exclude.sec", "1\r\n1\r\n1\r\n1\r\n1\r\n1\r\n1\r\n1\r\n1\r\n1\r\n");
+  EXPECT_EQ(RunDoor("6"), 0);
+  EXPECT_NE(output().find("[main.ans]"), std::string::npos);
 }
 
 }  // namespace

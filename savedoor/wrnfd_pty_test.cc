@@ -18,16 +18,17 @@ class WrnfdTerminalTest : public ::testing::Test {
     char pattern[] = "/tmp/wrnfd-pty-XXXXXX";
     ASSERT_NE(mkdtemp(pattern), nullptr);
     root_ = pattern;
-    const std::string setup = "cp -r '" DOORS_SOURCE_DIR "/examples/door' '" + root_ +
-                              "/door' && mkdir -p '" + root_ + "/board/main/MWORK' '" + root_ +
-                              "/board/node1/NWORK'";
+    const std::string setup = "cp -r '" DOORS_SOURCE_DIR "/examples/door' '" + root_ + "/door' && '" +
+                              std::string(DOORS_BIN_DIR) + "/wrnboard' sample '" + root_ + "/board/main' '" +
+                              root_ + "/board/node1' >/dev/null";
     ASSERT_EQ(std::system(setup.c_str()), 0);
   }
   void TearDown() override { std::system(("rm -rf '" + root_ + "'").c_str()); }
 
   std::string DoorDir() const { return root_ + "/door"; }
-  std::string Read(const std::string& name) const {
-    std::ifstream in(DoorDir() + "/" + name, std::ios::binary);
+  std::string Read(const std::string& name) const { return ReadPath(DoorDir() + "/" + name); }
+  static std::string ReadPath(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
     std::ostringstream text;
     text << in.rdbuf();
     return text.str();
@@ -40,17 +41,44 @@ class WrnfdTerminalTest : public ::testing::Test {
   std::string root_;
 };
 
-TEST_F(WrnfdTerminalTest, SampleInstallationPassesItsChecks) {
+  static int16_t Int16At(const std::string& bytes, size_t offset) {
+    return bytes.size() < offset + 2 ? 0 : static_cast<int16_t>(static_cast<uint8_t>(bytes[offset]) |
+                                                                (static_cast<uint8_t>(bytes[offset + 1]) << 8));
+  }
+
+TEST_F(WrnfdTerminalTest, ACallerLooksThenChoosesAFileAreaOnTheSampleBoard) {
   PtyProcess door(wrnfd_, {"NONE"}, DoorDir(), {"LANG=C.UTF-8"});
+  ASSERT_TRUE(door.WaitFor("Your choice")) << door.output();
+  door.Send("5");
+  ASSERT_TRUE(door.WaitFor("Your current file area is:  1")) << door.output();
+  ASSERT_TRUE(door.WaitFor("Your saved file area is  :  4")) << door.output();
+  ASSERT_TRUE(door.WaitFor("Press any key to continue:")) << door.output();
+  door.Send(" 2");
+  ASSERT_TRUE(door.WaitFor("There are  6 file areas.")) << door.output();
+  door.Send("2\r");
+  ASSERT_TRUE(door.WaitFor("Your choice")) << door.output();
+  door.Send("6");
   EXPECT_EQ(door.WaitForExit(), 0) << door.output();
   EXPECT_TRUE(TerminalIsCooked(door.TerminalSettings()));
   EXPECT_EQ(Read("wrnfd.err"), "");
+  EXPECT_EQ(Int16At(ReadPath(root_ + "/board/main/MWORK/USERS.DAT"), 1024 + 416), 2);
+  EXPECT_EQ(Int16At(ReadPath(root_ + "/board/node1/NWORK/DOORS.TMP"), 2), 2);
 }
 
 TEST_F(WrnfdTerminalTest, LocalModeAsksForTheName) {
   PtyProcess door(wrnfd_, {}, DoorDir(), {"LANG=C.UTF-8"});
   ASSERT_TRUE(door.WaitFor("Enter First & Last name to use (Default=SAM SYSOP):")) << door.output();
   door.Send("Jo Caller\r");
+  ASSERT_TRUE(door.WaitFor("Your choice")) << door.output();
+  door.Send("6");
+  EXPECT_EQ(door.WaitForExit(), 0) << door.output();
+  EXPECT_TRUE(TerminalIsCooked(door.TerminalSettings()));
+}
+
+TEST_F(WrnfdTerminalTest, SysopF8EndsTheDoorAtTheMenu) {
+  PtyProcess door(wrnfd_, {"NONE"}, DoorDir(), {"LANG=C.UTF-8"});
+  ASSERT_TRUE(door.WaitFor("Your choice")) << door.output();
+  door.Send("\x1b[19~");
   EXPECT_EQ(door.WaitForExit(), 0) << door.output();
   EXPECT_TRUE(TerminalIsCooked(door.TerminalSettings()));
 }

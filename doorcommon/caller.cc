@@ -1,0 +1,35 @@
+// Identifying the caller.
+#include "doorcommon/caller.h"
+
+#include "boarddata/doors_tmp.h"
+#include "boarddata/users.h"
+#include "boarddata/work_dir.h"
+
+namespace doorcommon {
+
+Caller IdentifyCaller(const WorkDirectories& directories) {
+  Caller caller;
+  boarddata::WorkDir = directories.this_node;
+  caller.handoff_found = boarddata::DoorsTmpOpenRead() == 1;
+  caller.stored_record = boarddata::DoorsTmpGetUserRecord();
+  boarddata::DoorsTmpClose();
+  if (caller.stored_record >= 1 && caller.stored_record <= UINT16_MAX) {
+    caller.user_record = static_cast<uint16_t>(caller.stored_record);
+  }
+
+  boarddata::WorkDir = directories.main_node;
+  boarddata::UsersOpenRead(caller.user_record);
+  if (caller.user_record != 0) caller.user_on_file = boarddata::UsersCount() >= caller.user_record;
+  caller.name = boarddata::UsersGetName();
+  caller.security_level = boarddata::UsersGetSecurityLevel();
+  boarddata::UsersClose();
+  return caller;
+}
+
+Exclusion FindExclusion(const Caller& caller, const NameList& names, const LevelList& levels) {
+  if (names.Contains(caller.name)) return Exclusion::kName;
+  if (levels.Contains(caller.security_level)) return Exclusion::kLevel;
+  return Exclusion::kNone;
+}
+
+}  // namespace doorcommon

@@ -1,0 +1,37 @@
+// The caller of this session: their record number from the node's hand-off
+// file, and their name and security level from the board's user file; and
+// whether one of the door's exclusion lists turns them away.
+#ifndef DOORCOMMON_CALLER_H_
+#define DOORCOMMON_CALLER_H_
+
+#include <cstdint>
+#include <string>
+
+#include "doorcommon/exclusion_lists.h"
+#include "doorcommon/work_directories.h"
+
+namespace doorcommon {
+
+struct Caller {
+  bool handoff_found = false;  // DOORS.TMP was there to read
+  int32_t stored_record = 0;   // the record number as DOORS.TMP holds it
+  // The record number as a user record number. A stored number outside
+  // 1 to 65535 gives 0 rather than being cut to 16 bits, which would name
+  // another user.
+  uint16_t user_record = 0;
+  bool user_on_file = false;  // record user_record lies inside USERS.DAT
+  std::string name;
+  int16_t security_level = 0;
+};
+
+// Reads DOORS.TMP below THISNODE, then the user record below MAINNODE.
+Caller IdentifyCaller(const WorkDirectories& directories);
+
+enum class Exclusion { kNone, kName, kLevel };
+
+// The name list is looked at first, so a caller on both gets kName.
+Exclusion FindExclusion(const Caller& caller, const NameList& names, const LevelList& levels);
+
+}  // namespace doorcommon
+
+#endif  // DOORCOMMON_CALLER_H_

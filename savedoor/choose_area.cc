@@ -1,0 +1,149 @@
+// Choosing a file area or a message conference.
+#include "savedoor/choose_area.h"
+
+#include <string>
+
+#include "boarddata/doors_tmp.h"
+#include "boarddata/farea.h"
+#include "boarddata/mconf.h"
+#include "boarddata/users.h"
+#include "boarddata/users_spf.h"
+#include "boarddata/users_spm.h"
+#include "boarddata/work_dir.h"
+#include "doorcommon/dos_text.h"
+#include "doorcommon/numeric_reading.h"
+#include "doorkit/door_kit.h"
+#include "savedoor/menu_text.h"
+
+namespace savedoor {
+
+const AreaKind kFileAreas = {
+    boarddata::FAreaOpenRead,
+    boarddata::FAreaCount,
+    boarddata::FAreaClose,
+    boarddata::FAreaGetSecurityLevel1,
+    boarddata::FAreaGetSecurityLevel2,
+    boarddata::FAreaGetPrivate,
+    true,
+    boarddata::UsersSpfOpenRead,
+    boarddata::UsersSpfGetAccess,
+    boarddata::UsersSpfClose,
+    boarddata::UsersSetSavedFileArea,
+    boarddata::DoorsTmpSetFileArea,
+    " file areas.",
+    "File area to set to ('0' to abort)? ",
+    "You don't have the security level for file area ",
+    "File area ",
+    " is a private file area to which you don't have access",
+};
+
+const AreaKind kConferences = {
+    boarddata::MConfOpenRead,
+    boarddata::MConfCount,
+    boarddata::MConfClose,
+    boarddata::MConfGetSecurityLevel1,
+    boarddata::MConfGetSecurityLevel2,
+    boarddata::MConfGetPrivate,
+    false,
+    boarddata::UsersSpmOpenRead,
+    boarddata::UsersSpmGetAccess,
+    boarddata::UsersSpmClose,
+    boarddata::UsersSetSavedConference,
+    boarddata::DoorsTmpSetConference,
+    " conference areas.",
+    "Message conference to set to ('0' to abort)? ",
+    "Your security level isn't high enough for message conference ",
+    "You don't have access to private message conference ",
+    "",
+};
+
+namespace {
+
+constexpr int kRefusalPauseSeconds = 7;
+
+void Refuse(const std::string& message) {
+  doorkit::ClearScreen();
+  doorkit::PrintText(RefusalColour(), 1, message);
+  doorkit::PauseSeconds(kRefusalPauseSeconds);
+}
+
+int32_t CountAreas(const AreaKind& kind) {
+  kind.open_read(1);  // record 1 is read only to have the file open
+  int32_t count = kind.count();
+  kind.close();
+  if (kind.count_is_16_bit && count > INT16_MAX) count = INT16_MAX;
+  return count;
+}
+
+// The level test: reaching either of the two levels is enough.
+bool LevelAllows(int16_t caller_level, int16_t level1, int16_t level2) {
+  return caller_level >= level1 || caller_level >= level2;
+}
+
+void StoreChoice(const DoorSession& session, const AreaKind& kind, int16_t chosen) {
+  boarddata::WorkDir = session.directories.main_node;
+  boarddata::UsersOpenRead(session.caller.user_record);
+  kind.set_saved(chosen);
+  boarddata::UsersWriteClose(session.caller.user_record);
+
+  // Without DOORS.TMP there is no current value to set; the file is never
+  // made, and the saved value above stands.
+  boarddata::WorkDir = session.directories.this_node;
+  if (boarddata::DoorsTmpOpenRead() == 1) {
+    kind.set_current(chosen);
+    boarddata::DoorsTmpWriteClose();
+  }
+}
+
+}  // namespace
+
+int32_t TypedAreaNumber(std::string_view typed) {
+  const std::optional<int16_t> number =
+      doorcommon::AsInt16(doorcommon::NumericReading(doorcommon::TrimCrLf(typed)));
+  return number && *number >= 0 ? *number : -1;
+}
+
+void ChooseArea(const DoorSession& session, const AreaKind& kind) {
+  doorkit::ClearScreen();
+  boarddata::WorkDir = session.directories.main_node;
+  const int32_t count = CountAreas(kind);
+
+  for (;;) {
+    doorkit::ClearScreen();
+    doorkit::PrintText(CountColour(), 1, "There are " + NumberText(count) + std::string(kind.count_suffix));
+    doorkit::PrintText(SpacingColour(), 1, doorkit::CrLf + doorkit::CrLf);
+    const std::string typed =
+        doorkit::InputLine(PromptColour(), 0, 9876, "", InputColour(), "", std::string(kind.prompt));
+
+    const int32_t x = TypedAreaNumber(typed);
+    if (x < 0 || x > count) continue;
+    if (x == 0) return;
+    const auto chosen = static_cast<int16_t>(x);
+
+    boarddata::WorkDir = session.directories.main_node;
+    kind.open_read(chosen);
+    const int16_t level1 = kind.security_level1();
+    const int16_t level2 = kind.security_level2();
+    const int is_private = kind.is_private();
+    kind.close();
+
+    if (!LevelAllows(session.caller.security_level, level1, level2)) {
+      Refuse(std::string(kind.level_refusal) + NumberText(chosen));
+      continue;
+    }
+    if (is_private == 1) {
+      kind.access_open_read(session.caller.user_record, chosen);
+      const int access = kind.access();
+      kind.access_close();
+      if (access == 0) {
+        Refuse(std::string(kind.private_refusal_before) + NumberText(chosen) +
+               std::string(kind.private_refusal_after));
+        continue;
+      }
+    }
+    StoreChoice(session, kind, chosen);
+    return;
+  }
+}
+
+}  // namespace savedoor
