@@ -21,7 +21,8 @@ constexpr Field kText2          {"Text2",         122,   81, K::kText,  E::kNulT
 constexpr Field kText3          {"Text3",         203,   81, K::kText,  E::kNulThenSpaces};
 constexpr Field kText4          {"Text4",         284,   81, K::kText,  E::kNulThenSpaces};
 constexpr Field kText5          {"Text5",         365,   81, K::kText,  E::kNulThenSpaces};
-constexpr Field kTextList = Field{"TextList",     446,   81, K::kText,  E::kNulThenSpaces}.Repeated(10);
+constexpr Field kTextList = Field{"TextList",     446,   81, K::kText,  E::kNulThenSpaces}
+    .Repeated(10);
 constexpr Field kSecurityLevel1 {"SecurityLevel1", 1256,  2, K::kInt16, E::kZero};
 constexpr Field kSecurityLevel2 {"SecurityLevel2", 1258,  2, K::kInt16, E::kZero};
 constexpr Field kSwitch   = Field{"Switch",      1260,    2, K::kInt16, E::kZero}.Accepting(0, 1);
@@ -29,7 +30,8 @@ constexpr Field kFlags    = Field{"Flags",       1262,    1, K::kFlagByte, E::kZ
                                 .WithBits({"Private", "Flag1", "Flag2", "Flag3", "Flag4"});
 constexpr Field kSpare    = Field{"Spare",       1263,    9, K::kBytes, E::kZero}.WithoutAccessor();
 constexpr Field kExtra          {"Extra",        1272,    2, K::kInt16, E::kZero};
-constexpr Field kFiller   = Field{"Filler",      1274, 2822, K::kText,  E::kNulThenSpaces}.WithoutAccessor();
+constexpr Field kFiller   = Field{"Filler",      1274, 2822, K::kText,  E::kNulThenSpaces}
+    .WithoutAccessor();
 
 constexpr Field kLayout[] = {kName,  kText1,          kText2,          kText3,  kText4,
                              kText5, kTextList,       kSecurityLevel1, kSecurityLevel2,

@@ -24,8 +24,10 @@ constexpr Field kExtraLong      {"ExtraLong",       47,    4, K::kInt32,      E:
 constexpr Field kNetworks       {"Networks",        51,    2, K::kMembership, E::kZero};
 constexpr Field kFlags    = Field{"Flags",          53,    1, K::kFlagByte,   E::kZero}
     .WithBits({"Flag0", "Private", "Flag2", "Flag3", "Flag4", "Flag5", "Flag6", "Flag7"});
-constexpr Field kSpare    = Field{"Spare",          54,    9, K::kBytes,      E::kZero}.WithoutAccessor();
-constexpr Field kFiller   = Field{"Filler",         63,  961, K::kText,       E::kNulThenSpaces}.WithoutAccessor();
+constexpr Field kSpare    = Field{"Spare",          54,    9, K::kBytes,      E::kZero}
+    .WithoutAccessor();
+constexpr Field kFiller   = Field{"Filler",         63,  961, K::kText,       E::kNulThenSpaces}
+    .WithoutAccessor();
 
 constexpr Field kLayout[] = {kName,     kSecurityLevel1, kSecurityLevel2, kExtra, kExtraLong,
                              kNetworks, kFlags,          kSpare,          kFiller};

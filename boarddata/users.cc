@@ -31,13 +31,15 @@ constexpr Field kText11          {"Text11",           364,    9, K::kText,      
 constexpr Field kText12          {"Text12",           373,    9, K::kText,       E::kNulThenSpaces};
 constexpr Field kText13          {"Text13",           382,    9, K::kText,       E::kNulThenSpaces};
 constexpr Field kText14          {"Text14",           391,   15, K::kText,       E::kNulThenSpaces};
-constexpr Field kInt1      = Field{"Int1",             406,    2, K::kInt16,      E::kZero}.Accepting(0, 2);
+constexpr Field kInt1      = Field{"Int1",             406,    2, K::kInt16,      E::kZero}
+    .Accepting(0, 2);
 constexpr Field kSecurityLevel   {"SecurityLevel",    408,    2, K::kInt16,      E::kZero};
 constexpr Field kInt2            {"Int2",             410,    2, K::kInt16,      E::kZero};
 constexpr Field kInt3            {"Int3",             412,    2, K::kInt16,      E::kZero};
 constexpr Field kSavedConference {"SavedConference",  414,    2, K::kInt16,      E::kZero};
 constexpr Field kSavedFileArea   {"SavedFileArea",    416,    2, K::kInt16,      E::kZero};
-constexpr Field kInt4      = Field{"Int4",             418,    2, K::kInt16,      E::kZero}.Accepting(0, 255);
+constexpr Field kInt4      = Field{"Int4",             418,    2, K::kInt16,      E::kZero}
+    .Accepting(0, 255);
 constexpr Field kInt5            {"Int5",             420,    2, K::kInt16,      E::kZero};
 constexpr Field kInt6            {"Int6",             422,    2, K::kInt16,      E::kZero};
 constexpr Field kInt7            {"Int7",             424,    2, K::kInt16,      E::kZero};
@@ -53,8 +55,10 @@ constexpr Field kLong6           {"Long6",            452,    4, K::kInt32,     
 constexpr Field kNetworks        {"Networks",         456,    2, K::kMembership, E::kZero};
 constexpr Field kFlagsLow  = Field{"Flags0-7",         458,    1, K::kFlagByte,   E::kZero}
     .WithBits({"Flag0", "Flag1", "Flag2", "Flag3", "Flag4", "Flag5", "Flag6", "Flag7"});
-constexpr Field kFlagsHigh = Field{"Flags8-9",         459,    1, K::kFlagByte,   E::kZero}.WithBits({"Flag8", "Flag9"});
-constexpr Field kSpare     = Field{"Spare",            460,    8, K::kBytes,      E::kZero}.WithoutAccessor();
+constexpr Field kFlagsHigh = Field{"Flags8-9",         459,    1, K::kFlagByte,   E::kZero}
+    .WithBits({"Flag8", "Flag9"});
+constexpr Field kSpare     = Field{"Spare",            460,    8, K::kBytes,      E::kZero}
+    .WithoutAccessor();
 constexpr Field kFiller    = Field{"Filler",           468,  556, K::kText,       E::kNulThenSpaces}
     .WithoutAccessor();
 

@@ -1,6 +1,7 @@
 // Readable display of board records.
 #include "tools/record_display.h"
 
+#include <algorithm>
 #include <stdexcept>
 #include <string>
 
