@@ -4,11 +4,7 @@
 #include <string>
 
 #include "boarddata/doors_tmp.h"
-#include "boarddata/farea.h"
-#include "boarddata/mconf.h"
 #include "boarddata/users.h"
-#include "boarddata/users_spf.h"
-#include "boarddata/users_spm.h"
 #include "boarddata/work_dir.h"
 #include "doorcommon/dos_text.h"
 #include "doorcommon/numeric_reading.h"
@@ -18,18 +14,8 @@
 namespace savedoor {
 
 const AreaKind kFileAreas = {
-    boarddata::FAreaOpenRead,
-    boarddata::FAreaCount,
-    boarddata::FAreaClose,
-    boarddata::FAreaGetSecurityLevel1,
-    boarddata::FAreaGetSecurityLevel2,
-    boarddata::FAreaGetPrivate,
+    &doorcommon::kFileAreaFiles,
     true,
-    boarddata::UsersSpfOpenRead,
-    boarddata::UsersSpfGetAccess,
-    boarddata::UsersSpfClose,
-    boarddata::UsersSetSavedFileArea,
-    boarddata::DoorsTmpSetFileArea,
     " file areas.",
     "File area to set to ('0' to abort)? ",
     "You don't have the security level for file area ",
@@ -38,18 +24,8 @@ const AreaKind kFileAreas = {
 };
 
 const AreaKind kConferences = {
-    boarddata::MConfOpenRead,
-    boarddata::MConfCount,
-    boarddata::MConfClose,
-    boarddata::MConfGetSecurityLevel1,
-    boarddata::MConfGetSecurityLevel2,
-    boarddata::MConfGetPrivate,
+    &doorcommon::kConferenceFiles,
     false,
-    boarddata::UsersSpmOpenRead,
-    boarddata::UsersSpmGetAccess,
-    boarddata::UsersSpmClose,
-    boarddata::UsersSetSavedConference,
-    boarddata::DoorsTmpSetConference,
     " conference areas.",
     "Message conference to set to ('0' to abort)? ",
     "Your security level isn't high enough for message conference ",
@@ -68,29 +44,24 @@ void Refuse(const std::string& message) {
 }
 
 int32_t CountAreas(const AreaKind& kind) {
-  kind.open_read(1);  // record 1 is read only to have the file open
-  int32_t count = kind.count();
-  kind.close();
+  kind.files->open_read(1);  // record 1 is read only to have the file open
+  int32_t count = kind.files->count();
+  kind.files->close();
   if (kind.count_is_16_bit && count > INT16_MAX) count = INT16_MAX;
   return count;
-}
-
-// The level test: reaching either of the two levels is enough.
-bool LevelAllows(int16_t caller_level, int16_t level1, int16_t level2) {
-  return caller_level >= level1 || caller_level >= level2;
 }
 
 void StoreChoice(const DoorSession& session, const AreaKind& kind, int16_t chosen) {
   boarddata::WorkDir = session.directories.main_node;
   boarddata::UsersOpenRead(session.caller.user_record);
-  kind.set_saved(chosen);
+  kind.files->set_saved(chosen);
   boarddata::UsersWriteClose(session.caller.user_record);
 
   // Without DOORS.TMP there is no current value to set; the file is never
   // made, and the saved value above stands.
   boarddata::WorkDir = session.directories.this_node;
   if (boarddata::DoorsTmpOpenRead() == 1) {
-    kind.set_current(chosen);
+    kind.files->set_current(chosen);
     boarddata::DoorsTmpWriteClose();
   }
 }
@@ -121,21 +92,13 @@ void ChooseArea(const DoorSession& session, const AreaKind& kind) {
     const auto chosen = static_cast<int16_t>(x);
 
     boarddata::WorkDir = session.directories.main_node;
-    kind.open_read(chosen);
-    const int16_t level1 = kind.security_level1();
-    const int16_t level2 = kind.security_level2();
-    const int is_private = kind.is_private();
-    kind.close();
-
-    if (!LevelAllows(session.caller.security_level, level1, level2)) {
+    const doorcommon::AreaDefinition definition = doorcommon::ReadAreaDefinition(*kind.files, chosen);
+    if (!doorcommon::LevelAllows(session.caller.security_level, definition)) {
       Refuse(std::string(kind.level_refusal) + NumberText(chosen));
       continue;
     }
-    if (is_private == 1) {
-      kind.access_open_read(session.caller.user_record, chosen);
-      const int access = kind.access();
-      kind.access_close();
-      if (access == 0) {
+    if (definition.is_private == 1) {
+      if (doorcommon::ReadAccess(*kind.files, session.caller.user_record, chosen) == 0) {
         Refuse(std::string(kind.private_refusal_before) + NumberText(chosen) +
                std::string(kind.private_refusal_after));
         continue;

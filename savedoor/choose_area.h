@@ -10,29 +10,17 @@
 #include <cstdint>
 #include <string_view>
 
+#include "doorcommon/area_files.h"
 #include "savedoor/door_session.h"
 
 namespace savedoor {
 
 struct AreaKind {
-  // The definition file.
-  void (*open_read)(int16_t n);
-  int32_t (*count)();
-  void (*close)();
-  int16_t (*security_level1)();
-  int16_t (*security_level2)();
-  int (*is_private)();
+  const doorcommon::AreaFiles* files;
   // The file-area count is kept as a signed 16-bit number, the conference
   // count as a 32-bit one; a count beyond what 16 bits hold is shown as
   // 32767, the last area a record number can name.
   bool count_is_16_bit;
-  // The private-access matrix.
-  void (*access_open_read)(uint16_t user, int16_t n);
-  int (*access)();
-  void (*access_close)();
-  // Where a taken choice goes.
-  void (*set_saved)(int16_t n);
-  void (*set_current)(int16_t n);
   // Texts; a number goes after each of them.
   std::string_view count_suffix;
   std::string_view prompt;

@@ -1,0 +1,172 @@
+#include "applydoor/wrenmarsh.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <memory>
+
+#include "boarddata/reset_for_testing.h"
+#include "doorcommon/testing/board_builder.h"
+#include "doorkit/session.h"
+#include "doorkit/testing/kit_fixture.h"
+
+namespace applydoor {
+namespace {
+
+using doorcommon::testing::BoardBuilder;
+
+class WrenmarshTest : public doorkit::testing::KitFixture {
+ protected:
+  // The board of the save door's tests: areas 1 open, 2 needs 50 or 100,
+  // 3 private needing 10 or 200, 4 needs 300 or 20, 5 private and open,
+  // 6 private needing 100 or 200; conferences 1 open, 2 needs 50, 3 and 4
+  // private. JO CALLER (user 2, level 20) may use areas 5 and 6 and
+  // conference 3.
+  void SetUp() override {
+    KitFixture::SetUp();
+    boarddata::ResetAllUnitsForTesting();
+    fake_.clock.SetWallClock(1996, 1, 31, 23, 59, 59);
+    WriteFile("exclude.usr", "TWIT USER\r\n");
+    WriteFile("exclude.sec", "5\r\n5\r\n5\r\n5\r\n5\r\n5\r\n5\r\n5\r\n5\r\n5\r\n");
+    board_ = std::make_unique<BoardBuilder>(dir() + "/main", dir() + "/node1");
+    for (auto [level1, level2, is_private] : {std::tuple{0, 0, false}, {50, 100, false}, {10, 200, true},
+                                              {300, 20, false}, {0, 0, true}, {100, 200, true}}) {
+      board_->AddArea(static_cast<int16_t>(level1), static_cast<int16_t>(level2), is_private);
+    }
+    board_->AddConference(0, 0, false);
+    board_->AddConference(50, 50, false);
+    board_->AddConference(0, 0, true);
+    board_->AddConference(0, 0, true);
+    board_->AddUser("SYSOP", 255);
+    board_->AddUser("JO CALLER", 20);
+    board_->GrantArea(2, 5);
+    board_->GrantArea(2, 6);
+    board_->GrantConference(2, 3);
+    board_->WriteHandoff(2, 9, 9);
+    Configure("MAINNODE=" + dir() + "/main\r\nTHISNODE=" + dir() + "/node1\r\n");
+  }
+  void TearDown() override {
+    boarddata::ResetAllUnitsForTesting();
+    KitFixture::TearDown();
+  }
+  void Configure(const std::string& lines) { WriteFile("door.cfg", "SYSOPF=Sam\r\nSYSOPL=Sysop\r\n" + lines); }
+  int RunDoor() {
+    fake_.console.EndInput();  // the door never asks for anything
+    const int code = Run([] { RunWrenmarsh("NONE"); });
+    doorkit::DiscardSession();
+    boarddata::ResetAllUnitsForTesting();
+    return code;
+  }
+  std::string Handoff() const { return board_->NodeFile("NWORK/DOORS.TMP"); }
+  std::string ErrorFile() const { return ReadFile("wrnms.err"); }
+
+  std::unique_ptr<BoardBuilder> board_;
+};
+
+TEST_F(WrenmarshTest, SavedPairBecomesCurrentWhereTheCallerMayUseIt) {
+  struct Case { int16_t saved_area, saved_conference, area, conference; const char* why; };
+  const Case cases[] = {
+      {4, 3, 4, 3, "second level reached; private conference with access"},
+      {2, 3, 1, 3, "area below both levels falls back alone"},
+      {3, 2, 1, 1, "private area without access; conference level too low"},
+      {5, 4, 5, 1, "private area with access; private conference without"},
+      {6, 1, 1, 1, "access does not help below both levels"},
+      {1, 1, 1, 1, "number 1"},
+      {0, 0, 0, 0, "below 1 reads no record and passes"},
+      {99, 99, 99, 99, "beyond the last record reads empty and passes"},
+  };
+  for (const Case& c : cases) {
+    board_->SetSavedPair(2, c.saved_area, c.saved_conference);
+    board_->WriteHandoff(2, 9, 9);
+    const std::string before = Handoff();
+    const std::string users = board_->MainFile("MWORK/USERS.DAT");
+    EXPECT_EQ(RunDoor(), 0) << c.why;
+    EXPECT_EQ(board_->HandoffFileArea(), c.area) << c.why;
+    EXPECT_EQ(board_->HandoffConference(), c.conference) << c.why;
+    const std::string after = Handoff();
+    ASSERT_EQ(after.size(), before.size());
+    EXPECT_EQ(after.substr(0, 2), before.substr(0, 2)) << c.why;  // every other byte as it was
+    EXPECT_EQ(after.substr(6), before.substr(6)) << c.why;
+    EXPECT_EQ(board_->MainFile("MWORK/USERS.DAT"), users) << c.why;
+    EXPECT_FALSE(FileExists("wrnms.err"));
+  }
+}
+
+TEST_F(WrenmarshTest, ChecksInTheirOrderWithTheirLines) {
+  struct Case { std::string config; const char* remove; int code; const char* line; };
+  const Case cases[] = {
+      {"", nullptr, 3, "Error 3 - variable 'MAINNODE' invalid in configuration file. "},
+      {"MAINNODE=" + dir() + "/main\r\n", nullptr, 4, "Error 4 - variable 'THISNODE' invalid in configuration file. "},
+      {"MAINNODE=" + dir() + "/main\r\nTHISNODE=" + dir() + "/node1\r\n", "exclude.sec", 5,
+       "Error 5 - file 'EXCLUDE.SEC' missing. "},
+      {"MAINNODE=" + dir() + "/main\r\nTHISNODE=" + dir() + "/node1\r\n", "exclude.usr", 6,
+       "Error 6 - file 'EXCLUDE.USR' missing. "},
+  };
+  for (const Case& c : cases) {
+    Configure(c.config);
+    const std::string moved = c.remove ? std::string(c.remove) + ".away" : "";
+    if (c.remove) {
+      ASSERT_EQ(std::rename(c.remove, moved.c_str()), 0);
+    }
+    const std::string before = Handoff();
+    EXPECT_EQ(RunDoor(), c.code);
+    EXPECT_EQ(ErrorFile(), std::string(c.line) + "01-31-1996 23:59:59\r\n");
+    EXPECT_EQ(Handoff(), before);
+    if (c.remove) {
+      ASSERT_EQ(std::rename(moved.c_str(), c.remove), 0);
+    }
+    std::remove("wrnms.err");
+  }
+}
+
+TEST_F(WrenmarshTest, NeedsNoScreenFiles) {
+  board_->SetSavedPair(2, 4, 3);
+  EXPECT_EQ(RunDoor(), 0);
+  EXPECT_EQ(board_->HandoffFileArea(), 4);
+  // The caller sees the screen cleared and the kit's closing line, nothing else.
+  EXPECT_EQ(output(), "\x1b[2J\x1b[H\x1b[0;37;40m\r\nReturning to the board\r\n");
+}
+
+TEST_F(WrenmarshTest, ExcludedCallerIsLeftAloneWithoutAScreenOrPause) {
+  for (const char* names : {"JO CALLER\r\n", ""}) {
+    WriteFile("exclude.usr", names);
+    WriteFile("exclude.sec", *names ? "5\r\n" : "20\r\n");
+    board_->SetSavedPair(2, 4, 3);
+    const std::string before = Handoff();
+    EXPECT_EQ(RunDoor(), 0);
+    EXPECT_EQ(Handoff(), before);
+    EXPECT_EQ(fake_.clock.slept_ms(), 0);
+    EXPECT_FALSE(FileExists("wrnms.err"));
+  }
+}
+
+TEST_F(WrenmarshTest, BlankLevelLineLeavesLevelZeroCallersUntouched) {
+  board_->AddUser("NEW CALLER", 0, 4, 3);
+  board_->WriteHandoff(3, 9, 9);
+  WriteFile("exclude.sec", "\r\n5\r\n5\r\n5\r\n5\r\n5\r\n5\r\n5\r\n5\r\n5\r\n");
+  const std::string before = Handoff();
+  EXPECT_EQ(RunDoor(), 0);
+  EXPECT_EQ(Handoff(), before);
+}
+
+TEST_F(WrenmarshTest, MissingHandoffEndsWithZeroAndIsNeverCreated) {
+  std::remove((dir() + "/node1/NWORK/DOORS.TMP").c_str());
+  EXPECT_EQ(RunDoor(), 0);
+  EXPECT_FALSE(FileExists("node1/NWORK/DOORS.TMP"));
+  EXPECT_FALSE(FileExists("wrnms.err"));
+}
+
+TEST_F(WrenmarshTest, CallerNotInTheUserFileIsReportedAndNothingApplied) {
+  for (int32_t record : {0, 3, 65538}) {
+    board_->WriteHandoff(record, 9, 9);
+    const std::string before = Handoff();
+    EXPECT_EQ(RunDoor(), 15) << record;
+    EXPECT_EQ(Handoff(), before);
+    EXPECT_EQ(ErrorFile(), "Error 15 - caller's record in 'DOORS.TMP' is not in 'USERS.DAT'. 01-31-1996 23:59:59\r\n");
+    std::remove("wrnms.err");
+  }
+}
+
+}  // namespace
+}  // namespace applydoor

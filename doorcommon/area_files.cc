@@ -1,0 +1,48 @@
+// The library operations of file areas and conferences.
+#include "doorcommon/area_files.h"
+
+#include "boarddata/doors_tmp.h"
+#include "boarddata/farea.h"
+#include "boarddata/mconf.h"
+#include "boarddata/users.h"
+#include "boarddata/users_spf.h"
+#include "boarddata/users_spm.h"
+
+namespace doorcommon {
+
+const AreaFiles kFileAreaFiles = {
+    boarddata::FAreaOpenRead,         boarddata::FAreaCount,           boarddata::FAreaClose,
+    boarddata::FAreaGetSecurityLevel1, boarddata::FAreaGetSecurityLevel2, boarddata::FAreaGetPrivate,
+    boarddata::UsersSpfOpenRead,      boarddata::UsersSpfGetAccess,    boarddata::UsersSpfClose,
+    boarddata::UsersSetSavedFileArea, boarddata::UsersGetSavedFileArea, boarddata::DoorsTmpSetFileArea,
+};
+
+const AreaFiles kConferenceFiles = {
+    boarddata::MConfOpenRead,           boarddata::MConfCount,             boarddata::MConfClose,
+    boarddata::MConfGetSecurityLevel1,  boarddata::MConfGetSecurityLevel2,  boarddata::MConfGetPrivate,
+    boarddata::UsersSpmOpenRead,        boarddata::UsersSpmGetAccess,      boarddata::UsersSpmClose,
+    boarddata::UsersSetSavedConference, boarddata::UsersGetSavedConference, boarddata::DoorsTmpSetConference,
+};
+
+AreaDefinition ReadAreaDefinition(const AreaFiles& files, int16_t n) {
+  files.open_read(n);
+  AreaDefinition definition;
+  definition.security_level1 = files.security_level1();
+  definition.security_level2 = files.security_level2();
+  definition.is_private = files.is_private();
+  files.close();
+  return definition;
+}
+
+int ReadAccess(const AreaFiles& files, uint16_t user_record, int16_t n) {
+  files.access_open_read(user_record, n);
+  const int access = files.access();
+  files.access_close();
+  return access;
+}
+
+bool LevelAllows(int16_t caller_level, const AreaDefinition& definition) {
+  return caller_level >= definition.security_level1 || caller_level >= definition.security_level2;
+}
+
+}  // namespace doorcommon

@@ -1,0 +1,54 @@
+// File areas and message conferences as both doors test them: a definition
+// file (FAREA.DAT or MCONF.DAT) with two security levels and a private flag
+// per record, a private-access matrix (USERS.SPF or USERS.SPM), and the
+// user-record and DOORS.TMP fields a chosen number goes to. The two kinds
+// differ only in the library operations of an AreaFiles table.
+#ifndef DOORCOMMON_AREA_FILES_H_
+#define DOORCOMMON_AREA_FILES_H_
+
+#include <cstdint>
+
+namespace doorcommon {
+
+struct AreaFiles {
+  // The definition file.
+  void (*open_read)(int16_t n);
+  int32_t (*count)();
+  void (*close)();
+  int16_t (*security_level1)();
+  int16_t (*security_level2)();
+  int (*is_private)();
+  // The private-access matrix.
+  void (*access_open_read)(uint16_t user, int16_t n);
+  int (*access)();
+  void (*access_close)();
+  // Where a number goes: the saved value in the user record, the current
+  // value in DOORS.TMP.
+  void (*set_saved)(int16_t n);
+  int16_t (*get_saved)();
+  void (*set_current)(int16_t n);
+};
+
+extern const AreaFiles kFileAreaFiles;
+extern const AreaFiles kConferenceFiles;
+
+struct AreaDefinition {
+  int16_t security_level1 = 0;
+  int16_t security_level2 = 0;
+  int is_private = 0;
+};
+
+// Record n of the definition file (WorkDir set to the main node). A number
+// below 1 reads nothing, and the values are those left from before.
+AreaDefinition ReadAreaDefinition(const AreaFiles& files, int16_t n);
+
+// The caller's access entry for n: 1 grants the private area.
+int ReadAccess(const AreaFiles& files, uint16_t user_record, int16_t n);
+
+// The level test: reaching either of the two levels is enough. Levels
+// compare as signed 16-bit numbers.
+bool LevelAllows(int16_t caller_level, const AreaDefinition& definition);
+
+}  // namespace doorcommon
+
+#endif  // DOORCOMMON_AREA_FILES_H_
