@@ -1,0 +1,86 @@
+// The board's drop file: which format a file name stands for, and the four
+// things the kit takes from it — the caller's name, ANSI or not, the time
+// left, and where the caller is. The readers are pure functions of the
+// file's bytes; finding and opening the file, and acting on what it says,
+// happen elsewhere.
+//
+// Real files are untidy, and every reader takes them as they come: LF or
+// CR LF line ends, a last line without one, a ^Z at the end, blanks around
+// values, "2259.58" for 2259, extra lines after the last one it needs and
+// missing lines (a missing or unreadable item is unknown, never an error).
+// A field is read only where its position can be trusted: a file whose
+// layout does not match its format's yields unknowns rather than values
+// read from the wrong place.
+#ifndef DOORKIT_DROP_FILE_H_
+#define DOORKIT_DROP_FILE_H_
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace doorkit {
+
+enum class DropFormat {
+  kPcboardSys,   // binary, v14/v15 layout or the older v12 one
+  kUsersSys,     // the PCBOARD.SYS beside it is read
+  kAuntieSys,    // no known layout
+  kDorinfoDef,   // DORINFO1.DEF ... DORINFOx.DEF
+  kCallinfoBbs,
+  kDoorSys,      // 52-line and 31-line forms, and the 6-line DOORWAY form
+  kChainTxt,
+  kUbbsSys,      // no known layout
+  kSfdoorsDat,
+  kTribbsSys,
+  kStandardSys,  // no known layout
+  kDoor32Sys,
+};
+
+// Where the drop file says the caller is.
+enum class DropLineKind {
+  kUnknown,  // the file does not say, or not where it can be trusted
+  kLocal,    // the sysop at the board's own keyboard
+  kRemote,   // a caller on a line (on Linux: standard input and output)
+  kSocket,   // DOOR32.SYS comm type 2: a telnet socket handed over by number
+};
+
+struct DropLine {
+  DropLineKind kind = DropLineKind::kUnknown;
+  int port = 0;     // the COM port the file names; 0 when it names none
+  long speed = 0;   // bits per second; 0 when unknown
+  int handle = -1;  // kSocket: the descriptor number
+  bool operator==(const DropLine&) const = default;
+};
+
+struct DropFileInfo {
+  std::string caller_name;              // "" when the file gives none
+  std::optional<bool> ansi;             // nullopt: the file does not say
+  std::optional<int64_t> seconds_left;  // nullopt: the file does not say
+  DropLine line;
+  bool operator==(const DropFileInfo&) const = default;
+};
+
+// Times above this (999 minutes, the kit's "unlimited") are read as this, so
+// a sysop's 32767 minutes or a board's seconds-in-a-minutes-field never
+// overflow and never outlast a day.
+inline constexpr int64_t kMaxSecondsLeft = 59940;
+
+// The format whose name the file name (the last component of the path)
+// holds, compared in capitals: "door.sys", "/bbs/node1/Door.Sys" and
+// "DORINFO3.DEF" are all recognised. nullopt when it holds none.
+std::optional<DropFormat> DropFormatForName(std::string_view path);
+
+// The format's name as the configuration would write it ("DORINFOx.DEF").
+std::string_view DropFormatName(DropFormat format);
+
+// False for the three formats without a known layout (AUNTIE.SYS, UBBS.SYS,
+// STANDARD.SYS): the kit reads no field of them.
+bool HasKnownLayout(DropFormat format);
+
+// The four items from the file's bytes. For kUsersSys the bytes are those of
+// the PCBOARD.SYS beside it; a format without a known layout gives unknowns.
+DropFileInfo ReadDropFile(DropFormat format, std::string_view bytes);
+
+}  // namespace doorkit
+
+#endif  // DOORKIT_DROP_FILE_H_
