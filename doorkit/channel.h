@@ -26,6 +26,15 @@ class Channel {
 
   // Writes all of `bytes`. Returns false when the other side is gone.
   virtual bool Write(std::string_view bytes) = 0;
+
+  // True when the other side is known to be gone (a hang-up, a closed
+  // socket, carrier dropped), found without reading any input, so a pause
+  // can watch the line. Channels that cannot tell say false.
+  virtual bool HungUp() { return false; }
+
+  // The descriptor poll() can wait on for this channel's input, or -1 when
+  // there is none (an in-process fake).
+  virtual int PollFd() const { return -1; }
 };
 
 }  // namespace doorkit

@@ -29,13 +29,35 @@ void OnEndingSignal(int signal_number) {
   g_pending_signal = signal_number;
 }
 
+// The longest single poll(): a signal that lands between the check of the
+// pending flag and the poll is noticed at the latest this much later.
+constexpr int64_t kPollSliceMs = 1000;
+
+// Polls `fds` until one is ready or timeout_ms (negative: no limit) has
+// passed, in slices, giving up early when an ending signal is pending.
+// Returns poll()'s count, 0 on timeout, -1 with errno on failure or EINTR.
+int PollInSlices(pollfd* fds, nfds_t count, int64_t timeout_ms) {
+  int64_t left = timeout_ms;
+  for (;;) {
+    if (g_pending_signal != 0) {
+      errno = EINTR;
+      return -1;
+    }
+    const int64_t slice = left < 0 || left > kPollSliceMs ? kPollSliceMs : left;
+    const int ready = poll(fds, count, static_cast<int>(slice));
+    if (ready != 0) return ready;
+    if (left >= 0) {
+      left -= slice;
+      if (left <= 0) return 0;
+    }
+  }
+}
+
 }  // namespace
 
 ReadStatus FdChannel::Read(std::string& out, int64_t timeout_ms) {
-  if (g_pending_signal != 0) return ReadStatus::kInterrupted;
   pollfd pfd{in_fd_, POLLIN, 0};
-  int timeout = timeout_ms < 0 ? -1 : static_cast<int>(timeout_ms > 86400000 ? 86400000 : timeout_ms);
-  int ready = poll(&pfd, 1, timeout);
+  const int ready = PollInSlices(&pfd, 1, timeout_ms);
   if (ready < 0) {
     return errno == EINTR ? ReadStatus::kInterrupted : ReadStatus::kClosed;
   }
@@ -67,6 +89,24 @@ bool FdChannel::Write(std::string_view bytes) {
     return false;  // EPIPE, EIO: the other side is gone
   }
   return true;
+}
+
+bool FdChannel::HungUp() {
+  constexpr short kGone = POLLHUP | POLLERR | POLLNVAL | POLLRDHUP;
+  pollfd fds[2] = {{in_fd_, POLLRDHUP, 0}, {out_fd_, 0, 0}};
+  const nfds_t count = out_fd_ == in_fd_ ? 1 : 2;
+  if (poll(fds, count, 0) <= 0) return false;
+  return (fds[0].revents & kGone) || (count == 2 && (fds[1].revents & kGone));
+}
+
+int WaitForEitherInput(int first_fd, int second_fd, int64_t timeout_ms) {
+  pollfd fds[2] = {{first_fd, POLLIN, 0}, {second_fd, POLLIN, 0}};
+  const int ready = PollInSlices(fds, 2, timeout_ms);
+  if (ready < 0) return errno == EINTR ? -1 : 3;  // a poll error: let both reads report it
+  int mask = 0;
+  if (fds[0].revents != 0) mask |= 1;
+  if (fds[1].revents != 0) mask |= 2;
+  return mask;
 }
 
 bool RawTerminal::Enter(int fd) {

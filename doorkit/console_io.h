@@ -11,13 +11,20 @@
 
 namespace doorkit {
 
-// A channel over two file descriptors (standard input and output for the
-// local console). Reads block in poll(), never spin.
+// A channel over two file descriptors: standard input and output for the
+// local console or a caller on them, one descriptor twice for a socket or a
+// serial port. Reads block in poll(), never spin; a long wait is cut into
+// slices of at most a second so that a signal arriving just before it is
+// still seen within that second.
 class FdChannel final : public Channel {
  public:
   FdChannel(int in_fd, int out_fd) : in_fd_(in_fd), out_fd_(out_fd) {}
   ReadStatus Read(std::string& out, int64_t timeout_ms) override;
   bool Write(std::string_view bytes) override;
+  // A hang-up, error or closed peer on either descriptor, seen by poll()
+  // without asking for input.
+  bool HungUp() override;
+  int PollFd() const override { return in_fd_; }
 
  private:
   int in_fd_;
@@ -44,6 +51,12 @@ class RawTerminal {
 };
 
 bool IsTerminal(int fd);
+
+// Waits up to timeout_ms (negative: no limit) until either descriptor has
+// input, an end of input or an error to read. Returns a mask: 1 for the
+// first, 2 for the second; 0 when the time ran out; -1 when a signal that
+// ends the door arrived.
+int WaitForEitherInput(int first_fd, int second_fd, int64_t timeout_ms);
 
 // True when the locale in the environment (LC_ALL, LC_CTYPE, LANG, the first
 // one set) names UTF-8, so the local view may draw UTF-8 glyphs.
