@@ -117,6 +117,14 @@ LockOutcome TryLockRange(int fd, int64_t offset, int64_t length, bool exclusive)
   return LockOutcome::kUnavailable;
 }
 
+Transfer LengthOfPath(const std::string& path) {
+  struct stat st;
+  if (stat(path.c_str(), &st) != 0) return {0, errno == ENOENT ? 0 : errno};
+  return {static_cast<int64_t>(st.st_size), 0};
+}
+
+bool Exists(const std::string& path) { return EntryExists(path); }
+
 bool IsFileOrDirectory(const std::string& path) {
   struct stat st;
   if (stat(path.c_str(), &st) != 0) return false;

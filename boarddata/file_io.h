@@ -45,6 +45,10 @@ Transfer WriteAt(int fd, int64_t offset, std::span<const uint8_t> from);
 
 // The file's length from fstat; the file position is not moved.
 Transfer Length(int fd);
+// The length of the file at path; a missing file has length 0.
+Transfer LengthOfPath(const std::string& path);
+// Whether anything exists at path (a symbolic link is not followed).
+bool Exists(const std::string& path);
 
 enum class LockOutcome {
   kHeld,         // the range is locked by this open file description

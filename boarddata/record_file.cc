@@ -16,13 +16,17 @@ std::string TemplatePath(const BoardFile& file) {
 }
 
 std::string ResolvedPath(const BoardFile& file) {
+  // The path as written is by far the common case, and costs one lookup.
+  std::string exact = TemplatePath(file);
+  if (file_io::Exists(exact)) return exact;
   const std::string directory = file_io::FindEntry(WorkDir, file.directory);
   return file_io::FindEntry(directory, file.name);
 }
 
-void RecordFile::Open(Operation op) {
+void RecordFile::Open(Operation op) { OpenAt(op, ResolvedPath(file_)); }
+
+void RecordFile::OpenAt(Operation op, std::string path) {
   if (is_open()) Close(op);
-  std::string path = ResolvedPath(file_);
   file_io::Opened opened = file_io::OpenShared(path, file_.created_when_missing);
   if (opened.fd < 0) {
     throw BoardFileError(op.Name(), "open", path, file_io::ErrorText(opened.error));
@@ -33,8 +37,9 @@ void RecordFile::Open(Operation op) {
 }
 
 bool RecordFile::OpenIfExists(Operation op) {
-  if (!file_io::IsFileOrDirectory(ResolvedPath(file_))) return false;
-  Open(op);
+  std::string path = ResolvedPath(file_);
+  if (!file_io::IsFileOrDirectory(path)) return false;
+  OpenAt(op, std::move(path));
   return true;
 }
 
@@ -103,17 +108,24 @@ void RecordFile::Fail(Operation op, std::string_view action, int error) const {
 }
 
 int64_t LengthOfBoardFile(Operation op, const BoardFile& file) {
+  // The path as written first: one lookup gives the length.
+  const std::string exact = TemplatePath(file);
+  if (const file_io::Transfer length = file_io::LengthOfPath(exact); length.error == 0 && length.bytes > 0) {
+    return length.bytes;
+  }
+  const std::string path = ResolvedPath(file);
+  if (file_io::Exists(path)) {
+    const file_io::Transfer length = file_io::LengthOfPath(path);
+    if (length.error != 0) {
+      throw BoardFileError(op.Name(), "take the length of", path, file_io::ErrorText(length.error));
+    }
+    return length.bytes;
+  }
+  // A missing file is created empty, as a unit's open would.
   RecordFile handle(file);
   handle.Open(op);
-  int64_t length;
-  try {
-    length = handle.Length(op);
-  } catch (...) {
-    handle.Forget();
-    throw;
-  }
   handle.Close(op);
-  return length;
+  return 0;
 }
 
 }  // namespace boarddata

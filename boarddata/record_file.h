@@ -87,12 +87,14 @@ class RecordFile {
 
   const BoardFile& file_;
   int fd_ = -1;
+  void OpenAt(Operation op, std::string path);
+
   file_io::Access access_ = file_io::Access::kReadWrite;
   std::string path_;  // where the open file was found
 };
 
-// The length of a board file through a short-lived handle of its own, opened
-// like a unit's (so a missing file is created empty) and closed at once.
+// The length of a board file, found as a unit finds it; a missing file is
+// created empty, as a unit's open would, and has length 0.
 int64_t LengthOfBoardFile(Operation op, const BoardFile& file);
 
 }  // namespace boarddata

@@ -29,3 +29,20 @@ function(door_module name)
     endif()
   endif()
 endfunction()
+
+# door_program(<name> <main source> <library>)
+#
+# A door program in <build>/bin, linked statically unless DOORS_STATIC is off
+# or the sanitizers are on (their runtimes need dynamic linking).
+function(door_program name source library)
+  add_executable(${name} ${source})
+  if(library)
+    target_link_libraries(${name} PRIVATE ${library})
+  endif()
+  if(DOORS_STATIC AND NOT DOORS_SANITIZE)
+    # --eh-frame-hdr gives the unwinder its sorted table; without it a static
+    # program sorts every frame description at its first exception, which
+    # costs more than the whole rest of a door run.
+    target_link_options(${name} PRIVATE -static -Wl,--eh-frame-hdr)
+  endif()
+endfunction()

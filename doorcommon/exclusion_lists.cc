@@ -1,6 +1,7 @@
 // Reading the exclusion lists.
 #include "doorcommon/exclusion_lists.h"
 
+#include <cerrno>
 #include <cstring>
 #include <stdexcept>
 
@@ -12,9 +13,14 @@ namespace doorcommon {
 namespace {
 
 std::string ReadListFile(const std::string& file_name) {
-  const std::string path = doorkit::PathForName(file_name);
+  std::string path = file_name;
   std::string text;
-  if (int error = doorkit::ReadWholeFile(path, text)) {
+  int error = doorkit::ReadWholeFile(path, text);
+  if (error == ENOENT) {
+    path = doorkit::PathForName(file_name);
+    error = doorkit::ReadWholeFile(path, text);
+  }
+  if (error != 0) {
     throw std::runtime_error("cannot read " + path + ": " + std::strerror(error));
   }
   return text;

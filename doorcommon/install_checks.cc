@@ -6,8 +6,7 @@
 namespace doorcommon {
 
 bool DoorFileExists(const std::string& name) {
-  const std::optional<std::string> path = doorkit::FindPath(name);
-  return path && doorkit::KindOf(*path) == doorkit::EntryKind::kFile;
+  return doorkit::FindFile(name).has_value();
 }
 
 int FirstFailedCheck(std::span<const InstallCheck> checks, const WorkDirectories& directories) {

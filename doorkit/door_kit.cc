@@ -104,8 +104,8 @@ void PressAnyKey() { S().PressAnyKey("PressAnyKey SUB."); }
 
 void PrintFile(int mode, const std::string& file_name) {
   Session& session = S();
-  const std::optional<std::string> path = FindPath(file_name);
-  if (!path || KindOf(*path) != EntryKind::kFile) {
+  const std::optional<std::string> path = FindFile(file_name);
+  if (!path) {
     session.Fatal(8, "PrintFile SUB.", {"      * " + file_name + " file not found."});
   }
   const std::string contents = ReadKitFile(session, *path, "PrintFile SUB.");
@@ -133,7 +133,7 @@ void ExitDoor(int exit_code) {
     session->ShowClosingLine();
     session->End();
   }
-  throw DoorExit{exit_code};
+  EndProgram(exit_code);
 }
 
 }  // namespace doorkit

@@ -78,6 +78,16 @@ std::optional<std::string> FindPath(const std::string& path) {
   return found;
 }
 
+std::optional<std::string> FindFile(const std::string& name) {
+  // One lookup when the name is exact, which is the usual case.
+  const EntryKind kind = KindOf(name);
+  if (kind == EntryKind::kFile) return name;
+  if (kind != EntryKind::kMissing) return std::nullopt;
+  std::optional<std::string> path = FindPath(name);
+  if (path && KindOf(*path) != EntryKind::kFile) return std::nullopt;
+  return path;
+}
+
 std::string PathForName(const std::string& name) { return FindPath(name).value_or(name); }
 
 std::optional<std::string> FirstConfigFile(const std::string& directory) {

@@ -24,6 +24,9 @@ EntryKind KindOf(const std::string& path);
 // matches.
 std::optional<std::string> FindPath(const std::string& path);
 
+// FindPath, when what it finds is an ordinary file.
+std::optional<std::string> FindFile(const std::string& name);
+
 // FindPath, or the name as given when nothing matches (the name to create).
 std::string PathForName(const std::string& name);
 

@@ -13,8 +13,8 @@ namespace doorkit {
 std::string FindConfigFile(Session& session) {
   if (session.command_line.mode == StartMode::kBoard) {
     const std::string& name = session.command_line.config_file;
-    const std::optional<std::string> path = FindPath(name);
-    if (!path || KindOf(*path) != EntryKind::kFile) {
+    const std::optional<std::string> path = FindFile(name);
+    if (!path) {
       session.Fatal(4, "DoorInit SUB.", {"      * " + name + " file not found."});
     }
     return *path;
@@ -40,8 +40,8 @@ std::string ReadKitFile(Session& session, const std::string& path, std::string_v
 }
 
 void ShowHelpFile(Session& session) {
-  const std::optional<std::string> path = FindPath(HelpFileName);
-  if (!path || KindOf(*path) != EntryKind::kFile) {
+  const std::optional<std::string> path = FindFile(HelpFileName);
+  if (!path) {
     session.Fatal(5, "DoorInit SUB.", {"      * " + HelpFileName + " file not found."});
   }
   const std::string text = ReadKitFile(session, *path, "DoorInit SUB.");
@@ -54,7 +54,7 @@ void ShowHelpFile(Session& session) {
   }
   session.Send(CrLf);
   session.End();
-  throw DoorExit{0};
+  EndProgram(0);
 }
 
 std::vector<std::string> DebugReport(const Session& session) {

@@ -17,7 +17,7 @@ std::string AskCallerName(Session& session, const std::string& sysop_name) {
       session.Send(CrLf);
       if (!key) session.Send("Timeout!" + CrLf);
       session.End();
-      throw DoorExit{0};
+      EndProgram(0);
     }
     if (EditLine(session, name, *key, kNameMaxLength)) return name.empty() ? sysop_name : name;
   }

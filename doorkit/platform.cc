@@ -22,6 +22,7 @@ Platform SystemPlatform() {
   platform.console_is_terminal = IsTerminal(STDOUT_FILENO);
   platform.console_utf8 = EnvironmentIsUtf8();
   platform.own_terminal = true;
+  platform.owns_process = true;
   return platform;
 }
 

@@ -15,6 +15,9 @@ struct Platform {
   bool console_utf8 = false;         // the terminal takes UTF-8 glyphs
   // The real console: raw mode for the session, signals caught.
   bool own_terminal = false;
+  // Ending the session ends the process (the real program); otherwise the
+  // end is thrown as DoorExit for a test to catch.
+  bool owns_process = false;
 };
 
 // The system clock and standard input and output.

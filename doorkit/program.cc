@@ -2,12 +2,22 @@
 #include "doorkit/program.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <exception>
 
 #include "doorkit/door_kit.h"
+#include "doorkit/platform.h"
 #include "doorkit/session.h"
 
 namespace doorkit {
+
+void EndProgram(int exit_code) {
+  if (CurrentPlatform().owns_process) {
+    std::fflush(nullptr);
+    std::_Exit(exit_code);
+  }
+  throw DoorExit{exit_code};
+}
 
 int RunProgram(const std::function<void()>& body) {
   try {

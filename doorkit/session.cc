@@ -195,7 +195,7 @@ void Session::Pause(int64_t seconds, std::string_view part) {
 
 void Session::Fatal(int number, std::string_view part, const std::vector<std::string>& details,
                     std::string_view caller_line) {
-  if (in_fatal_) throw DoorExit{number};  // a failure while reporting one
+  if (in_fatal_) EndProgram(number);  // a failure while reporting one
   in_fatal_ = true;
 
   std::string log = "Error # " + std::to_string(number) + " occured within the " + std::string(part) + CrLf;
@@ -215,7 +215,7 @@ void Session::Fatal(int number, std::string_view part, const std::vector<std::st
   }
   clock().SleepMs(kFatalPauseMs);
   End();
-  throw DoorExit{number};
+  EndProgram(number);
 }
 
 void Session::ShowClosingLine() {

@@ -55,9 +55,9 @@ void PtyProcess::ReadAvailable(int timeout_ms) {
   if (got > 0) output_.append(buffer, static_cast<size_t>(got));
 }
 
-bool PtyProcess::WaitFor(const std::string& text, int timeout_ms) {
+bool PtyProcess::WaitFor(const std::string& text, int timeout_ms, size_t from) {
   const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
-  while (output_.find(text) == std::string::npos) {
+  while (output_.size() < from || output_.find(text, from) == std::string::npos) {
     if (std::chrono::steady_clock::now() >= end) return false;
     ReadAvailable(50);
   }

@@ -23,12 +23,14 @@ class PtyProcess {
   PtyProcess& operator=(const PtyProcess&) = delete;
 
   void Send(const std::string& bytes);
-  // Reads until `text` has appeared in the output, or the timeout passes.
-  bool WaitFor(const std::string& text, int timeout_ms = 10000);
+  // Reads until `text` has appeared in the output after its first `from`
+  // bytes, or the timeout passes.
+  bool WaitFor(const std::string& text, int timeout_ms = 10000, size_t from = 0);
   // Reads until the process ends; returns its exit code (128 + signal when
   // killed), or -1 after the timeout.
   int WaitForExit(int timeout_ms = 20000);
   void Signal(int signal_number);
+  pid_t pid() const { return pid_; }
 
   // The terminal settings as the program left them.
   termios TerminalSettings() const;

@@ -1,0 +1,186 @@
+// What a whole Wrenmarsh run costs, on a small board and on the largest one
+// the file formats allow, against starting a trivial C++ program built and
+// linked the same way. Runs alternate between the three, so a change in the
+// machine's load touches all of them alike.
+//
+//   wrnms_start_bench [runs]      (default 300 runs of each)
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "boarddata/doors_tmp.h"
+#include "boarddata/farea.h"
+#include "boarddata/mconf.h"
+#include "boarddata/users.h"
+#include "boarddata/users_spf.h"
+#include "boarddata/users_spm.h"
+#include "boarddata/work_dir.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr uint16_t kUsers = 65535;
+constexpr int16_t kAreas = 32767;
+
+void Check(bool ok, const std::string& what) {
+  if (!ok) {
+    std::fprintf(stderr, "wrnms_start_bench: %s\n", what.c_str());
+    std::exit(1);
+  }
+}
+
+// A file of `size` bytes that takes no disk space until written.
+void SparseFile(const fs::path& path, int64_t size) {
+  const int fd = open(path.c_str(), O_RDWR | O_CREAT | O_TRUNC, 0644);
+  Check(fd >= 0 && ftruncate(fd, size) == 0 && close(fd) == 0, "cannot make " + path.string());
+}
+
+void MakeInstallation(const fs::path& root) {
+  fs::create_directories(root);
+  fs::copy(DOORS_SOURCE_DIR "/examples/door", root / "door", fs::copy_options::recursive);
+}
+
+// The caller is the last user; their saved area and conference are the last
+// ones, both private and granted, so every access reaches the far end of its
+// file (the access matrices are 2 GiB and 26 GiB).
+void MakeLargestBoard(const fs::path& root) {
+  MakeInstallation(root);
+  const fs::path main = root / "board/main", node = root / "board/node1";
+  fs::create_directories(main / "MWORK");
+  fs::create_directories(node / "NWORK");
+  SparseFile(main / "MWORK/FAREA.DAT", int64_t{kAreas} * 4096);
+  SparseFile(main / "MWORK/MCONF.DAT", int64_t{kAreas} * 1024);
+  SparseFile(main / "MWORK/USERS.DAT", int64_t{kUsers} * 1024);
+  SparseFile(main / "MWORK/USERS.SPF", int64_t{kUsers} * kAreas);
+  SparseFile(main / "MWORK/USERS.SPM", int64_t{kUsers} * kAreas * 13);
+  SparseFile(node / "NWORK/DOORS.TMP", 42);
+
+  boarddata::WorkDir = main.string();
+  boarddata::FAreaOpenRead(kAreas);
+  boarddata::FAreaSetSecurityLevel1(10);
+  boarddata::FAreaSetPrivate(1);
+  boarddata::FAreaWriteClose(kAreas);
+  boarddata::MConfOpenRead(kAreas);
+  boarddata::MConfSetSecurityLevel1(10);
+  boarddata::MConfSetPrivate(1);
+  boarddata::MConfWriteClose(kAreas);
+  boarddata::UsersOpenRead(kUsers);
+  boarddata::UsersSetName("LAST CALLER");
+  boarddata::UsersSetSecurityLevel(10);
+  boarddata::UsersSetSavedFileArea(kAreas);
+  boarddata::UsersSetSavedConference(kAreas);
+  boarddata::UsersWriteClose(kUsers);
+  boarddata::UsersSpfOpenRead(kUsers, kAreas);
+  boarddata::UsersSpfSetAccess(1);
+  boarddata::UsersSpfWrite(kUsers, kAreas);
+  boarddata::UsersSpfClose();
+  boarddata::UsersSpmOpenRead(kUsers, kAreas);
+  boarddata::UsersSpmSetAccess(1);
+  boarddata::UsersSpmWrite(kUsers, kAreas);
+  boarddata::UsersSpmClose();
+  boarddata::WorkDir = node.string();
+  boarddata::DoorsTmpOpenRead();
+  boarddata::DoorsTmpSetUserRecord(kUsers);
+  boarddata::DoorsTmpSetFileArea(1);
+  boarddata::DoorsTmpSetConference(1);
+  boarddata::DoorsTmpWriteClose();
+}
+
+struct Run {
+  double wall_us;
+  double cpu_us;
+};
+
+Run RunOnce(const std::string& program, const std::vector<std::string>& args, const fs::path& directory) {
+  const auto start = std::chrono::steady_clock::now();
+  const pid_t pid = fork();
+  Check(pid >= 0, "fork failed");
+  if (pid == 0) {
+    const int null = open("/dev/null", O_RDWR);
+    if (chdir(directory.c_str()) != 0 || null < 0) _exit(126);
+    dup2(null, 0);
+    dup2(null, 1);
+    dup2(null, 2);
+    std::vector<char*> argv{const_cast<char*>(program.c_str())};
+    for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
+    argv.push_back(nullptr);
+    execv(program.c_str(), argv.data());
+    _exit(127);
+  }
+  int status = 0;
+  rusage usage{};
+  Check(wait4(pid, &status, 0, &usage) == pid, "wait failed");
+  const auto end = std::chrono::steady_clock::now();
+  Check(WIFEXITED(status) && WEXITSTATUS(status) == 0, program + " did not end with exit code 0");
+  const double cpu_us = usage.ru_utime.tv_sec * 1e6 + usage.ru_utime.tv_usec + usage.ru_stime.tv_sec * 1e6 +
+                        usage.ru_stime.tv_usec;
+  return {std::chrono::duration<double, std::micro>(end - start).count(), cpu_us};
+}
+
+double Median(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  return values[values.size() / 2];
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const int runs = argc > 1 ? std::atoi(argv[1]) : 300;
+  const fs::path root = fs::temp_directory_path() / ("wrnms-bench-" + std::to_string(getpid()));
+  MakeInstallation(root / "small");
+  const std::string tool = DOORS_BIN_DIR "/wrnboard";
+  Check(std::system((tool + " sample '" + (root / "small/board/main").string() + "' '" +
+                     (root / "small/board/node1").string() + "' >/dev/null")
+                        .c_str()) == 0,
+        "wrnboard sample failed");
+  MakeLargestBoard(root / "large");
+
+  struct Kind {
+    const char* name;
+    std::string program;
+    std::vector<std::string> args;
+    fs::path directory;
+    std::vector<double> wall, cpu;
+  };
+  std::vector<Kind> kinds = {
+      {"trivial program", BENCH_DIR "/trivial_program", {}, root, {}, {}},
+      {"wrnms, small board", DOORS_BIN_DIR "/wrnms", {"NONE"}, root / "small/door", {}, {}},
+      {"wrnms, largest board", DOORS_BIN_DIR "/wrnms", {"NONE"}, root / "large/door", {}, {}},
+  };
+  for (Kind& kind : kinds) RunOnce(kind.program, kind.args, kind.directory);  // warm the caches
+  for (int i = 0; i < runs; ++i) {
+    for (Kind& kind : kinds) {
+      const Run run = RunOnce(kind.program, kind.args, kind.directory);
+      kind.wall.push_back(run.wall_us);
+      kind.cpu.push_back(run.cpu_us);
+    }
+  }
+
+  boarddata::WorkDir = (root / "large/board/node1").string();
+  boarddata::DoorsTmpOpenRead();
+  Check(boarddata::DoorsTmpGetFileArea() == kAreas && boarddata::DoorsTmpGetConference() == kAreas,
+        "the largest board's caller did not get area and conference 32767");
+  boarddata::DoorsTmpClose();
+
+  std::printf("%d runs of each, alternating\n", runs);
+  std::printf("%-24s %14s %14s\n", "", "median wall", "median CPU");
+  for (const Kind& kind : kinds) {
+    std::printf("%-24s %11.0f us %11.0f us\n", kind.name, Median(kind.wall), Median(kind.cpu));
+  }
+  const double trivial = Median(kinds[0].wall), small = Median(kinds[1].wall), large = Median(kinds[2].wall);
+  std::printf("small board / trivial program:   %.2f (goal: at most 1.5)\n", small / trivial);
+  std::printf("largest board / trivial program: %.2f (goal: at most 1.5)\n", large / trivial);
+  std::printf("largest board / small board:     %.2f (goal: about 1, no slower)\n", large / small);
+  fs::remove_all(root);
+  return 0;
+}
