@@ -132,9 +132,14 @@ void AccessMatrix::ClearUser(uint16_t user) {
   } else {
     row_width = 0;  // the only user's row starts at 0 whatever the width
   }
+  // A row that is there may be narrower than the column count; its last
+  // entries then do not exist, and zeroing them would take access away
+  // from the next user. A missing row is the end of the file, and is made
+  // whole.
+  const int64_t entries = rows >= user ? std::min(columns, row_width / entry_size_) : columns;
   std::fill(buffer().begin(), buffer().end(), uint8_t{0});
   int64_t offset = (int64_t{user} - 1) * row_width;
-  for (int64_t column = 0; column < columns; ++column, offset += entry_size_) {
+  for (int64_t column = 0; column < entries; ++column, offset += entry_size_) {
     file().Write(clear, offset, buffer());
   }
 }

@@ -160,6 +160,7 @@ TEST(UsersSpf, ClearUserWritesTheZeroRowWhereTheUserBelongs) {
   };
   const Case cases[] = {
       {"a row in the middle", 5, 3, 15, 2, 3, 3, 15},
+      {"rows narrower than the areas: only the row's own entries", 5, 4, 15, 2, 3, 3, 15},
       {"a user just added", 6, 3, 15, 6, 15, 3, 18},
       {"the first and only user, no row yet", 1, 3, 0, 1, 0, 3, 3},
       {"the first user of several, no rows yet", 4, 3, 0, 1, 0, 3, 3},
