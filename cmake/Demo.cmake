@@ -18,9 +18,14 @@ else()
     COMMAND ${CMAKE_COMMAND} -E touch ${DEMO_DIR}/board/made)
 endif()
 
+# `cmake --workflow` gives its build steps no terminal (standard input is
+# /dev/null), so the door is put on the terminal itself.
+file(WRITE ${DEMO_DIR}/run-door.sh "cd \"$1\" && exec \"$2\" </dev/tty >/dev/tty\n")
+
 add_custom_target(demo
   COMMAND ${CMAKE_COMMAND} -E copy_directory ${PROJECT_SOURCE_DIR}/examples/door ${DEMO_DIR}/door
-  COMMAND ${CMAKE_COMMAND} -E chdir ${DEMO_DIR}/door $<TARGET_FILE:wrnfd>
+  COMMAND sh ${DEMO_DIR}/run-door.sh ${DEMO_DIR}/door $<TARGET_FILE:wrnfd>
   DEPENDS wrnfd ${DEMO_DIR}/board/made
   USES_TERMINAL
+  VERBATIM
   COMMENT "Running Wrenfield locally in ${DEMO_DIR}/door (F8 or 6 leaves)")
