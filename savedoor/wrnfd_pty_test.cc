@@ -2,49 +2,23 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
-#include <cstdlib>
-#include <fstream>
-#include <sstream>
+#include <cstdio>
 
+#include "doorcommon/testing/sample_installation.h"
 #include "doorkit/testing/pty_runner.h"
 
 namespace {
 
 using doorkit::testing::PtyProcess;
 
-class WrnfdTerminalTest : public ::testing::Test {
+class WrnfdTerminalTest : public doorcommon::testing::SampleInstallationTest {
  protected:
-  void SetUp() override {
-    char pattern[] = "/tmp/wrnfd-pty-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    root_ = pattern;
-    const std::string setup = "cp -r '" DOORS_SOURCE_DIR "/examples/door' '" + root_ + "/door' && '" +
-                              std::string(DOORS_BIN_DIR) + "/wrnboard' sample '" + root_ + "/board/main' '" +
-                              root_ + "/board/node1' >/dev/null";
-    ASSERT_EQ(std::system(setup.c_str()), 0);
-  }
-  void TearDown() override { std::system(("rm -rf '" + root_ + "'").c_str()); }
-
-  std::string DoorDir() const { return root_ + "/door"; }
-  std::string Read(const std::string& name) const { return ReadPath(DoorDir() + "/" + name); }
-  static std::string ReadPath(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-  }
   static bool TerminalIsCooked(const termios& settings) {
     return (settings.c_lflag & ICANON) && (settings.c_lflag & ECHO) && (settings.c_oflag & OPOST);
   }
 
   const std::string wrnfd_ = DOORS_BIN_DIR "/wrnfd";
-  std::string root_;
 };
-
-  static int16_t Int16At(const std::string& bytes, size_t offset) {
-    return bytes.size() < offset + 2 ? 0 : static_cast<int16_t>(static_cast<uint8_t>(bytes[offset]) |
-                                                                (static_cast<uint8_t>(bytes[offset + 1]) << 8));
-  }
 
 TEST_F(WrnfdTerminalTest, ACallerLooksThenChoosesAFileAreaOnTheSampleBoard) {
   PtyProcess door(wrnfd_, {"NONE"}, DoorDir(), {"LANG=C.UTF-8"});
@@ -60,9 +34,9 @@ TEST_F(WrnfdTerminalTest, ACallerLooksThenChoosesAFileAreaOnTheSampleBoard) {
   door.Send("6");
   EXPECT_EQ(door.WaitForExit(), 0) << door.output();
   EXPECT_TRUE(TerminalIsCooked(door.TerminalSettings()));
-  EXPECT_EQ(Read("wrnfd.err"), "");
-  EXPECT_EQ(Int16At(ReadPath(root_ + "/board/main/MWORK/USERS.DAT"), 1024 + 416), 2);
-  EXPECT_EQ(Int16At(ReadPath(root_ + "/board/node1/NWORK/DOORS.TMP"), 2), 2);
+  EXPECT_EQ(Read("door/wrnfd.err"), "");
+  EXPECT_EQ(Int16In("board/main/MWORK/USERS.DAT", 1024 + 416), 2);
+  EXPECT_EQ(Int16In("board/node1/NWORK/DOORS.TMP", 2), 2);
 }
 
 TEST_F(WrnfdTerminalTest, LocalModeAsksForTheName) {
@@ -87,7 +61,7 @@ TEST_F(WrnfdTerminalTest, MissingScreenIsLoggedWithItsNumber) {
   std::remove((DoorDir() + "/baduser.asc").c_str());
   PtyProcess door(wrnfd_, {"none"}, DoorDir());
   EXPECT_EQ(door.WaitForExit(), 11);
-  EXPECT_TRUE(Read("wrnfd.err").starts_with("Error 11 - file 'BADUSER.ASC' is missing. ")) << Read("wrnfd.err");
+  EXPECT_TRUE(Read("door/wrnfd.err").starts_with("Error 11 - file 'BADUSER.ASC' is missing. ")) << Read("door/wrnfd.err");
 }
 
 TEST_F(WrnfdTerminalTest, HelpThenNo) {
@@ -106,7 +80,7 @@ TEST_F(WrnfdTerminalTest, TerminationSignalIsLoggedAndTheTerminalRestored) {
   door.Signal(SIGTERM);
   EXPECT_EQ(door.WaitForExit(), 7);
   EXPECT_TRUE(TerminalIsCooked(door.TerminalSettings()));
-  EXPECT_NE(Read("wrnfd.err").find("Error # 7 occured within the DoorInit SUB.\r\n"), std::string::npos);
+  EXPECT_NE(Read("door/wrnfd.err").find("Error # 7 occured within the DoorInit SUB.\r\n"), std::string::npos);
 }
 
 }  // namespace
