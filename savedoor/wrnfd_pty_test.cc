@@ -3,6 +3,7 @@
 #include <signal.h>
 
 #include <cstdio>
+#include <fstream>
 
 #include "doorcommon/testing/sample_installation.h"
 #include "doorkit/testing/pty_runner.h"
@@ -72,6 +73,14 @@ TEST_F(WrnfdTerminalTest, HelpThenNo) {
   door.Send("n");
   EXPECT_EQ(door.WaitForExit(), 0);
   EXPECT_TRUE(TerminalIsCooked(door.TerminalSettings()));
+}
+
+TEST_F(WrnfdTerminalTest, KitFatalErrorRestoresTheTerminal) {
+  std::ofstream(DoorDir() + "/a.cfg") << "KBTIME=0\r\nMAINNODE=../board/main\r\nTHISNODE=../board/node1\r\n";
+  PtyProcess door(wrnfd_, {"a.cfg"}, DoorDir(), {"LANG=C.UTF-8"});  // no drop file: as local, asking the name
+  EXPECT_EQ(door.WaitForExit(), 3) << door.output();
+  EXPECT_TRUE(TerminalIsCooked(door.TerminalSettings()));
+  EXPECT_EQ(Read("door/wrnfd.err"), "Error # 3 occured within the DoorInit SUB.\r\n      * Time limit exceeded!\r\n");
 }
 
 TEST_F(WrnfdTerminalTest, TerminationSignalIsLoggedAndTheTerminalRestored) {
