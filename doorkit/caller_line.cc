@@ -1,12 +1,121 @@
-// Choosing between the local console and the board's line.
+// Choosing between the local console and the board's line, and opening it.
 #include "doorkit/caller_line.h"
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 
 #include "doorkit/cp437.h"
+#include "doorkit/drop_text.h"
 #include "doorkit/file_names.h"
+#include "doorkit/kit_files.h"
+#include "doorkit/telnet_channel.h"
 
 namespace doorkit {
+namespace {
+
+constexpr std::string_view kPart = "DoorInit SUB.";
+
+std::string Describe(const DropFileInfo& info) {
+  const auto known = [](bool is_known, const std::string& text) { return is_known ? text : std::string("unknown"); };
+  std::string where;
+  switch (info.line.kind) {
+    case DropLineKind::kUnknown: where = "not given"; break;
+    case DropLineKind::kLocal: where = "local"; break;
+    case DropLineKind::kRemote: where = "remote, COM" + std::to_string(info.line.port); break;
+    case DropLineKind::kSocket: where = "telnet, handle " + std::to_string(info.line.handle); break;
+  }
+  return "  From the file ... name \"" + info.caller_name + "\", ANSI " +
+         known(info.ansi.has_value(), info.ansi.value_or(false) ? "yes" : "no") + ", time left " +
+         known(info.seconds_left.has_value(), std::to_string(info.seconds_left.value_or(0)) + " s") + ", line " +
+         where + ", speed " + std::to_string(info.line.speed);
+}
+
+std::string Describe(const LinePlan& plan, const KitSettings& kit) {
+  switch (plan.choice) {
+    case LineChoice::kLocalConsole: return "  Line ............ local console";
+    case LineChoice::kStandardIo: return "  Line ............ standard input and output";
+    case LineChoice::kSocket: return "  Line ............ telnet socket " + std::to_string(plan.socket_fd);
+    case LineChoice::kSerial:
+      return "  Line ............ serial " + plan.device + " " + LineSettingsText(plan.speed, kit);
+  }
+  return "";
+}
+
+// What the settings that have no meaning on Linux do, for the report.
+void NoteSerialSettings(const KitSettings& kit, std::vector<std::string>& report) {
+  if (kit.fossil) {
+    report.push_back("  Note ............ FOSSIL= has no effect: the kernel's serial driver runs the port");
+  }
+  if (kit.comport_h) {
+    report.push_back("  Note ............ COMPORT=H" + *kit.comport_h +
+                     ": the port's address is the kernel's to set (setserial); port 1 is used");
+  }
+  if (kit.irq) {
+    report.push_back("  Note ............ IRQ=" + *kit.irq + " is shown only: the kernel knows the port's interrupt");
+  }
+}
+
+// The caller's own serial port, or nullptr when it is not to be had: kit
+// error 1 after the kit's retries.
+std::unique_ptr<Channel> OpenSerialLine(Session& session, const std::string& device, long speed) {
+  LineFailure failure;
+  LineOpener* lines = session.lines();
+  for (int attempt = 0;; ++attempt) {
+    if (lines) {
+      if (std::unique_ptr<Channel> line = lines->OpenSerial(device, speed, failure)) return line;
+    } else {
+      failure = {ENXIO, "open " + device};
+    }
+    if (attempt == kReadRetries) break;
+    session.clock().SleepMs(kReadRetryPauseMs);
+  }
+  session.Fatal(1, kPart,
+                {"      * File sharing timeout error.", "  Error#: " + std::to_string(failure.error) + " (" +
+                                                           std::strerror(failure.error) + ") " + failure.call});
+}
+
+void Connect(Session& session, const LinePlan& plan) {
+  switch (plan.choice) {
+    case LineChoice::kLocalConsole:
+      session.local = true;
+      return;
+    case LineChoice::kStandardIo:
+      session.UseConsoleAsLine();
+      return;
+    case LineChoice::kSocket:
+      session.UseLine(std::make_unique<TelnetChannel>(session.lines()->OpenSocket(plan.socket_fd)));
+      return;
+    case LineChoice::kSerial:
+      session.UseLine(OpenSerialLine(session, plan.device, plan.speed));
+      return;
+  }
+}
+
+// No drop file: the configured port when it has carrier, else the local
+// console. The kit's local defaults and its name question follow in either
+// case.
+void ConnectDirect(Session& session, bool debug) {
+  const KitSettings& kit = session.config.kit;
+  const std::optional<std::string> device = ConfiguredSerialDevice(kit);
+  if (!device) {
+    session.board_report.push_back("  Line ............ local console (no COMPORT=)");
+    return;
+  }
+  session.board_report.push_back("  Line ............ serial " + *device + " " + LineSettingsText(0, kit) +
+                                 " when it has carrier, else the local console");
+  if (debug) return;
+  std::unique_ptr<Channel> line = OpenSerialLine(session, *device, 0);
+  if (line->HungUp()) return;  // no carrier: the sysop is at the keyboard
+  session.UseLine(std::move(line));
+}
+
+std::string Sibling(const std::string& path, std::string_view name) {
+  const size_t slash = path.rfind('/');
+  return (slash == std::string::npos ? std::string() : path.substr(0, slash + 1)) + std::string(name);
+}
+
+}  // namespace
 
 std::string ExpandEnvironment(const std::string& text) {
   std::string out;
@@ -24,19 +133,109 @@ std::string ExpandEnvironment(const std::string& text) {
   return out;
 }
 
+std::optional<std::string> ConfiguredSerialDevice(const KitSettings& kit) {
+  // "COMPORT=H3F8" sets both keys; the address form wins.
+  if (kit.comport_h) return "/dev/ttyS0";
+  if (!kit.comport) return std::nullopt;
+  const std::string value = TrimField(*kit.comport);
+  if (value.starts_with("/")) return value;
+  const std::optional<int64_t> port = LeadingNumber(value);
+  if (!port || *port < 1 || *port > 256) return std::nullopt;
+  return "/dev/ttyS" + std::to_string(*port - 1);
+}
+
+std::string LineSettingsText(long speed, const KitSettings& kit) {
+  std::string text = (speed > 0 ? std::to_string(speed) : std::string("(port's speed)")) + ",N,8,1";
+  if (kit.irq) text += ",IR" + *kit.irq;
+  return text;
+}
+
+LinePlan PlanLine(const DropLine& line, const KitSettings& kit, const std::function<bool(int)>& is_socket) {
+  LinePlan plan;
+  switch (line.kind) {
+    case DropLineKind::kLocal:
+      plan.choice = LineChoice::kLocalConsole;
+      return plan;
+    case DropLineKind::kSocket:
+      if (is_socket(line.handle)) {
+        plan.choice = LineChoice::kSocket;
+        plan.socket_fd = line.handle;
+        return plan;
+      }
+      plan.choice = LineChoice::kStandardIo;
+      plan.notes.push_back("  Note ............ DOOR32.SYS handle " + std::to_string(line.handle) +
+                           " is not an open socket: the caller is taken on standard input and output");
+      return plan;
+    case DropLineKind::kUnknown:
+      plan.notes.push_back("  Note ............ the drop file does not say where the caller is: taken as remote");
+      [[fallthrough]];
+    case DropLineKind::kRemote:
+      if (std::optional<std::string> device = ConfiguredSerialDevice(kit)) {
+        plan.choice = LineChoice::kSerial;
+        plan.device = *device;
+        plan.speed = line.speed;
+      } else {
+        plan.choice = LineChoice::kStandardIo;
+      }
+      return plan;
+  }
+  return plan;
+}
+
 void ConnectCaller(Session& session) {
   session.local = true;
-  if (session.command_line.mode != StartMode::kBoard) return;
-  const std::optional<std::string>& door_file = session.config.kit.door_file;
-  if (!door_file || door_file->empty()) return;
+  const StartMode mode = session.command_line.mode;
+  const bool debug = mode == StartMode::kDebug;
+  if (mode != StartMode::kBoard && !debug) return;
+  const KitSettings& kit = session.config.kit;
+  if (!kit.door_file || kit.door_file->empty()) return;
 
-  const std::string path = ExpandEnvironment(*door_file);
-  if (UpperCaseCp437(path) == "DIRECT") return;
-  if (!FindPath(path)) {
-    session.Fatal(2, "DoorInit SUB.", {"      * " + path + " file not found."});
+  const std::string path = ExpandEnvironment(*kit.door_file);
+  std::vector<std::string>& report = session.board_report;
+  if (UpperCaseCp437(path) == "DIRECT") {
+    report.push_back("  Drop file ....... none (DIRECT)");
+    NoteSerialSettings(kit, report);
+    ConnectDirect(session, debug);
+    return;
   }
-  // The drop file's caller and line are read by the board-mode support; until
-  // then the session stays on the local console.
+
+  const std::optional<DropFormat> format = DropFormatForName(path);
+  const std::string read_path = format == DropFormat::kUsersSys ? Sibling(path, "PCBOARD.SYS") : path;
+  std::optional<std::string> found = FindPath(read_path);
+  if (found && KindOf(*found) != EntryKind::kFile) found.reset();
+  if (!found) {
+    if (debug) {
+      report.push_back("  Drop file ....... " + read_path + " (not found)");
+      return;
+    }
+    session.Fatal(2, kPart, {"      * " + read_path + " file not found."});
+  }
+  if (!format || !HasKnownLayout(*format)) {
+    report.push_back("  Drop file ....... " + *found + " (" +
+                     (format ? std::string(DropFormatName(*format)) + ", no known layout" : "no known format") +
+                     ": read as DIRECT)");
+    NoteSerialSettings(kit, report);
+    ConnectDirect(session, debug);
+    return;
+  }
+
+  const DropFileInfo info = ReadDropFile(*format, ReadKitFile(session, *found, kPart));
+  LineOpener* lines = session.lines();
+  const LinePlan plan = PlanLine(info.line, kit, [lines](int fd) { return lines && lines->IsSocket(fd); });
+  report.push_back("  Drop file ....... " + *found + " (" + std::string(DropFormatName(*format)) + ")");
+  report.push_back(Describe(info));
+  NoteSerialSettings(kit, report);
+  report.push_back(Describe(plan, kit));
+  report.insert(report.end(), plan.notes.begin(), plan.notes.end());
+  if (debug) return;
+
+  session.from_drop_file = true;
+  session.caller_name = info.caller_name;
+  // A caller the file does not call ANSI gets the plain screens, which any
+  // terminal shows.
+  session.ansi = info.ansi.value_or(false);
+  session.caller_seconds_left = info.seconds_left.value_or(kLocalTimeLimitSeconds);
+  Connect(session, plan);
 }
 
 }  // namespace doorkit

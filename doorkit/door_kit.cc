@@ -42,9 +42,11 @@ void DoorInit(const std::string& command_line) {
   session.config_path = FindConfigFile(session);
   session.config = ParseDoorConfig(ReadKitFile(session, session.config_path, "DoorInit SUB."));
   ConnectCaller(session);
-  session.SetLimits(session.local ? kLocalTimeLimitSeconds : session.caller_seconds_left);
+  session.SetLimits(session.from_drop_file ? session.caller_seconds_left : kLocalTimeLimitSeconds);
 
-  if (session.local) {
+  // Without a drop file (local modes, DIRECT) the kit's own defaults hold and
+  // the person at the keyboard or on the port gives their name.
+  if (!session.from_drop_file) {
     session.ansi = true;
     const std::string sysop = SysopName(session.config.kit);
     session.caller_name = mode == StartMode::kLocalNoName ? sysop : AskCallerName(session, sysop);

@@ -82,8 +82,9 @@ std::vector<std::string> DebugReport(const Session& session) {
       "  COMPORT= ........ " + shown(kit.comport),
       "  COMPORT=H ....... " + shown(kit.comport_h),
       "  IRQ= ............ " + shown(kit.irq),
-      "  Stored lines .... " + std::to_string(session.config.stored_lines.size()),
   };
+  lines.insert(lines.end(), session.board_report.begin(), session.board_report.end());
+  lines.push_back("  Stored lines .... " + std::to_string(session.config.stored_lines.size()));
   for (const std::string& line : session.config.stored_lines) lines.push_back("    " + line);
   return lines;
 }

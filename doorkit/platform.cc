@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include "doorkit/console_io.h"
+#include "doorkit/line_io.h"
 
 namespace doorkit {
 namespace {
@@ -16,6 +17,7 @@ bool g_platform_set = false;
 Platform SystemPlatform() {
   static SystemClock clock;
   static FdChannel console(STDIN_FILENO, STDOUT_FILENO);
+  static SystemLineOpener lines;
   Platform platform;
   platform.clock = &clock;
   platform.console = &console;
@@ -23,6 +25,7 @@ Platform SystemPlatform() {
   platform.console_utf8 = EnvironmentIsUtf8();
   platform.own_terminal = true;
   platform.owns_process = true;
+  platform.lines = &lines;
   return platform;
 }
 

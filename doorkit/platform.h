@@ -1,10 +1,12 @@
-// What the kit runs on: its clock and the local console. The real program
+// What the kit runs on: its clock, the local console and the way to a
+// board caller's line. The real program
 // uses the system clock and the process's terminal; tests put in fakes.
 #ifndef DOORKIT_PLATFORM_H_
 #define DOORKIT_PLATFORM_H_
 
 #include "doorkit/channel.h"
 #include "doorkit/clock.h"
+#include "doorkit/line_opener.h"
 
 namespace doorkit {
 
@@ -18,9 +20,12 @@ struct Platform {
   // Ending the session ends the process (the real program); otherwise the
   // end is thrown as DoorExit for a test to catch.
   bool owns_process = false;
+  // Board callers on a socket or a serial port. Without it, a board caller
+  // can only be on the console's channel (standard input and output).
+  LineOpener* lines = nullptr;
 };
 
-// The system clock and standard input and output.
+// The system clock, standard input and output, and the system's lines.
 Platform SystemPlatform();
 
 // The platform the next DoorInit uses (the system one unless replaced).

@@ -9,6 +9,7 @@
 #include <limits>
 
 #include "doorkit/ansi_strip.h"
+#include "doorkit/console_io.h"
 #include "doorkit/door_kit.h"
 #include "doorkit/file_names.h"
 #include "doorkit/program.h"
@@ -34,8 +35,7 @@ std::string SgrForAttribute(int attribute) {
   return sgr;
 }
 
-Session::Session(const Platform& platform)
-    : platform_(platform), decoder_(platform.console_is_terminal && platform.console_utf8) {
+Session::Session(const Platform& platform) : platform_(platform) {
   start_ms_ = clock().NowMs();
   last_key_ms_ = start_ms_;
   SetLimits(kLocalTimeLimitSeconds);
@@ -46,13 +46,44 @@ Session::Session(const Platform& platform)
   if (platform_.console_is_terminal) {
     view_ = std::make_unique<TerminalView>(
         [this](std::string_view bytes) {
-          if (!output_lost_ && !platform_.console->Write(bytes)) output_lost_ = true;
+          if (console_lost_) return;
+          if (!platform_.console->Write(bytes)) {
+            console_lost_ = true;
+            // With no line, the console is the caller.
+            if (!line_) output_lost_ = true;
+          }
         },
         platform_.console_utf8);
   }
+  sources_.push_back({platform_.console, KeyDecoder(platform_.console_is_terminal && platform_.console_utf8), true});
 }
 
 Session::~Session() { End(); }
+
+void Session::UseConsoleAsLine() {
+  local = false;
+  line_ = platform_.console;
+  // The caller's terminal gets the screens' own bytes, and its keys are
+  // CP437 whatever the locale says.
+  view_.reset();
+  sources_.clear();
+  sources_.push_back({line_, KeyDecoder(false), false});
+}
+
+void Session::UseLine(std::unique_ptr<Channel> line) {
+  local = false;
+  own_line_ = std::move(line);
+  line_ = own_line_.get();
+  sources_.clear();
+  sources_.push_back({line_, KeyDecoder(false), false});
+  // A console that is no terminal is not the sysop's: nothing is shown or
+  // read there.
+  if (platform_.console_is_terminal) {
+    sources_.push_back({platform_.console, KeyDecoder(platform_.console_utf8), true});
+  } else {
+    view_.reset();
+  }
+}
 
 void Session::SetLimits(int64_t seconds_left) {
   int64_t seconds = seconds_left;
@@ -61,7 +92,8 @@ void Session::SetLimits(int64_t seconds_left) {
   if (auto minutes = MinutesOf(config.kit.kb_time)) {
     keyboard_limit_ms_ = *minutes * 60000;
   } else {
-    keyboard_limit_ms_ = (local ? kLocalTimeLimitSeconds : kDefaultKeyboardLimitSeconds) * 1000;
+    const bool local_mode = local && !from_drop_file;
+    keyboard_limit_ms_ = (local_mode ? kLocalTimeLimitSeconds : kDefaultKeyboardLimitSeconds) * 1000;
   }
 }
 
@@ -72,7 +104,13 @@ std::string Session::BbsName() const {
 
 void Session::Show(std::string_view bytes) {
   if (output_lost_ || bytes.empty()) return;
-  if (view_) {
+  if (line_) {
+    if (!line_->Write(bytes)) {
+      output_lost_ = true;
+      return;
+    }
+    if (view_ && !console_lost_) view_->Show(bytes);
+  } else if (view_) {
     view_->Show(bytes);
   } else if (!platform_.console->Write(bytes)) {
     output_lost_ = true;
@@ -80,17 +118,19 @@ void Session::Show(std::string_view bytes) {
 }
 
 void Session::Send(std::string_view bytes) {
-  Show(bytes);
-  if (output_lost_ && !in_fatal_) Fatal(7, "DoorKit SUB.", {"      * Carrier lost: the screen output failed."});
+  // Whatever a kit operation sends, a caller without ANSI graphics never
+  // gets an escape sequence.
+  if (!ansi && bytes.find('\x1b') != std::string_view::npos) {
+    Show(StripAnsi(bytes));
+  } else {
+    Show(bytes);
+  }
+  if (output_lost_ && !in_fatal_) CarrierLost("DoorKit SUB.", "      * Carrier lost: the screen output failed.");
 }
 
 void Session::SendText(std::string_view text) {
-  if (ansi) {
-    if (text.find('\x1b') != std::string_view::npos) ForgetColour();
-    Send(text);
-  } else {
-    Send(StripAnsi(text));
-  }
+  if (ansi && text.find('\x1b') != std::string_view::npos) ForgetColour();
+  Send(text);
 }
 
 void Session::SetColour(int attribute) {
@@ -111,8 +151,13 @@ void Session::SetIceColours(bool on) {
 
 void Session::CheckSignal(std::string_view part) {
   if (int signal_number = PendingSignal()) {
-    Fatal(7, part, {std::string("      * Carrier lost: ") + SignalName(signal_number) + " received."});
+    CarrierLost(part, std::string("      * Carrier lost: ") + SignalName(signal_number) + " received.");
   }
+}
+
+void Session::CheckLine(std::string_view part) {
+  Channel* caller = line_ ? line_ : platform_.console;
+  if (caller->HungUp()) CarrierLost(part, "      * Carrier lost: the line has hung up.");
 }
 
 void Session::CheckTime(std::string_view part) {
@@ -122,10 +167,10 @@ void Session::CheckTime(std::string_view part) {
   }
 }
 
-std::string Session::TakeKey(std::string key) {
+std::string Session::TakeKey(KeySource& source, std::string key) {
   last_key_ms_ = clock().NowMs();
-  partial_since_ms_ = -1;
-  if (local && key == kF8) ExitDoor(0);
+  source.partial_since_ms = -1;
+  if (source.local_keyboard && key == kF8) ExitDoor(0);
   return key;
 }
 
@@ -133,32 +178,77 @@ std::optional<std::string> Session::WaitForKey(int64_t max_wait_ms, std::string_
   const int64_t give_up = max_wait_ms < 0 ? kNever : clock().NowMs() + max_wait_ms;
   for (;;) {
     CheckSignal(part);
+    if (own_line_) CheckLine(part);
     CheckTime(part);
     const int64_t now = clock().NowMs();
-    if (auto key = decoder_.Next(true)) return TakeKey(*key);
-    if (decoder_.HasPartial()) {
-      if (partial_since_ms_ < 0) partial_since_ms_ = now;
-      if (now - partial_since_ms_ >= kEscapeWaitMs) {
-        if (auto key = decoder_.Next(false)) return TakeKey(*key);
+    int64_t until = std::min({give_up, limit_deadline_ms_, last_key_ms_ + keyboard_limit_ms_});
+    for (KeySource& source : sources_) {
+      if (auto key = source.decoder.Next(true)) return TakeKey(source, *key);
+      if (!source.decoder.HasPartial()) continue;
+      if (source.partial_since_ms < 0) source.partial_since_ms = now;
+      if (now - source.partial_since_ms >= kEscapeWaitMs) {
+        if (auto key = source.decoder.Next(false)) return TakeKey(source, *key);
       }
+      until = std::min(until, source.partial_since_ms + kEscapeWaitMs);
     }
     if (now >= give_up) return std::nullopt;
 
-    int64_t until = std::min({give_up, limit_deadline_ms_, last_key_ms_ + keyboard_limit_ms_});
-    if (decoder_.HasPartial()) until = std::min(until, partial_since_ms_ + kEscapeWaitMs);
-    const int64_t timeout = until == kNever ? -1 : std::max<int64_t>(0, until - now);
-    std::string bytes;
-    switch (platform_.console->Read(bytes, timeout)) {
-      case ReadStatus::kData:
-        decoder_.Feed(bytes);
-        break;
-      case ReadStatus::kClosed:
-        output_lost_ = true;
-        Fatal(7, part, {"      * Carrier lost: the input has closed."});
-      case ReadStatus::kTimeout:
-      case ReadStatus::kInterrupted:
-        break;
+    // A socket or serial port is looked at for carrier every second; a
+    // hang-up on standard input and output ends the wait by itself.
+    if (own_line_) until = std::min(until, now + kCarrierCheckMs);
+    ReadKeys(until == kNever ? -1 : std::max<int64_t>(0, until - now), part);
+  }
+}
+
+void Session::ReadKeys(int64_t timeout_ms, std::string_view part) {
+  KeySource* caller = &sources_[0];
+  KeySource* keyboard = sources_.size() > 1 && sources_[1].open ? &sources_[1] : nullptr;
+  std::string bytes;
+  if (!keyboard) {
+    const ReadStatus status = caller->channel->Read(bytes, timeout_ms);
+    Take(*caller, status, bytes, part);
+    return;
+  }
+  const int caller_fd = caller->channel->PollFd();
+  const int keyboard_fd = keyboard->channel->PollFd();
+  if (caller_fd >= 0 && keyboard_fd >= 0) {
+    const int ready = WaitForEitherInput(caller_fd, keyboard_fd, timeout_ms);
+    if (ready <= 0) return;  // out of time, or a signal the next check sees
+    if (ready & 2) {
+      const ReadStatus status = keyboard->channel->Read(bytes, 0);
+      Take(*keyboard, status, bytes, part);
+      bytes.clear();
     }
+    if (ready & 1) {
+      const ReadStatus status = caller->channel->Read(bytes, 0);
+      Take(*caller, status, bytes, part);
+    }
+    return;
+  }
+  // Channels without descriptors (in-process fakes): what the keyboard has
+  // typed already, then the wait on the caller's line.
+  const ReadStatus typed = keyboard->channel->Read(bytes, 0);
+  Take(*keyboard, typed, bytes, part);
+  bytes.clear();
+  const ReadStatus status = caller->channel->Read(bytes, timeout_ms);
+  Take(*caller, status, bytes, part);
+}
+
+void Session::Take(KeySource& source, ReadStatus status, const std::string& bytes, std::string_view part) {
+  switch (status) {
+    case ReadStatus::kData:
+      source.decoder.Feed(bytes);
+      return;
+    case ReadStatus::kClosed:
+      // The local keyboard going away leaves the caller on their line.
+      if (source.local_keyboard && line_) {
+        source.open = false;
+        return;
+      }
+      CarrierLost(part, "      * Carrier lost: the input has closed.");
+    case ReadStatus::kTimeout:
+    case ReadStatus::kInterrupted:
+      return;
   }
 }
 
@@ -184,13 +274,31 @@ void Session::SendPaged(std::string_view caller_text, std::string_view part) {
   }
 }
 
-void Session::Pause(int64_t seconds, std::string_view part) {
-  const int64_t until = clock().NowMs() + seconds * 1000;
+bool Session::CallerGone() {
+  if (PendingSignal() != 0) return true;
+  Channel* caller = line_ ? line_ : platform_.console;
+  return caller->HungUp();
+}
+
+bool Session::SleepWatching(int64_t ms) {
+  const int64_t until = clock().NowMs() + ms;
   for (int64_t now = clock().NowMs(); now < until; now = clock().NowMs()) {
-    CheckSignal(part);
-    clock().SleepMs(until - now);
+    if (CallerGone()) return false;
+    clock().SleepMs(std::min(until - now, kCarrierCheckMs));
   }
-  CheckSignal(part);
+  return !CallerGone();
+}
+
+void Session::Pause(int64_t seconds, std::string_view part) {
+  if (!SleepWatching(seconds * 1000)) {
+    CheckSignal(part);
+    CheckLine(part);
+  }
+}
+
+void Session::CarrierLost(std::string_view part, const std::string& detail) {
+  output_lost_ = true;
+  Fatal(7, part, {detail});
 }
 
 void Session::Fatal(int number, std::string_view part, const std::vector<std::string>& details,
@@ -206,14 +314,15 @@ void Session::Fatal(int number, std::string_view part, const std::vector<std::st
                  std::strerror(error));
   }
 
+  // With the caller gone there is nobody to read the message or wait for.
   if (!output_lost_) {
     SetColour(7);
     Send(CrLf);
     if (!caller_line.empty()) Send(std::string(caller_line) + CrLf);
     Send("Check " + ErrorFileName + " for more details on error that has occured." + CrLf);
     Send("Returning to the " + BbsName() + CrLf);
+    if (!output_lost_) SleepWatching(kFatalPauseMs);
   }
-  clock().SleepMs(kFatalPauseMs);
   End();
   EndProgram(number);
 }
@@ -227,8 +336,11 @@ void Session::ShowClosingLine() {
 void Session::End() {
   if (ended_) return;
   ended_ = true;
-  if (view_ && !output_lost_) view_->Leave();
+  // The local view is put back whenever its terminal is still there, also
+  // after the caller on a line has gone.
+  if (view_ && !console_lost_) view_->Leave();
   raw_terminal_.Restore();
+  own_line_.reset();
 }
 
 Session* ActiveSession() { return g_session.get(); }

@@ -1,6 +1,15 @@
 // The caller's session inside the kit: the settings DoorInit found, the
 // output path to the screens, the key input with its deadlines, and the
 // fatal-error path. One session exists from DoorInit to the program's end.
+//
+// Where the bytes go. In local mode the console is the caller: the local
+// view paints what they see on a terminal, or the bytes go out as they are
+// when the console is no terminal. In board mode the caller is on a line:
+// the console's own channel (standard input and output), or a socket or
+// serial port beside it; the caller gets CP437 bytes as they stand in the
+// screens (and never an ESC byte without ANSI graphics), and a console that
+// is a terminal apart from the line shows the same screen through the local
+// view, its keyboard typing for the caller and the sysop's F8 working there.
 #ifndef DOORKIT_SESSION_H_
 #define DOORKIT_SESSION_H_
 
@@ -30,6 +39,8 @@ inline constexpr int64_t kEscapeWaitMs = 40;
 inline constexpr int64_t kGetKeySliceMs = 100;
 // The pause after a fatal error's message.
 inline constexpr int64_t kFatalPauseMs = 5000;
+// How often a line is looked at for carrier while the kit waits or pauses.
+inline constexpr int64_t kCarrierCheckMs = 1000;
 // Lines per page where the kit pages text.
 inline constexpr int kPageLines = 23;
 
@@ -46,13 +57,28 @@ class Session {
   DoorConfig config;
   std::string caller_name;
   bool ansi = true;
+  // The caller is the person at the local keyboard: there is no line.
   bool local = true;
+  // The caller and their time came from a drop file.
+  bool from_drop_file = false;
   int64_t caller_seconds_left = kLocalTimeLimitSeconds;  // from the drop file
+  // What board mode made of DOORFILE=, for the DEBUG report.
+  std::vector<std::string> board_report;
 
   Clock& clock() { return *platform_.clock; }
+  LineOpener* lines() { return platform_.lines; }
+
+  // Board mode: the caller is on the console's own channel (standard input
+  // and output). There is no local view and no local keyboard.
+  void UseConsoleAsLine();
+  // Board mode: the caller is on `line`; a console that is a terminal shows
+  // what the caller sees and its keyboard stays live.
+  void UseLine(std::unique_ptr<Channel> line);
 
   // Starts the time limit (the smaller of the caller's time left and
-  // MAXTIME=) and the keyboard limit, counted from the session's start.
+  // MAXTIME=) and the keyboard limit, counted from the session's start. The
+  // keyboard limit is 999 minutes for a local session without a drop file,
+  // else 300 seconds, unless KBTIME= sets it.
   void SetLimits(int64_t seconds_left);
   int64_t TimeLimitSeconds() const { return (limit_deadline_ms_ - start_ms_) / 1000; }
   int64_t KeyboardLimitMs() const { return keyboard_limit_ms_; }
@@ -78,9 +104,13 @@ class Session {
   // Sends text in the caller's form, stopping every kPageLines lines.
   void SendPaged(std::string_view caller_text, std::string_view part);
 
-  // Sleeps whole seconds, reading nothing; a signal that ends the door is
-  // still honoured.
+  // Sleeps whole seconds, reading nothing; a signal that ends the door, or
+  // the caller's line hanging up, is still noticed within a second.
   void Pause(int64_t seconds, std::string_view part);
+
+  // The caller is gone (carrier lost, a hang-up or termination signal):
+  // kit error 7, logged, with nothing more sent to the caller and no pause.
+  [[noreturn]] void CarrierLost(std::string_view part, const std::string& detail);
 
   // A kit fatal error: logs "Error # n occured within the <part>" and the
   // detail lines to the error file, shows the caller's line (if any), where
@@ -95,23 +125,43 @@ class Session {
   std::string BbsName() const;
 
  private:
+  // Where keys come from: the caller's channel, and the local keyboard when
+  // it is apart from it. Each has its own decoder, so a sequence cut between
+  // reads on one is never mixed with bytes from the other.
+  struct KeySource {
+    Channel* channel;
+    KeyDecoder decoder;
+    bool local_keyboard;  // the sysop's F8 acts here
+    int64_t partial_since_ms = -1;
+    bool open = true;
+  };
+
   void Show(std::string_view bytes);
   void CheckSignal(std::string_view part);
+  void CheckLine(std::string_view part);
   void CheckTime(std::string_view part);
-  std::string TakeKey(std::string key);
+  void ReadKeys(int64_t timeout_ms, std::string_view part);
+  void Take(KeySource& source, ReadStatus status, const std::string& bytes, std::string_view part);
+  std::string TakeKey(KeySource& source, std::string key);
+  // Sleeps up to ms in steps of at most a second; false as soon as a signal
+  // or the line says the caller has gone.
+  bool SleepWatching(int64_t ms);
+  bool CallerGone();
 
   Platform platform_;
   RawTerminal raw_terminal_;
   std::unique_ptr<TerminalView> view_;
-  KeyDecoder decoder_;
+  std::unique_ptr<Channel> own_line_;  // a socket or serial port
+  Channel* line_ = nullptr;            // board mode: the caller's channel
+  std::vector<KeySource> sources_;     // the caller's first
   int64_t start_ms_ = 0;
   int64_t limit_deadline_ms_ = 0;
   int64_t keyboard_limit_ms_ = 0;
   int64_t last_key_ms_ = 0;
-  int64_t partial_since_ms_ = -1;
   int colour_in_effect_ = -1;  // -1: unknown
   int last_colour_ = 7;
-  bool output_lost_ = false;
+  bool output_lost_ = false;   // nothing more can reach the caller
+  bool console_lost_ = false;  // nothing more can reach the local console
   bool in_fatal_ = false;
   bool ended_ = false;
 };

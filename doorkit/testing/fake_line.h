@@ -1,0 +1,78 @@
+// Fakes for board mode in-process: a caller's line (a socket or a serial
+// port) with scripted keys and a carrier that can drop at a set time, and
+// the opener that hands it to the kit.
+#ifndef DOORKIT_TESTING_FAKE_LINE_H_
+#define DOORKIT_TESTING_FAKE_LINE_H_
+
+#include <cstdint>
+#include <memory>
+#include <set>
+#include <string>
+
+#include "doorkit/line_opener.h"
+#include "doorkit/testing/fake_platform.h"
+
+namespace doorkit::testing {
+
+// The caller's side of a line. Keys are scripted on caller() as on a fake
+// console; once the carrier has dropped, reads find the line closed, writes
+// fail and HungUp() is true. A read already waiting when it drops runs to
+// its timeout.
+class FakeLine final : public Channel {
+ public:
+  explicit FakeLine(FakeClock& clock) : clock_(clock), caller_(clock) {}
+
+  ReadStatus Read(std::string& out, int64_t timeout_ms) override;
+  bool Write(std::string_view bytes) override;
+  bool HungUp() override { return drop_at_ms_ >= 0 && clock_.NowMs() >= drop_at_ms_; }
+
+  FakeConsole& caller() { return caller_; }
+  const std::string& output() const { return caller_.output(); }
+  // Carrier drops this long from now (0: at once).
+  void DropCarrierAfter(int64_t ms) { drop_at_ms_ = clock_.NowMs() + ms; }
+  int64_t drop_at_ms() const { return drop_at_ms_; }
+
+ private:
+  FakeClock& clock_;
+  FakeConsole caller_;
+  int64_t drop_at_ms_ = -1;
+};
+
+// Opens the one FakeLine for every socket or serial port the kit asks for,
+// and remembers what it was asked.
+class FakeLineOpener final : public LineOpener {
+ public:
+  explicit FakeLineOpener(FakeClock& clock) : line_(clock) {}
+
+  bool IsSocket(int fd) override { return sockets_.count(fd) > 0; }
+  std::unique_ptr<Channel> OpenSocket(int fd) override;
+  std::unique_ptr<Channel> OpenSerial(const std::string& device, long speed, LineFailure& failure) override;
+
+  FakeLine& line() { return line_; }
+  // Descriptors that count as open sockets.
+  void AddSocket(int fd) { sockets_.insert(fd); }
+  // The next `count` serial opens fail with `error`.
+  void FailSerialOpens(int count, int error) {
+    failing_opens_ = count;
+    error_ = error;
+  }
+
+  int opened_socket() const { return opened_socket_; }
+  const std::string& opened_device() const { return opened_device_; }
+  long opened_speed() const { return opened_speed_; }
+  int serial_attempts() const { return serial_attempts_; }
+
+ private:
+  FakeLine line_;
+  std::set<int> sockets_;
+  int failing_opens_ = 0;
+  int error_ = 0;
+  int opened_socket_ = -1;
+  std::string opened_device_;
+  long opened_speed_ = -1;
+  int serial_attempts_ = 0;
+};
+
+}  // namespace doorkit::testing
+
+#endif  // DOORKIT_TESTING_FAKE_LINE_H_
