@@ -145,5 +145,35 @@ TEST_F(WrenfieldStartTest, NameMatchesOnlyExactly) {
   EXPECT_NE(output().find("[main.ans]"), std::string::npos);
 }
 
+class WrenfieldPlainCallerTest : public WrenfieldStartTest {
+ protected:
+  // A board caller on the door's own input and output, without ANSI graphics.
+  void SetUp() override {
+    WrenfieldStartTest::SetUp();
+    WriteFile("DORINFO1.DEF", "Wren Valley\r\nSam\r\nSysop\r\nCOM1\r\n38400 BAUD,N,8,1\r\n0\r\nJO\r\nCALLER\r\n"
+                              "Marsh\r\n0\r\n20\r\n30\r\n");
+    WriteFile("board.cfg", "DOORFILE=" + dir() + "/DORINFO1.DEF\r\nMAINNODE=" + dir() + "/main\r\nTHISNODE=" +
+                               dir() + "/node1\r\n");
+  }
+  int RunOnTheBoard() { return Run([] { RunWrenfield("BOARD.CFG"); }); }
+};
+
+TEST_F(WrenfieldPlainCallerTest, MenuAndValuesWithoutEscapeSequences) {
+  fake_.console.Type("5 6");
+  fake_.console.EndInput();
+  EXPECT_EQ(RunOnTheBoard(), 0);
+  EXPECT_NE(output().find("\x0c[main.asc]"), std::string::npos) << output();
+  EXPECT_EQ(output().find("[main.ans]"), std::string::npos);
+  EXPECT_NE(output().find("Your current file area is:  4\r\n"), std::string::npos);
+  EXPECT_EQ(output().find('\x1b'), std::string::npos);  // never an escape byte
+}
+
+TEST_F(WrenfieldPlainCallerTest, ExcludedPlainCallerSeesThePlainScreen) {
+  WriteFile("exclude.usr", "JO CALLER\r\n");
+  EXPECT_EQ(RunOnTheBoard(), 0);
+  EXPECT_NE(output().find("\x0c[baduser.asc]"), std::string::npos) << output();
+  EXPECT_EQ(output().find("[baduser.ans]"), std::string::npos);
+}
+
 }  // namespace
 }  // namespace savedoor
