@@ -1,0 +1,100 @@
+// End-to-end runs of the real wrnms in board mode, as a Linux board starts
+// it at logon: the caller on standard input and output, on a telnet socket
+// handed over in DOOR32.SYS, or on a serial port (a pty standing in for it).
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "doorcommon/testing/sample_installation.h"
+#include "doorkit/testing/pty_runner.h"
+
+namespace {
+
+using doorkit::testing::LineEnd;
+using doorkit::testing::OpenCallerSocket;
+using doorkit::testing::OpenPortStandIn;
+using doorkit::testing::PtyProcess;
+
+constexpr char kClosingLine[] = "Returning to the Wren Valley BBS\r\n";
+
+class WrnmsBoardTest : public doorcommon::testing::SampleInstallationTest {
+ protected:
+  // Writes the node's drop file and names it in the door's configuration,
+  // with `extra` lines after it.
+  void UseDropFile(const std::string& name, const std::string& contents, const std::string& extra = "") {
+    std::ofstream(root_ + "/board/node1/" + name, std::ios::binary) << contents;
+    std::ofstream(DoorDir() + "/DOOR.CFG", std::ios::binary | std::ios::app)
+        << "\r\nDOORFILE=" << root_ << "/board/node1/" << name << "\r\n"
+        << extra;
+  }
+  // The sample caller saved private file area 4 and private conference 4,
+  // and may use both: both become current.
+  void ExpectSavedPairApplied() const {
+    EXPECT_EQ(Int16In("board/node1/NWORK/DOORS.TMP", 2), 4);
+    EXPECT_EQ(Int16In("board/node1/NWORK/DOORS.TMP", 4), 4);
+  }
+  static std::string DoorSys(const std::string& graphics) {
+    std::string text;
+    for (int line = 1; line <= 31; ++line) {
+      std::string value;
+      if (line == 1) value = "COM2:";
+      if (line == 2 || line == 5) value = "57600";
+      if (line == 10) value = "Ada Reed";
+      if (line == 19) value = "30";
+      if (line == 20) value = graphics;
+      text += value + "\r\n";
+    }
+    return text;
+  }
+  static std::string Door32Sys(int socket) {
+    return "2\n" + std::to_string(socket) + "\n38400\nTest Board 1.0\n2\nAda Reed\nada\n20\n30\n1\n1";
+  }
+
+  const std::string wrnms_ = DOORS_BIN_DIR "/wrnms";
+};
+
+TEST_F(WrnmsBoardTest, PlainCallerOnStandardIo) {
+  UseDropFile("DOOR.SYS", DoorSys("NG"));
+  PtyProcess door(wrnms_, {"DOOR.CFG"}, DoorDir(), {"LANG=C.UTF-8"});
+  EXPECT_EQ(door.WaitForExit(), 0) << door.output();
+  ExpectSavedPairApplied();
+  EXPECT_NE(door.output().find(kClosingLine), std::string::npos) << door.output();
+  EXPECT_EQ(door.output().find('\x1b'), std::string::npos) << door.output();
+  EXPECT_EQ(Read("door/wrnms.err"), "");
+}
+
+TEST_F(WrnmsBoardTest, AnsiCallerOnATelnetSocket) {
+  int door_end = -1;
+  std::unique_ptr<LineEnd> caller = OpenCallerSocket(door_end);
+  UseDropFile("door32.sys", Door32Sys(door_end));
+  PtyProcess door(wrnms_, {"DOOR.CFG"}, DoorDir(), {"LANG=C.UTF-8"}, {door_end});
+  EXPECT_EQ(door.WaitForExit(), 0) << door.output();
+  ExpectSavedPairApplied();
+  EXPECT_TRUE(caller->WaitFor(std::string("\x1b[0;37;40m\r\n") + kClosingLine)) << caller->output();
+  EXPECT_EQ(Read("door/wrnms.err"), "");
+}
+
+TEST_F(WrnmsBoardTest, CallerOnASerialPort) {
+  std::string device;
+  std::unique_ptr<LineEnd> modem = OpenPortStandIn(device);
+  UseDropFile("DOOR.SYS", DoorSys("GR"), "COMPORT=" + device + "\r\n");
+  PtyProcess door(wrnms_, {"DOOR.CFG"}, DoorDir(), {"LANG=C.UTF-8"});
+  EXPECT_EQ(door.WaitForExit(), 0) << door.output();
+  ExpectSavedPairApplied();
+  EXPECT_TRUE(modem->WaitFor(kClosingLine)) << modem->output();
+}
+
+TEST_F(WrnmsBoardTest, CallerGoneAtTheStartChangesNothing) {
+  int door_end = -1;
+  std::unique_ptr<LineEnd> caller = OpenCallerSocket(door_end);
+  caller->Close();
+  UseDropFile("door32.sys", Door32Sys(door_end));
+  const std::string before = Read("board/node1/NWORK/DOORS.TMP");
+  PtyProcess door(wrnms_, {"DOOR.CFG"}, DoorDir(), {"LANG=C.UTF-8"}, {door_end});
+  EXPECT_EQ(door.WaitForExit(), 7) << door.output();
+  EXPECT_EQ(Read("board/node1/NWORK/DOORS.TMP"), before);
+  EXPECT_TRUE(Read("door/wrnms.err").starts_with("Error # 7 occured within the DoorKit SUB.\r\n      * Carrier lost: "))
+      << Read("door/wrnms.err");
+}
+
+}  // namespace

@@ -1,0 +1,230 @@
+// End-to-end runs of the real wrnfd in board mode, as a Linux board starts
+// it: the caller on the program's standard input and output (a pty), on a
+// telnet socket handed over in DOOR32.SYS, or on a serial port (a pty
+// standing in for it); and the caller hanging up at the menu, at a prompt
+// and during a pause.
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include "doorkit/testing/pty_runner.h"
+
+namespace {
+
+using doorkit::testing::LineEnd;
+using doorkit::testing::OpenCallerSocket;
+using doorkit::testing::OpenPortStandIn;
+using doorkit::testing::PtyProcess;
+
+constexpr char kMenuPrompt[] = "Your choice (1-6): ";
+
+// A 52-line DOOR.SYS for the sample board's caller, with LF line ends as a
+// native door on Linux gets it.
+std::string DoorSys(const std::string& graphics) {
+  std::string text;
+  for (int line = 1; line <= 52; ++line) {
+    std::string value;
+    if (line == 1) value = "COM1:";
+    if (line == 2 || line == 5) value = "38400";
+    if (line == 10) value = "Ada Reed";
+    if (line == 18) value = "1800";
+    if (line == 19) value = "30";
+    if (line == 20) value = graphics;
+    text += value + "\n";
+  }
+  return text;
+}
+
+std::string Door32Sys(int socket) {
+  return "2\n" + std::to_string(socket) + "\n38400\nTest Board 1.0\n2\nAda Reed\nada\n20\n30\n1\n1";
+}
+
+class WrnfdBoardTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char pattern[] = "/tmp/wrnfd-board-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    root_ = pattern;
+    const std::string setup = "cp -r '" DOORS_SOURCE_DIR "/examples/door' '" + root_ + "/door' && '" +
+                              std::string(DOORS_BIN_DIR) + "/wrnboard' sample '" + root_ + "/board/main' '" +
+                              root_ + "/board/node1' >/dev/null";
+    ASSERT_EQ(std::system(setup.c_str()), 0);
+  }
+  void TearDown() override { std::system(("rm -rf '" + root_ + "'").c_str()); }
+
+  // Writes the node's drop file (as `name`) and names it in the door's
+  // configuration (as `configured`, which may differ in case), with `extra`
+  // lines after it.
+  void UseDropFile(const std::string& name, const std::string& contents, const std::string& configured,
+                   const std::string& extra = "") {
+    std::ofstream(root_ + "/board/node1/" + name, std::ios::binary) << contents;
+    std::ofstream(DoorDir() + "/DOOR.CFG", std::ios::binary | std::ios::app)
+        << "\r\nDOORFILE=" << root_ << "/board/node1/" << configured << "\r\n"
+        << extra;
+  }
+
+  std::string DoorDir() const { return root_ + "/door"; }
+  std::string ErrorFile() const { return ReadPath(DoorDir() + "/wrnfd.err"); }
+  // A screen as the kit sends it: up to its ^Z (the sample screens have
+  // CR LF line ends already).
+  std::string Screen(const std::string& name) const {
+    const std::string bytes = ReadPath(DoorDir() + "/" + name);
+    return bytes.substr(0, bytes.find('\x1a'));
+  }
+  static std::string ReadPath(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+  }
+  // Waits for the caller on a line to see `text`, reading the door's own
+  // terminal meanwhile: the sysop's local view writes there.
+  static bool CallerSees(LineEnd& line, PtyProcess& door, const std::string& text, size_t from = 0) {
+    for (int round = 0; round < 200; ++round) {
+      if (line.WaitFor(text, 40, from)) return true;
+      door.Drain(10);
+    }
+    return false;
+  }
+  static bool TerminalIsCooked(const termios& settings) {
+    return (settings.c_lflag & ICANON) && (settings.c_lflag & ECHO) && (settings.c_oflag & OPOST);
+  }
+
+  const std::string wrnfd_ = DOORS_BIN_DIR "/wrnfd";
+  std::string root_;
+};
+
+TEST_F(WrnfdBoardTest, PlainCallerOnStandardIoSeesTheAscScreenAndNoEscapeByte) {
+  UseDropFile("door.sys", DoorSys("NG"), "DOOR.SYS");
+  PtyProcess door(wrnfd_, {"DOOR.CFG"}, DoorDir(), {"LANG=C.UTF-8"});
+  ASSERT_TRUE(door.WaitFor(kMenuPrompt)) << door.output();
+  door.Send("5");
+  ASSERT_TRUE(door.WaitFor("Press any key to continue: ")) << door.output();
+  const size_t shown = door.output().size();
+  door.Send("\r");
+  ASSERT_TRUE(door.WaitFor(kMenuPrompt, 10000, shown)) << door.output();
+  door.Send("6");
+  EXPECT_EQ(door.WaitForExit(), 0) << door.output();
+  EXPECT_NE(door.output().find(Screen("main.asc")), std::string::npos) << door.output();
+  EXPECT_EQ(door.output().find('\x1b'), std::string::npos);
+  EXPECT_TRUE(TerminalIsCooked(door.TerminalSettings()));
+  EXPECT_EQ(ErrorFile(), "");
+}
+
+TEST_F(WrnfdBoardTest, AnsiCallerOnStandardIoGetsTheAnsScreenByteForByte) {
+  UseDropFile("DOOR.SYS", DoorSys("GR"), "DOOR.SYS");
+  // The locale says UTF-8, but the caller's terminal takes the screen's CP437.
+  PtyProcess door(wrnfd_, {"DOOR.CFG"}, DoorDir(), {"LANG=C.UTF-8"});
+  ASSERT_TRUE(door.WaitFor(kMenuPrompt)) << door.output();
+  door.Send("6");
+  EXPECT_EQ(door.WaitForExit(), 0) << door.output();
+  EXPECT_NE(door.output().find(Screen("main.ans")), std::string::npos);
+}
+
+TEST_F(WrnfdBoardTest, CallerOnATelnetSocketFromDoor32) {
+  int door_end = -1;
+  std::unique_ptr<LineEnd> caller = OpenCallerSocket(door_end);
+  UseDropFile("door32.sys", Door32Sys(door_end), "DOOR32.SYS");
+  PtyProcess door(wrnfd_, {"DOOR.CFG"}, DoorDir(), {"LANG=C.UTF-8"}, {door_end});
+
+  caller->Send("\xff\xfb\x18\xff\xfd\x01");  // the client offers its terminal type and asks for echo
+  ASSERT_TRUE(CallerSees(*caller, door, kMenuPrompt)) << caller->output();
+  EXPECT_TRUE(CallerSees(*caller, door, "\xff\xfe\x18")) << "DONT TERMINAL-TYPE";
+  EXPECT_TRUE(CallerSees(*caller, door, "\xff\xfc\x01")) << "WONT ECHO";
+  EXPECT_NE(caller->output().find(Screen("main.ans")), std::string::npos);
+  // The sysop's terminal shows the same menu through the local view.
+  EXPECT_TRUE(door.WaitFor("Your choice")) << door.output();
+
+  caller->Send("5");
+  ASSERT_TRUE(CallerSees(*caller, door, "Press any key to continue: ")) << caller->output();
+  const size_t shown = caller->output().size();
+  caller->Send(std::string("\r\0", 2));  // telnet's Enter
+  ASSERT_TRUE(CallerSees(*caller, door, kMenuPrompt, shown)) << caller->output();
+  caller->Send("6");
+  EXPECT_EQ(door.WaitForExit(), 0) << door.output();
+  EXPECT_TRUE(caller->WaitFor("Returning to the Wren Valley BBS"));
+  EXPECT_EQ(ErrorFile(), "");
+}
+
+TEST_F(WrnfdBoardTest, CallerOnASerialPort) {
+  std::string device;
+  std::unique_ptr<LineEnd> modem = OpenPortStandIn(device);
+  UseDropFile("DORINFO1.DEF", "Wren Valley BBS\r\nSam\r\nSysop\r\nCOM1\r\n19200 BAUD,N,8,1\r\n0\r\nADA\r\nREED\r\n"
+                              "Here\r\n1\r\n20\r\n30\r\n",
+              "DORINFO1.DEF", "COMPORT=" + device + "\r\n");
+  PtyProcess door(wrnfd_, {"DOOR.CFG"}, DoorDir(), {"LANG=C.UTF-8"});
+  ASSERT_TRUE(CallerSees(*modem, door, kMenuPrompt)) << modem->output() << door.output();
+  EXPECT_NE(modem->output().find(Screen("main.ans")), std::string::npos);
+  EXPECT_TRUE(door.WaitFor("Your choice")) << door.output();  // the local view
+  modem->Send("6");
+  EXPECT_EQ(door.WaitForExit(), 0) << door.output();
+  EXPECT_EQ(ErrorFile(), "");
+}
+
+TEST_F(WrnfdBoardTest, HangUpAtTheMenuOnStandardIo) {
+  UseDropFile("door.sys", DoorSys("GR"), "DOOR.SYS");
+  PtyProcess door(wrnfd_, {"DOOR.CFG"}, DoorDir(), {"LANG=C.UTF-8"});
+  ASSERT_TRUE(door.WaitFor(Screen("main.ans"))) << door.output();  // all of it: the door waits at the menu
+  door.HangUp();
+  EXPECT_EQ(door.WaitForExit(5000), 7);
+  EXPECT_TRUE(ErrorFile().starts_with("Error # 7 occured within the GetKey SUB.\r\n      * Carrier lost: "))
+      << ErrorFile();
+}
+
+TEST_F(WrnfdBoardTest, HangUpSignalAtTheMenuRestoresTheTerminal) {
+  UseDropFile("door.sys", DoorSys("GR"), "DOOR.SYS");
+  PtyProcess door(wrnfd_, {"DOOR.CFG"}, DoorDir(), {"LANG=C.UTF-8"});
+  ASSERT_TRUE(door.WaitFor(Screen("main.ans"))) << door.output();
+  door.Signal(SIGHUP);
+  EXPECT_EQ(door.WaitForExit(5000), 7);
+  EXPECT_TRUE(TerminalIsCooked(door.TerminalSettings()));
+  EXPECT_EQ(ErrorFile(), "Error # 7 occured within the GetKey SUB.\r\n      * Carrier lost: SIGHUP received.\r\n");
+}
+
+TEST_F(WrnfdBoardTest, HangUpAtAPromptOnTheSocket) {
+  int door_end = -1;
+  std::unique_ptr<LineEnd> caller = OpenCallerSocket(door_end);
+  UseDropFile("door32.sys", Door32Sys(door_end), "door32.sys");
+  PtyProcess door(wrnfd_, {"DOOR.CFG"}, DoorDir(), {}, {door_end});
+  ASSERT_TRUE(CallerSees(*caller, door, kMenuPrompt)) << caller->output();
+  caller->Send("2");
+  // The prompt, then the colour of what is typed: the door waits for a key.
+  ASSERT_TRUE(CallerSees(*caller, door, "('0' to abort)? \x1b[0;1;37;40m")) << caller->output();
+  caller->Close();
+  EXPECT_EQ(door.WaitForExit(5000), 7);
+  EXPECT_TRUE(ErrorFile().starts_with("Error # 7 occured within the InputLine SUB.\r\n      * Carrier lost: "))
+      << ErrorFile();
+}
+
+TEST_F(WrnfdBoardTest, HangUpDuringAPauseEndsItAtOnce) {
+  UseDropFile("door.sys", DoorSys("GR"), "DOOR.SYS");
+  PtyProcess door(wrnfd_, {"DOOR.CFG"}, DoorDir(), {"LANG=C.UTF-8"});
+  ASSERT_TRUE(door.WaitFor(kMenuPrompt)) << door.output();
+  door.Send("2");
+  ASSERT_TRUE(door.WaitFor("There are  6 file areas.")) << door.output();
+  door.Send("5\r");  // a level-100 area: refused, then a 7-second pause
+  ASSERT_TRUE(door.WaitFor("have the security level for file area  5\r\n")) << door.output();
+  door.HangUp();
+  // Well before the pause would have ended by itself.
+  EXPECT_EQ(door.WaitForExit(4000), 7);
+  EXPECT_TRUE(ErrorFile().starts_with("Error # 7 occured within the Pause SUB.\r\n      * Carrier lost: "))
+      << ErrorFile();
+}
+
+TEST_F(WrnfdBoardTest, CarrierDropOnTheSerialPort) {
+  std::string device;
+  std::unique_ptr<LineEnd> modem = OpenPortStandIn(device);
+  UseDropFile("DOOR.SYS", DoorSys("GR"), "DOOR.SYS", "COMPORT=" + device + "\r\n");
+  PtyProcess door(wrnfd_, {"DOOR.CFG"}, DoorDir(), {"LANG=C.UTF-8"});
+  ASSERT_TRUE(CallerSees(*modem, door, Screen("main.ans"))) << modem->output() << door.output();
+  modem->Close();
+  EXPECT_EQ(door.WaitForExit(5000), 7);
+  EXPECT_TRUE(ErrorFile().starts_with("Error # 7 occured within the GetKey SUB.\r\n      * Carrier lost: "))
+      << ErrorFile();
+  EXPECT_TRUE(TerminalIsCooked(door.TerminalSettings()));  // the sysop's console is put back
+}
+
+}  // namespace
