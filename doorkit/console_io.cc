@@ -4,6 +4,7 @@
 #include <poll.h>
 #include <signal.h>
 #include <termios.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -14,6 +15,19 @@ namespace doorkit {
 namespace {
 
 volatile sig_atomic_t g_pending_signal = 0;
+// When the pending signal came, in seconds of the monotonic clock.
+volatile sig_atomic_t g_pending_since_s = 0;
+
+// A hang-up often comes as a burst: the terminal's own SIGHUP, the board's,
+// then its SIGTERM. Only a signal this long after the first shows that the
+// program is stuck rather than still ending.
+constexpr int kStuckAfterSeconds = 2;
+
+int MonotonicSeconds() {
+  timespec now{};
+  clock_gettime(CLOCK_MONOTONIC, &now);  // async-signal-safe
+  return static_cast<int>(now.tv_sec);
+}
 
 // The terminal settings to put back if a signal forces an immediate exit.
 struct termios g_saved_termios;
@@ -21,11 +35,14 @@ volatile sig_atomic_t g_saved_fd = -1;
 
 void OnEndingSignal(int signal_number) {
   if (g_pending_signal != 0) {
+    if (MonotonicSeconds() - g_pending_since_s < kStuckAfterSeconds) return;
     // The program did not end after the first signal: leave now, but never
-    // with the terminal in raw mode.
+    // with the terminal in raw mode. Records are written by single system
+    // calls, so none is left half written.
     if (g_saved_fd >= 0) tcsetattr(g_saved_fd, TCSANOW, &g_saved_termios);
     _exit(128 + signal_number);
   }
+  g_pending_since_s = MonotonicSeconds();
   g_pending_signal = signal_number;
 }
 
@@ -150,7 +167,9 @@ void InstallSignalHandlers() {
   struct sigaction action;
   std::memset(&action, 0, sizeof action);
   action.sa_handler = OnEndingSignal;
+  // One handler at a time: a burst of signals is taken in turn.
   sigemptyset(&action.sa_mask);
+  for (int signal_number : {SIGHUP, SIGTERM, SIGINT, SIGQUIT}) sigaddset(&action.sa_mask, signal_number);
   for (int signal_number : {SIGHUP, SIGTERM, SIGINT, SIGQUIT}) {
     sigaction(signal_number, &action, nullptr);
   }

@@ -63,8 +63,9 @@ int WaitForEitherInput(int first_fd, int second_fd, int64_t timeout_ms);
 bool EnvironmentIsUtf8();
 
 // Signals that end a door (hang-up, termination, interrupt, quit) only set a
-// flag; the kit notices it at its next wait and ends in order. A second such
-// signal restores the terminal and ends the program at once.
+// flag; the kit notices it within a second and ends in order. More signals
+// in the next two seconds (a hang-up often brings several) change nothing;
+// one after that restores the terminal and ends the program at once.
 void InstallSignalHandlers();
 int PendingSignal();       // 0 when none arrived
 const char* SignalName(int signal_number);

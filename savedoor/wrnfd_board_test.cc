@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -174,14 +175,20 @@ TEST_F(WrnfdBoardTest, HangUpAtTheMenuOnStandardIo) {
       << ErrorFile();
 }
 
-TEST_F(WrnfdBoardTest, HangUpSignalAtTheMenuRestoresTheTerminal) {
+TEST_F(WrnfdBoardTest, HangUpSignalsAtTheMenuEndItInOrder) {
   UseDropFile("door.sys", DoorSys("GR"), "DOOR.SYS");
   PtyProcess door(wrnfd_, {"DOOR.CFG"}, DoorDir(), {"LANG=C.UTF-8"});
   ASSERT_TRUE(door.WaitFor(Screen("main.ans"))) << door.output();
+  // A board's hang-up can come as several signals at once.
   door.Signal(SIGHUP);
+  door.Signal(SIGHUP);
+  door.Signal(SIGTERM);
   EXPECT_EQ(door.WaitForExit(5000), 7);
   EXPECT_TRUE(TerminalIsCooked(door.TerminalSettings()));
-  EXPECT_EQ(ErrorFile(), "Error # 7 occured within the GetKey SUB.\r\n      * Carrier lost: SIGHUP received.\r\n");
+  // Which of them the door took first is the kernel's choice.
+  const std::string log = ErrorFile();
+  EXPECT_TRUE(log.starts_with("Error # 7 occured within the GetKey SUB.\r\n      * Carrier lost: SIG")) << log;
+  EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 2);  // one report only
 }
 
 TEST_F(WrnfdBoardTest, HangUpAtAPromptOnTheSocket) {
