@@ -8,7 +8,6 @@
 // comm type 1 for a door on the caller's terminal; neither means the sysop is
 // at the keyboard, so both read as a remote caller on standard input and
 // output. Type 2 with a descriptor reads as that socket.
-#include "doorkit/cp437.h"
 #include "doorkit/drop_readers.h"
 #include "doorkit/drop_text.h"
 
@@ -27,9 +26,9 @@ DropFileInfo ReadDoor32Sys(std::string_view bytes) {
   if (const std::optional<int64_t> emulation = text.Number(10); emulation && *emulation >= 0) {
     info.ansi = *emulation >= 1;
   }
-  // WWIV writes seconds where the format has minutes.
-  const bool seconds_written = UpperCaseCp437(text.Text(4)).starts_with("WWIV");
-  info.seconds_left = seconds_written ? SecondsField(text.Number(9)) : MinutesField(text.Number(9));
+  // A board that writes seconds here gives its caller at most the kit's
+  // 999 minutes, never an overflow.
+  info.seconds_left = MinutesField(text.Number(9));
 
   const std::optional<int64_t> comm_type = text.Number(1);
   if (!comm_type || *comm_type < 0 || *comm_type > kTelnet) return info;

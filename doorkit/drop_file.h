@@ -27,7 +27,7 @@ enum class DropFormat {
   kAuntieSys,    // no known layout
   kDorinfoDef,   // DORINFO1.DEF ... DORINFOx.DEF
   kCallinfoBbs,
-  kDoorSys,      // 52-line and 31-line forms, and the 6-line DOORWAY form
+  kDoorSys,      // 52-line and 31-line forms, and a 6-line form of the same name
   kChainTxt,
   kUbbsSys,      // no known layout
   kSfdoorsDat,

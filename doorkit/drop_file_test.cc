@@ -66,9 +66,9 @@ void ExpectCases(const std::vector<Case>& cases) {
 
 TEST(DropFileTest, RealSamplesReadAsTheirProvenanceSays) {
   ExpectCases({
-      {"CHAIN.TXT by WWIV 4: seconds with a fraction, COM1 at 2400", DropFormat::kChainTxt,
+      {"CHAIN.TXT: seconds with a fraction, COM1 at 2400", DropFormat::kChainTxt,
        Sample("CHAIN.TXT-from-dominion"), Info("ANTONIN ARTAUD", true, 2259, {kRemote, 1, 2400, -1})},
-      {"52-line DOOR.SYS by Mystic, LF only", DropFormat::kDoorSys, Sample("DOOR.SYS-from-demoscene"),
+      {"52-line DOOR.SYS, LF only", DropFormat::kDoorSys, Sample("DOOR.SYS-from-demoscene"),
        Info("Dexter Cellfish", true, 999 * 60, {kRemote, 1, 38400, -1})},
       {"52-line DOOR.SYS, a local logon with 32756 minutes", DropFormat::kDoorSys,
        Sample("DOOR.SYS-from-cycon-odyssey"), Info("CORPORAL CLEGG", true, kMaxSecondsLeft, {kLocal, 0, 0, -1})},
@@ -207,16 +207,16 @@ TEST(DropFileTest, Door32Sys) {
                          {10, emulation}}, "\n");
   };
   ExpectCases({
-      {"telnet socket", DropFormat::kDoor32Sys, file("2", "5", "Synchronet", "30", "1"),
+      {"telnet socket", DropFormat::kDoor32Sys, file("2", "5", "Board A", "30", "1"),
        Info("Pat Quill", true, 1800, {kSocket, 0, 115200, 5})},
-      {"telnet without a descriptor: standard I/O", DropFormat::kDoor32Sys, file("2", "-1", "ENiGMA", "30", "1"),
+      {"telnet without a descriptor: standard I/O", DropFormat::kDoor32Sys, file("2", "-1", "Board B", "30", "1"),
        Info("Pat Quill", true, 1800, {kRemote, 0, 115200, -1})},
-      {"comm type 0 with a socket number: standard I/O", DropFormat::kDoor32Sys, file("0", "9", "Envy", "30", "0"),
+      {"comm type 0 with a socket number: standard I/O", DropFormat::kDoor32Sys, file("0", "9", "Board C", "30", "0"),
        Info("Pat Quill", false, 1800, {kRemote, 0, 115200, -1})},
-      {"comm type 1: the caller's terminal", DropFormat::kDoor32Sys, file("1", "1", "MBSE", "30", "2"),
+      {"comm type 1: the caller's terminal", DropFormat::kDoor32Sys, file("1", "1", "Board D", "30", "2"),
        Info("Pat Quill", true, 1800, {kRemote, 0, 115200, -1})},
-      {"WWIV writes seconds", DropFormat::kDoor32Sys, file("0", "7", "WWIV 5.7", "1800", "1"),
-       Info("Pat Quill", true, 1800, {kRemote, 0, 115200, -1})},
+      {"seconds in the minutes line: clamped", DropFormat::kDoor32Sys, file("0", "7", "Board E", "1800", "1"),
+       Info("Pat Quill", true, kMaxSecondsLeft, {kRemote, 0, 115200, -1})},
       {"an unknown comm type leaves the line unknown", DropFormat::kDoor32Sys, file("7", "3", "X", "30", "1"),
        Info("Pat Quill", true, 1800, {})},
       {"only the comm lines", DropFormat::kDoor32Sys, "2\n4\n", Info("", std::nullopt, std::nullopt, {kSocket, 0, 0, 4})},
