@@ -201,8 +201,7 @@ void ConnectCaller(Session& session) {
 
   const std::optional<DropFormat> format = DropFormatForName(path);
   const std::string read_path = format == DropFormat::kUsersSys ? Sibling(path, "PCBOARD.SYS") : path;
-  std::optional<std::string> found = FindPath(read_path);
-  if (found && KindOf(*found) != EntryKind::kFile) found.reset();
+  std::optional<std::string> found = FindFile(read_path);
   if (!found) {
     if (debug) {
       report.push_back("  Drop file ....... " + read_path + " (not found)");

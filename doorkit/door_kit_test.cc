@@ -277,7 +277,7 @@ TEST_F(DoorKitTest, PressAnyKeyErasesItsPrompt) {
   StartAsSysop();
   fake_.console.Type("x");
   PressAnyKey();
-  EXPECT_EQ(output(), "Press any key to continue: \r                           \r");
+  EXPECT_EQ(output(), "\x1b[0;37;40mPress any key to continue: \r                           \r");
 }
 
 TEST_F(DoorKitTest, PrintFileCutsAndConvertsLineEnds) {

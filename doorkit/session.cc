@@ -254,6 +254,9 @@ void Session::Take(KeySource& source, ReadStatus status, const std::string& byte
 
 void Session::PressAnyKey(std::string_view part) {
   static const std::string kPrompt = "Press any key to continue: ";
+  // The kit's own colour: the text before may have left black on black
+  // (the doors' spacing lines), which would hide the prompt.
+  SetColour(kPromptColour);
   Send(kPrompt);
   WaitForKey(-1, part);
   Send("\r" + std::string(kPrompt.size(), ' ') + "\r");

@@ -41,6 +41,8 @@ inline constexpr int64_t kGetKeySliceMs = 100;
 inline constexpr int64_t kFatalPauseMs = 5000;
 // How often a line is looked at for carrier while the kit waits or pauses.
 inline constexpr int64_t kCarrierCheckMs = 1000;
+// The colour of the kit's "Press any key to continue: " (light grey).
+inline constexpr int kPromptColour = 7;
 // Lines per page where the kit pages text.
 inline constexpr int kPageLines = 23;
 

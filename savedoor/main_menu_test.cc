@@ -67,7 +67,7 @@ TEST_F(MainMenuTest, KeyFiveShowsTheFourValues) {
                                "Your current message conference is:  12\r\n"
                                "Your saved conference area is     :  1\r\n" +
                                testing::kBlack + "\r\n\r\n\r\n\r\n" +
-                               "Press any key to continue: \r                           \r" +
+                               "\x1b[0;37;40mPress any key to continue: \r                           \r" +
                                "\x1b[2J\x1b[H\x1b[0m[main.ans]";
   EXPECT_NE(output().find(expected), std::string::npos) << output();
 }
