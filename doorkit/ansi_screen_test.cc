@@ -2,6 +2,7 @@
 // the real board screens in testdata, which must come out with the height
 // and the glyphs at the places their artists drew them.
 #include "doorkit/ansi_screen.h"
+#include "doorkit/testing/printable.h"
 
 #include <gtest/gtest.h>
 
@@ -17,24 +18,7 @@ namespace {
 
 using namespace std::string_literals;
 
-// A stream as a readable label: ESC as \e, other control bytes in hex.
-std::string Printable(std::string_view bytes) {
-  static const char kHex[] = "0123456789ABCDEF";
-  std::string out;
-  for (char c : bytes) {
-    auto byte = static_cast<unsigned char>(c);
-    if (byte == 0x1B) {
-      out += "\\e";
-    } else if (byte < 0x20 || byte >= 0x7F) {
-      out += "\\x";
-      out += kHex[byte >> 4];
-      out += kHex[byte & 0x0F];
-    } else {
-      out += c;
-    }
-  }
-  return out;
-}
+using testing::Printable;
 
 // The glyph bytes of one row, trailing blanks cut.
 std::string RowText(const AnsiScreen& screen, int row) {

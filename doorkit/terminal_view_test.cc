@@ -15,30 +15,14 @@
 #include <vector>
 
 #include "doorkit/cp437.h"
+#include "doorkit/testing/printable.h"
 
 namespace doorkit {
 namespace {
 
 using namespace std::string_literals;
 
-// A stream as a readable label: ESC as \e, other control bytes in hex.
-std::string Printable(std::string_view bytes) {
-  static const char kHex[] = "0123456789ABCDEF";
-  std::string out;
-  for (char c : bytes) {
-    auto byte = static_cast<unsigned char>(c);
-    if (byte == 0x1B) {
-      out += "\\e";
-    } else if (byte < 0x20 || byte >= 0x7F) {
-      out += "\\x";
-      out += kHex[byte >> 4];
-      out += kHex[byte & 0x0F];
-    } else {
-      out += c;
-    }
-  }
-  return out;
-}
+using testing::Printable;
 
 struct Colours {
   int foreground = 39;  // SGR numbers; 39 and 49 are the terminal's defaults

@@ -11,6 +11,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "doorcommon/testing/sample_installation.h"
 #include "doorkit/testing/pty_runner.h"
 
 namespace {
@@ -43,19 +44,8 @@ std::string Door32Sys(int socket) {
   return "2\n" + std::to_string(socket) + "\n38400\nTest Board 1.0\n2\nAda Reed\nada\n20\n30\n1\n1";
 }
 
-class WrnfdBoardTest : public ::testing::Test {
+class WrnfdBoardTest : public doorcommon::testing::SampleInstallationTest {
  protected:
-  void SetUp() override {
-    char pattern[] = "/tmp/wrnfd-board-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    root_ = pattern;
-    const std::string setup = "cp -r '" DOORS_SOURCE_DIR "/examples/door' '" + root_ + "/door' && '" +
-                              std::string(DOORS_BIN_DIR) + "/wrnboard' sample '" + root_ + "/board/main' '" +
-                              root_ + "/board/node1' >/dev/null";
-    ASSERT_EQ(std::system(setup.c_str()), 0);
-  }
-  void TearDown() override { std::system(("rm -rf '" + root_ + "'").c_str()); }
-
   // Writes the node's drop file (as `name`) and names it in the door's
   // configuration (as `configured`, which may differ in case), with `extra`
   // lines after it.
@@ -67,19 +57,12 @@ class WrnfdBoardTest : public ::testing::Test {
         << extra;
   }
 
-  std::string DoorDir() const { return root_ + "/door"; }
-  std::string ErrorFile() const { return ReadPath(DoorDir() + "/wrnfd.err"); }
+  std::string ErrorFile() const { return Read("door/wrnfd.err"); }
   // A screen as the kit sends it: up to its ^Z (the sample screens have
   // CR LF line ends already).
   std::string Screen(const std::string& name) const {
-    const std::string bytes = ReadPath(DoorDir() + "/" + name);
+    const std::string bytes = Read("door/" + name);
     return bytes.substr(0, bytes.find('\x1a'));
-  }
-  static std::string ReadPath(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
   }
   // Waits for the caller on a line to see `text`, reading the door's own
   // terminal meanwhile: the sysop's local view writes there.
@@ -95,7 +78,6 @@ class WrnfdBoardTest : public ::testing::Test {
   }
 
   const std::string wrnfd_ = DOORS_BIN_DIR "/wrnfd";
-  std::string root_;
 };
 
 TEST_F(WrnfdBoardTest, PlainCallerOnStandardIoSeesTheAscScreenAndNoEscapeByte) {
