@@ -2,7 +2,6 @@
 // the real board screens in testdata, which must come out with the height
 // and the glyphs at the places their artists drew them.
 #include "doorkit/ansi_screen.h"
-#include "doorkit/testing/printable.h"
 
 #include <gtest/gtest.h>
 
@@ -12,6 +11,8 @@
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include "doorkit/testing/printable.h"
 
 namespace doorkit {
 namespace {

@@ -14,8 +14,9 @@
 #include <string>
 #include <vector>
 
-#include "doorkit/cp437.h"
 #include "doorkit/testing/printable.h"
+
+#include "doorkit/cp437.h"
 
 namespace doorkit {
 namespace {
