@@ -14,9 +14,8 @@
 #include <string>
 #include <vector>
 
-#include "doorkit/testing/printable.h"
-
 #include "doorkit/cp437.h"
+#include "doorkit/testing/printable.h"
 
 namespace doorkit {
 namespace {
