@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "doorkit/testing/printable.h"
+#include "doorkit/testing/real_screens.h"
 
 namespace doorkit {
 namespace {
@@ -398,17 +399,7 @@ TEST(AnsiScreen, SequencesMaySplitAcrossFeeds) {
 
 // ---- real screens ---------------------------------------------------------
 
-std::string ReadTestFile(const std::string& name) {
-  std::string path = std::string(DOORS_TESTDATA_DIR) + "/realworld/ansi/" + name;
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    ADD_FAILURE() << "open " << path << ": " << std::strerror(errno);
-    return "";
-  }
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
-}
+using testing::ReadRealScreen;
 
 // The screen part of a file: up to its first 0x1A, and never into its SAUCE
 // record or the comment block before it.
@@ -438,7 +429,7 @@ std::string WithCrBeforeBareLf(const std::string& text) {
 }
 
 std::string ScreenStream(const std::string& name) {
-  return WithCrBeforeBareLf(ScreenPart(ReadTestFile(name)));
+  return WithCrBeforeBareLf(ScreenPart(ReadRealScreen(name)));
 }
 
 struct CellCheck {
@@ -509,7 +500,7 @@ TEST(AnsiScreenRealScreens, FeedingByteByByteGivesTheSameScreen) {
 
 TEST(AnsiScreenRealScreens, PlainScreensLandLineForLine) {
   for (const char* name : {"x84-main.asc", "x84-pwreset.asc"}) {
-    std::string text = ScreenPart(ReadTestFile(name));
+    std::string text = ScreenPart(ReadRealScreen(name));
     AnsiScreen screen(80, 25, AnsiScreen::AtBottom::kGrow);
     screen.Feed(WithCrBeforeBareLf(text));
     std::istringstream lines(text);

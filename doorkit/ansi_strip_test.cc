@@ -12,21 +12,12 @@
 #include <vector>
 
 #include "doorkit/screen_file.h"
+#include "doorkit/testing/real_screens.h"
 
 namespace doorkit {
 namespace {
 
-std::string ReadRealScreen(const std::string& name) {
-  const std::string path = std::string(DOORS_TESTDATA_DIR) + "/realworld/ansi/" + name;
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    ADD_FAILURE() << "open " << path << ": " << std::strerror(errno);
-    return {};
-  }
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
-}
+using testing::ReadRealScreen;
 
 struct Case {
   std::string in;
@@ -35,7 +26,7 @@ struct Case {
 
 void ExpectStrips(const std::vector<Case>& cases) {
   for (const Case& c : cases) {
-    EXPECT_EQ(StripAnsi(c.in), c.out) << "input: " << testing::PrintToString(c.in);
+    EXPECT_EQ(StripAnsi(c.in), c.out) << "input: " << ::testing::PrintToString(c.in);
   }
 }
 
@@ -157,9 +148,9 @@ TEST(StripAnsi, RandomBytesNeverLeaveAnEscape) {
                                                              : alphabet[static_cast<std::size_t>(k)]);
     }
     const std::string plain = StripAnsi(input);
-    ASSERT_EQ(plain.find_first_of("\x1B\x0E\x0F"), std::string::npos) << testing::PrintToString(input);
-    ASSERT_TRUE(IsSubsequence(plain, input)) << testing::PrintToString(input);
-    ASSERT_EQ(StripAnsi(plain), plain) << testing::PrintToString(input);
+    ASSERT_EQ(plain.find_first_of("\x1B\x0E\x0F"), std::string::npos) << ::testing::PrintToString(input);
+    ASSERT_TRUE(IsSubsequence(plain, input)) << ::testing::PrintToString(input);
+    ASSERT_EQ(StripAnsi(plain), plain) << ::testing::PrintToString(input);
   }
 }
 

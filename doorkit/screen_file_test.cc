@@ -9,20 +9,12 @@
 #include <sstream>
 #include <string>
 
+#include "doorkit/testing/real_screens.h"
+
 namespace doorkit {
 namespace {
 
-std::string ReadRealScreen(const std::string& name) {
-  const std::string path = std::string(DOORS_TESTDATA_DIR) + "/realworld/ansi/" + name;
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    ADD_FAILURE() << "open " << path << ": " << std::strerror(errno);
-    return {};
-  }
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
-}
+using testing::ReadRealScreen;
 
 struct SauceFields {
   unsigned char data_type = 1;

@@ -16,6 +16,7 @@
 
 #include "doorkit/cp437.h"
 #include "doorkit/testing/printable.h"
+#include "doorkit/testing/real_screens.h"
 
 namespace doorkit {
 namespace {
@@ -441,24 +442,14 @@ TEST(TerminalView, LeaveResetsAndPutsTheCursorBelowTheLastRowUsed) {
   }
 }
 
-std::string ReadTestFile(const std::string& name) {
-  std::string path = std::string(DOORS_TESTDATA_DIR) + "/realworld/ansi/" + name;
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    ADD_FAILURE() << "open " << path << ": " << std::strerror(errno);
-    return "";
-  }
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
-}
+using testing::ReadRealScreen;
 
 TEST(TerminalView, RealScreensInPiecesStayInStep) {
   // Tall pictures scroll the screen many times; pieces of odd sizes cut
   // through sequences and glyph runs.
   for (const char* name : {"adv-xibalba1.ans", "adv-tqw_ad.ans", "x84-bjasc192.ans",
                            "alove-bs-alove.ans", "adv-fluph2.ans"}) {
-    std::string file = ReadTestFile(name);
+    std::string file = ReadRealScreen(name);
     std::string stream = file.substr(0, file.find('\x1A'));
     for (bool utf8 : {true, false}) {
       FakeTerminal terminal(utf8);
