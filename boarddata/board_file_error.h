@@ -2,7 +2,7 @@
 // read, written or measured, or a record operation on a unit that is not open.
 // The library never recovers from it; the program's entry catches it, restores
 // the terminal, prints what() and ends with the library's run-time error exit
-// code (kBoardFileErrorExitCode).
+// code (base::kRunTimeErrorExitCode).
 #ifndef BOARDDATA_BOARD_FILE_ERROR_H_
 #define BOARDDATA_BOARD_FILE_ERROR_H_
 
@@ -10,10 +10,6 @@
 #include <string>
 
 namespace boarddata {
-
-// Exit code of a program stopped by a BoardFileError. It lies outside the
-// codes the doors and the door kit use (0 to 13).
-inline constexpr int kBoardFileErrorExitCode = 20;
 
 class BoardFileError : public std::runtime_error {
  public:

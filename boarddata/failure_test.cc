@@ -9,6 +9,8 @@
 #include <csignal>
 #include <filesystem>
 
+#include "base/exit_codes.h"
+
 #include "boarddata/board_file_error.h"
 #include "boarddata/farea.h"
 #include "boarddata/test_board.h"
@@ -56,7 +58,7 @@ TEST(Failures, MessagesNameOperationPathAndReason) {
 }
 
 TEST(Failures, ExitCodeCollidesWithNoDoorOrKitCode) {
-  EXPECT_GT(kBoardFileErrorExitCode, 13);
+  EXPECT_GT(base::kRunTimeErrorExitCode, 15);
 }
 
 // A write that the system cuts short (here by a file-size limit, as a full

@@ -11,19 +11,14 @@
 #include <ctime>
 #include <optional>
 
+#include "base/letter_case.h"
+
 namespace boarddata::file_io {
 namespace {
 
 void (*sleep_hook)(int) = nullptr;
 
-bool SameIgnoringCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
-    if (lower(a[i]) != lower(b[i])) return false;
-  }
-  return true;
-}
+using base::SameIgnoringCase;
 
 bool EntryExists(const std::string& path) {
   struct stat st;

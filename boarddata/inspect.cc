@@ -4,6 +4,8 @@
 #include <charconv>
 #include <cstdio>
 
+#include "base/letter_case.h"
+
 #include "boarddata/coding.h"
 #include "boarddata/file_io.h"
 #include "boarddata/unit_views.h"
@@ -30,14 +32,7 @@ UnitView ViewOf(BoardFileId id) {
   return kFiles[0].view();
 }
 
-bool SameIgnoringCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    auto upper = [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; };
-    if (upper(a[i]) != upper(b[i])) return false;
-  }
-  return true;
-}
+using base::SameIgnoringCase;
 
 std::string Hex(uint8_t byte) {
   char text[3];

@@ -88,24 +88,4 @@ int Cp437FromUnicode(char32_t cp) {
   return it == byte_of.end() ? -1 : it->second;
 }
 
-std::string UpperCaseCp437(std::string_view text) {
-  std::string out(text);
-  for (char& c : out) {
-    unsigned char b = static_cast<unsigned char>(c);
-    switch (b) {
-      case 0x84: b = 0x8E; break;  // a umlaut
-      case 0x94: b = 0x99; break;  // o umlaut
-      case 0x81: b = 0x9A; break;  // u umlaut
-      case 0x82: b = 0x90; break;  // e acute
-      case 0xA4: b = 0xA5; break;  // n tilde
-      case 0x86: b = 0x8F; break;  // a ring
-      case 0x87: b = 0x80; break;  // c cedilla
-      default:
-        if (b >= 'a' && b <= 'z') b = static_cast<unsigned char>(b - 'a' + 'A');
-    }
-    c = static_cast<char>(b);
-  }
-  return out;
-}
-
 }  // namespace doorkit

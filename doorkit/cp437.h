@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "base/letter_case.h"
+
 namespace doorkit {
 
 // The Unicode code point of the glyph an IBM PC screen shows for byte b.
@@ -23,10 +25,8 @@ std::string_view Cp437GlyphUtf8(unsigned char b);
 // map back to their control bytes.
 int Cp437FromUnicode(char32_t cp);
 
-// Upper-cases a-z and the seven accented pairs of code page 437 that the board
-// upper-cases (ae, oe, ue umlauts, e acute, n tilde, a ring, c cedilla). Every
-// other byte is kept, so the result has the length of the input.
-std::string UpperCaseCp437(std::string_view text);
+// The board's upper-casing, defined with the library's in base/.
+using base::UpperCaseCp437;
 
 }  // namespace doorkit
 

@@ -24,12 +24,5 @@ TEST(Cp437, EveryGlyphMapsBackToItsByte) {
   EXPECT_EQ(Cp437FromUnicode(U'\u20AC'), -1);  // the euro sign is not in the set
 }
 
-TEST(Cp437, UpperCasesLettersAndTheSevenAccentedPairs) {
-  EXPECT_EQ(UpperCaseCp437("door.cfg 1-z"), "DOOR.CFG 1-Z");
-  EXPECT_EQ(UpperCaseCp437("\x84\x94\x81\x82\xA4\x86\x87"), "\x8E\x99\x9A\x90\xA5\x8F\x80");
-  // Other accented letters have no capital the board uses, and stay.
-  EXPECT_EQ(UpperCaseCp437("\x85\xA0\x91"), "\x85\xA0\x91");
-}
-
 }  // namespace
 }  // namespace doorkit

@@ -10,10 +10,12 @@
 #include <cerrno>
 #include <vector>
 
-#include "doorkit/cp437.h"
+#include "base/letter_case.h"
 
 namespace doorkit {
 namespace {
+
+using base::SameIgnoringCase;
 
 std::vector<std::string> SortedEntries(const std::string& directory) {
   std::vector<std::string> names;
@@ -26,10 +28,6 @@ std::vector<std::string> SortedEntries(const std::string& directory) {
   closedir(dir);
   std::sort(names.begin(), names.end());
   return names;
-}
-
-bool SameIgnoringCase(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && UpperCaseCp437(a) == UpperCaseCp437(b);
 }
 
 bool Exists(const std::string& path) {

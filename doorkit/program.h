@@ -14,11 +14,11 @@
 
 #include <functional>
 
+#include "base/exit_codes.h"
+
 namespace doorkit {
 
-// Exit code of a run-time error outside the kit: a board data file that
-// could not be opened, read or written. No door or kit code uses it.
-inline constexpr int kRunTimeErrorExitCode = 20;
+using base::kRunTimeErrorExitCode;
 
 struct DoorExit {
   int exit_code;

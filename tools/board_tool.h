@@ -18,7 +18,7 @@
 namespace boardtools {
 
 // Exit codes of the tool besides 0; a board file error ends it with the
-// library's code, boarddata::kBoardFileErrorExitCode.
+// library's code, base::kRunTimeErrorExitCode.
 inline constexpr int kUsageExitCode = 2;    // bad command line, unknown file or field
 inline constexpr int kRefusedExitCode = 3;  // a board is there already (sample without --force)
 

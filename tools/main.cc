@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "base/exit_codes.h"
+
 #include "boarddata/board_file_error.h"
 #include "tools/board_tool.h"
 
@@ -13,7 +15,7 @@ int main(int argc, char** argv) {
                                     std::cerr);
   } catch (const boarddata::BoardFileError& e) {
     std::cerr << "wrnboard: " << e.what() << "\n";
-    return boarddata::kBoardFileErrorExitCode;
+    return base::kRunTimeErrorExitCode;
   } catch (const std::exception& e) {
     std::cerr << "wrnboard: " << e.what() << "\n";
     return 1;
