@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "boarddata/board_file_error.h"
-#include "boarddata/test_board.h"
+#include "boarddata/testing/test_board.h"
 #include "boarddata/users_spf.h"
 #include "boarddata/users_spm.h"
 

@@ -13,7 +13,7 @@
 
 #include "boarddata/board_file_error.h"
 #include "boarddata/farea.h"
-#include "boarddata/test_board.h"
+#include "boarddata/testing/test_board.h"
 #include "boarddata/users.h"
 #include "boarddata/users_spf.h"
 #include "boarddata/work_dir.h"

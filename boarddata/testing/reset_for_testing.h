@@ -1,8 +1,8 @@
 // Test support: puts every file unit back to its program-start state, so test
 // cases do not see each other's open files or record buffers, and lets a test
 // run the lock wait without sleeping.
-#ifndef BOARDDATA_RESET_FOR_TESTING_H_
-#define BOARDDATA_RESET_FOR_TESTING_H_
+#ifndef BOARDDATA_TESTING_RESET_FOR_TESTING_H_
+#define BOARDDATA_TESTING_RESET_FOR_TESTING_H_
 
 namespace boarddata {
 
@@ -16,4 +16,4 @@ void SetLockWaitSleepForTesting(void (*hook)(int milliseconds));
 
 }  // namespace boarddata
 
-#endif  // BOARDDATA_RESET_FOR_TESTING_H_
+#endif  // BOARDDATA_TESTING_RESET_FOR_TESTING_H_

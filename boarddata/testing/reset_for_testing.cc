@@ -1,5 +1,5 @@
 // Test support for the units' module-level state.
-#include "boarddata/reset_for_testing.h"
+#include "boarddata/testing/reset_for_testing.h"
 
 #include "boarddata/file_io.h"
 #include "boarddata/file_unit.h"
