@@ -16,11 +16,13 @@ namespace boarddata {
 void UsersSpfOpen();
 void UsersSpfClose();
 void UsersSpfRead(uint16_t u, int16_t a);
-void UsersSpfWrite(uint16_t u, int16_t a);
+int16_t UsersSpfWrite(uint16_t u, int16_t a);  // 1 written, 0 refused (see above)
 void UsersSpfOpenRead(uint16_t u, int16_t a);  // holds a lock on the entry until the close
-void UsersSpfOpenWrite(uint16_t u, int16_t a);
+// The same with a shared lock, for a look-up that writes nothing.
+void UsersSpfOpenReadShared(uint16_t u, int16_t a);
+int16_t UsersSpfOpenWrite(uint16_t u, int16_t a);  // 1 written, 0 refused
 void UsersSpfReadOnce(uint16_t u, int16_t a);
-void UsersSpfWriteOnce(uint16_t u, int16_t a);
+int16_t UsersSpfWriteOnce(uint16_t u, int16_t a);  // 1 written, 0 refused
 
 // Entries in a row of the open file; 0 when FAREA.DAT has no areas or
 // USERS.DAT no users.
