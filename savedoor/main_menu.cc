@@ -28,7 +28,7 @@ int MenuKeyValue(const std::string& key) {
 
 void SaveCurrentAsSaved(const DoorSession& session) {
   boarddata::WorkDir = session.directories.this_node;
-  boarddata::DoorsTmpOpenRead();
+  boarddata::DoorsTmpOpenReadShared();
   const int16_t conference = boarddata::DoorsTmpGetConference();
   const int16_t file_area = boarddata::DoorsTmpGetFileArea();
   boarddata::DoorsTmpClose();
@@ -55,13 +55,13 @@ void ResetSaved(const DoorSession& session) {
 void ShowValues(const DoorSession& session) {
   doorkit::ClearScreen();
   boarddata::WorkDir = session.directories.this_node;
-  boarddata::DoorsTmpOpenRead();
+  boarddata::DoorsTmpOpenReadShared();
   const int16_t current_file_area = boarddata::DoorsTmpGetFileArea();
   const int16_t current_conference = boarddata::DoorsTmpGetConference();
   boarddata::DoorsTmpClose();
 
   boarddata::WorkDir = session.directories.main_node;
-  boarddata::UsersOpenRead(session.caller.user_record);
+  boarddata::UsersOpenReadShared(session.caller.user_record);
   const int16_t saved_conference = boarddata::UsersGetSavedConference();
   const int16_t saved_file_area = boarddata::UsersGetSavedFileArea();
   boarddata::UsersClose();
