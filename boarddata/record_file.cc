@@ -32,6 +32,13 @@ std::string RangeText(std::string_view record, int64_t offset, int64_t length) {
 
 }  // namespace
 
+void ResetFilePolicies() {
+  kept_as_found.clear();
+  notice_sink = nullptr;
+  lock_wait_hook = nullptr;
+  lockless_paths.clear();
+}
+
 void SetNoticeSink(NoticeSink sink) { notice_sink = sink; }
 void SetLockWaitHook(LockWaitHook hook) { lock_wait_hook = hook; }
 

@@ -49,6 +49,10 @@ bool IsKeptAsFound(const BoardFile& file);
 
 enum class LockKind { kExclusive, kShared };
 
+// Back to program start: no file kept as found, no notice sink, no lock-wait
+// hook, no file noted as unable to lock (for the test reset).
+void ResetFilePolicies();
+
 class RecordFile {
  public:
   explicit RecordFile(const BoardFile& file) : file_(file) {}

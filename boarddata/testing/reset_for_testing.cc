@@ -20,7 +20,10 @@ file_io::Syscalls hooked_sleep_syscalls;
 
 }  // namespace
 
-void ResetAllUnitsForTesting() { FileUnit::ResetAll(); }
+void ResetAllUnitsForTesting() {
+  FileUnit::ResetAll();
+  ResetFilePolicies();
+}
 
 void SetLockWaitSleepForTesting(void (*hook)(int milliseconds)) {
   sleep_hook = hook;

@@ -7,7 +7,8 @@
 namespace boarddata {
 
 // Closes every unit's slot (without reporting anything) and zeroes every
-// record and entry buffer. WorkDir is left as it is.
+// record and entry buffer; removes the notice sink and the lock-wait hook,
+// and keeps no file as found. WorkDir is left as it is.
 void ResetAllUnitsForTesting();
 
 // Replaces the 10 ms sleeps of the lock wait by a call of `hook`; nullptr
