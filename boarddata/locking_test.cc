@@ -13,6 +13,7 @@
 #include "boarddata/farea.h"
 #include "boarddata/lock_wait.h"
 #include "boarddata/record_file.h"
+#include "boarddata/testing/lock_probe.h"
 #include "boarddata/testing/test_board.h"
 #include "boarddata/users.h"
 #include "boarddata/users_spm.h"
@@ -20,23 +21,8 @@
 namespace boarddata {
 namespace {
 
+using testing::LockOn;
 using testing::TestBoard;
-
-// The type of lock another open file description would run into on the
-// range, or F_UNLCK when it is free.
-int LockOn(const std::string& path, off_t offset, off_t length) {
-  int fd = open(path.c_str(), O_RDWR | O_CLOEXEC);
-  if (fd < 0) return -1;
-  struct flock probe;
-  std::memset(&probe, 0, sizeof probe);
-  probe.l_type = F_WRLCK;
-  probe.l_whence = SEEK_SET;
-  probe.l_start = offset;
-  probe.l_len = length;
-  int rc = fcntl(fd, F_OFD_GETLK, &probe);
-  close(fd);
-  return rc == 0 ? probe.l_type : -1;
-}
 
 TEST(Locking, OpenReadHoldsTheRecordUntilWriteCloseOrClose) {
   TestBoard board;
@@ -181,9 +167,9 @@ TEST_F(LockWait, TheHookWatchesEachStepAndCanAbandonTheWait) {
   EXPECT_THROW(UsersOpenRead(2), LockWaitAbandoned);
   EXPECT_EQ(steps_slept, 0);  // the hook waited, not the library
   ASSERT_EQ(hook_log.steps.size(), 5u);
-  for (int i = 0; i < 5; ++i) {
-    EXPECT_EQ(hook_log.steps[i].step, i + 1);
-    EXPECT_EQ(hook_log.steps[i].waited_milliseconds, 10 * i);
+  for (size_t i = 0; i < 5; ++i) {
+    EXPECT_EQ(hook_log.steps[i].step, static_cast<int>(i) + 1);
+    EXPECT_EQ(hook_log.steps[i].waited_milliseconds, 10 * static_cast<int>(i));
     EXPECT_EQ(hook_log.steps[i].step_milliseconds, kLockWaitStepMilliseconds);
     EXPECT_EQ(hook_log.records[i], "record 2");
   }

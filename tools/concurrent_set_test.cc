@@ -9,12 +9,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <cstring>
 #include <ctime>
 #include <string>
 #include <vector>
 
 #include "boarddata/lock_wait.h"
+#include "boarddata/testing/lock_probe.h"
 #include "boarddata/testing/test_board.h"
 #include "boarddata/users.h"
 #include "boarddata/work_dir.h"
@@ -40,20 +40,6 @@ int ExitCodeOf(pid_t pid) {
   int status = 0;
   if (waitpid(pid, &status, 0) != pid || !WIFEXITED(status)) return -1;
   return WEXITSTATUS(status);
-}
-
-bool Locked(const std::string& path, off_t offset, off_t length) {
-  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return false;
-  struct flock probe;
-  std::memset(&probe, 0, sizeof probe);
-  probe.l_type = F_WRLCK;
-  probe.l_whence = SEEK_SET;
-  probe.l_start = offset;
-  probe.l_len = length;
-  const bool locked = fcntl(fd, F_OFD_GETLK, &probe) == 0 && probe.l_type != F_UNLCK;
-  close(fd);
-  return locked;
 }
 
 bool StraceWorks(const std::string& scratch) {
@@ -83,7 +69,7 @@ TEST(ConcurrentSet, AStalledWriterLosesNobodysChange) {
              "inject=pwrite64:delay_enter=5000000", tool, "set", main_dir, "USERS.DAT", "2",
              "Int2", "99"},
             board.Path("a.out"));
-  for (int tries = 0; !Locked(users, 1024, 1024); ++tries) {
+  for (int tries = 0; boarddata::testing::LockOn(users, 1024, 1024) != F_WRLCK; ++tries) {
     ASSERT_LT(tries, 2000) << "the stalled writer never locked the record";
     const timespec poll{0, 5000000};
     nanosleep(&poll, nullptr);
