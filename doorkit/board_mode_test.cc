@@ -7,6 +7,7 @@
 
 #include "doorkit/door_kit.h"
 #include "doorkit/key_decoder.h"
+#include "doorkit/active_session.h"
 #include "doorkit/session.h"
 #include "doorkit/testing/fake_line.h"
 #include "doorkit/testing/kit_fixture.h"

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "doorkit/key_decoder.h"
+#include "doorkit/active_session.h"
 #include "doorkit/session.h"
 #include "doorkit/testing/kit_fixture.h"
 
