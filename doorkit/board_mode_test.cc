@@ -5,10 +5,11 @@
 
 #include <cerrno>
 
+#include "doorkit/active_session.h"
 #include "doorkit/door_kit.h"
 #include "doorkit/key_decoder.h"
-#include "doorkit/active_session.h"
 #include "doorkit/session.h"
+#include "doorkit/testing/fake_file_system.h"
 #include "doorkit/testing/fake_line.h"
 #include "doorkit/testing/kit_fixture.h"
 
@@ -128,10 +129,9 @@ TEST_F(BoardModeTest, MaxTimeAndTheCallersTimeTheSmallerCounts) {
 TEST_F(BoardModeTest, DropFileFoundWithoutRegardToCaseAndFromTheEnvironment) {
   MakeDirectory("Node7");
   WriteFile("Node7/Door.Sys", DoorSys("COM1:", "30", "GR", "Case Blind"));
-  setenv("WREN_TEST_NODE", "NODE7", 1);
+  fake_.SetEnvironment("WREN_TEST_NODE", "NODE7");
   WriteFile("door.cfg", std::string(kConfig) + "DOORFILE=" + dir() + "/%WREN_TEST_NODE%/DOOR.SYS\r\n");
   DoorInit("DOOR.CFG");
-  unsetenv("WREN_TEST_NODE");
   EXPECT_EQ(session().caller_name, "Case Blind");
 }
 
@@ -148,7 +148,7 @@ TEST_F(BoardModeTest, UsersSysReadsThePcboardSysBesideIt) {
   EXPECT_EQ(session().TimeLimitSeconds(), 1200);
   DiscardSession();
 
-  std::remove((dir() + "/PCBOARD.SYS").c_str());
+  fake_.files().Remove("PCBOARD.SYS");
   EXPECT_EQ(RunBoard("USERS.SYS", "x"), 2);
   EXPECT_EQ(ErrorFile(), "Error # 2 occured within the DoorInit SUB.\r\n      * " + dir() +
                              "/PCBOARD.SYS file not found.\r\n");

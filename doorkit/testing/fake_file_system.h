@@ -43,12 +43,16 @@ class FakeFileSystem final : public FileSystem {
   // The next `times` calls of `call` on `path` (any path when empty) fail
   // with `error`; a negative count fails every one from now on.
   void Fail(Call call, const std::string& path, int error, int times = 1);
+  // No more failures from now on.
+  void ClearFailures() { failures_.clear(); }
   // Writes to `path` take at most `bytes` at a time from now on.
   void LimitWrites(const std::string& path, size_t bytes);
 
   // Every call made, as "<call> <path>" with the path made absolute, and
   // " -> <errno name>" for one that failed.
   const std::vector<std::string>& calls() const { return calls_; }
+  // Descriptors opened and not yet closed.
+  size_t open_descriptors() const { return open_.size(); }
   // How many calls of `call` were made on `path`.
   int CountCalls(Call call, const std::string& path) const;
 
