@@ -2,7 +2,6 @@
 #include "doorkit/caller_line.h"
 
 #include <cerrno>
-#include <cstdlib>
 #include <cstring>
 
 #include "doorkit/cp437.h"
