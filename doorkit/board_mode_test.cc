@@ -412,6 +412,32 @@ TEST_F(BoardModeTest, TheSysopsKeyboardGoingAwayLeavesTheCallerOn) {
   EXPECT_EQ(key, "z");
 }
 
+// One wait watches the caller's line and the sysop's keyboard at once: each
+// key is taken when it arrives, whichever source it comes from.
+TEST_F(BoardModeTest, KeysFromTheLineAndTheKeyboardComeInTheOrderTheyArrive) {
+  UseConsole(true);
+  lines().AddSocket(4);
+  StartBoard("door32.sys", Door32Sys(2, 4, 1));
+  line().caller().TypeAfter(5000, "c");
+  fake_.console.TypeAfter(2000, "k");
+  const int64_t start = fake_.clock.NowMs();
+  struct Arrival {
+    std::string key;
+    int64_t at_ms;
+  };
+  std::vector<Arrival> arrivals;
+  while (arrivals.size() < 2) {
+    if (std::string key = session().WaitForKey(-1, "GetKey SUB.").value_or(""); !key.empty()) {
+      arrivals.push_back({key, fake_.clock.NowMs() - start});
+    }
+  }
+  ASSERT_EQ(arrivals.size(), 2u);
+  EXPECT_EQ(arrivals[0].key, "k");
+  EXPECT_EQ(arrivals[0].at_ms, 2000);
+  EXPECT_EQ(arrivals[1].key, "c");
+  EXPECT_EQ(arrivals[1].at_ms, 5000);
+}
+
 TEST_F(BoardModeTest, DebugReportTellsWhatBoardModeWouldDo) {
   WriteFile("DOOR.SYS", DoorSys("COM2:", "30", "GR"));
   WriteFile("door.cfg", std::string(kConfig) + "DOORFILE=" + dir() + "/DOOR.SYS\r\nCOMPORT=2\r\nIRQ=3\r\n");
