@@ -5,7 +5,7 @@
 
 #include "boarddata/users.h"
 #include "boarddata/work_dir.h"
-#include "savedoor/wrenfield_fixture.h"
+#include "savedoor/testing/wrenfield_fixture.h"
 
 namespace savedoor {
 namespace {

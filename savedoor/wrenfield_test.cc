@@ -4,7 +4,7 @@
 
 #include <cstdio>
 
-#include "savedoor/wrenfield_fixture.h"
+#include "savedoor/testing/wrenfield_fixture.h"
 
 namespace savedoor {
 namespace {
