@@ -25,10 +25,7 @@ constexpr doorcommon::InstallCheck kChecks[] = {
 
 // A hand-off record whose caller is not in USERS.DAT would have another
 // user's (or no user's) saved pair applied to this session.
-constexpr int kCallerNotOnFile = 15;
-constexpr doorcommon::DoorError kCallerErrors[] = {
-    {kCallerNotOnFile, "Error 15 - caller's record in 'DOORS.TMP' is not in 'USERS.DAT'. "},
-};
+constexpr doorcommon::DoorError kCallerErrors[] = {doorcommon::kCallerNotOnFile};
 
 }  // namespace
 
@@ -52,7 +49,7 @@ void RunWrenmarsh(const std::string& command_tail) {
   // Without DOORS.TMP there is no session to apply the pair to, and the
   // file is never made.
   if (!caller.handoff_found) doorcommon::CommonExit(kWrenmarsh, 0);
-  if (!caller.user_on_file) doorcommon::CommonExit(kWrenmarsh, kCallerNotOnFile);
+  if (!caller.user_on_file) doorcommon::CommonExit(kWrenmarsh, doorcommon::kCallerNotOnFile.number);
 
   const doorcommon::NameList excluded_names = doorcommon::LoadNameList("exclude.usr");
   const doorcommon::LevelList excluded_levels = doorcommon::LoadLevelList("exclude.sec");
