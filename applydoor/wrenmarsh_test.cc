@@ -125,6 +125,26 @@ TEST_F(WrenmarshTest, ChecksInTheirOrderWithTheirLines) {
   }
 }
 
+TEST_F(WrenmarshTest, DotAndDotDotFailTheDirectoryCheck) {
+  struct Case { std::string main_node, this_node; int code; };
+  const Case cases[] = {
+      {".", dir() + "/node1", 3},
+      {dir() + "/main/..", dir() + "/node1", 3},
+      {dir() + "/main", "..", 4},
+      {dir() + "/main", dir() + "/node1/.", 4},
+      {dir() + "/main/", dir() + "/node1/", 0},
+  };
+  for (const Case& c : cases) {
+    Configure("MAINNODE=" + c.main_node + "\r\nTHISNODE=" + c.this_node + "\r\n");
+    const std::string before = Handoff();
+    EXPECT_EQ(RunDoor(), c.code) << c.main_node << " " << c.this_node;
+    if (c.code != 0) {
+      EXPECT_EQ(Handoff(), before);
+    }
+    std::remove("wrnms.err");
+  }
+}
+
 TEST_F(WrenmarshTest, NeedsNoScreenFiles) {
   board_->SetSavedPair(2, 4, 3);
   EXPECT_EQ(RunDoor(), 0);
