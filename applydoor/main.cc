@@ -6,6 +6,8 @@
 
 int main(int argc, char** argv) {
   // --help and --version are answered before the kit sees the command line.
-  if (const auto answered = doorcommon::AnswerInfoRequest(argc, argv, doorcommon::kWrenmarshInfo)) return *answered;
+  if (const auto answered = doorcommon::AnswerInfoRequest(argc, argv, doorcommon::kWrenmarshInfo)) {
+    return *answered;
+  }
   return doorkit::RunProgram([&] { applydoor::RunWrenmarsh(doorcommon::CommandTail(argc, argv)); });
 }
