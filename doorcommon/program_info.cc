@@ -3,7 +3,7 @@
 
 #include <cstdio>
 
-#include "doorkit/cp437.h"
+#include "base/letter_case.h"
 
 #ifndef DOORS_VERSION
 #error "DOORS_VERSION is set by the build from the project's version"
@@ -114,7 +114,7 @@ std::string VersionText(const ProgramInfo& program) {
 
 std::optional<InfoRequest> InfoRequestOf(int argc, const char* const* argv, bool short_help) {
   if (argc != 2) return std::nullopt;
-  const std::string word = doorkit::UpperCaseCp437(argv[1]);
+  const std::string word = base::UpperCaseCp437(argv[1]);
   if (word == "--HELP" || (short_help && std::string_view(argv[1]) == "-h")) return InfoRequest::kHelp;
   if (word == "--VERSION") return InfoRequest::kVersion;
   return std::nullopt;

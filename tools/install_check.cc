@@ -2,7 +2,6 @@
 #include "tools/install_check.h"
 
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <map>
 #include <optional>
