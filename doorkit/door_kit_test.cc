@@ -161,6 +161,9 @@ TEST_F(DoorKitTest, DebugListsLinesThatAreNearlySettings) {
   EXPECT_NE(log.find("  Warnings ........ 2\r\n"), std::string::npos) << log;
   EXPECT_NE(log.find("\"DOORFLIE=\" is no key: the kit's key is DOORFILE="), std::string::npos) << log;
   EXPECT_NE(log.find("\"  KBTIME=5\": indented"), std::string::npos) << log;
+  EXPECT_NE(log.find("  Drop file ....... none: without DOORFILE= a board session runs like a local one\r\n"),
+            std::string::npos)
+      << log;
 }
 
 TEST_F(DoorKitTest, KeyboardLimitZeroEndsAtTheFirstCheck) {

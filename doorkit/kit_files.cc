@@ -84,6 +84,9 @@ std::vector<std::string> DebugReport(const Session& session) {
       "  COMPORT=H ....... " + shown(kit.comport_h),
       "  IRQ= ............ " + shown(kit.irq),
   };
+  if (!kit.door_file || kit.door_file->empty()) {
+    lines.push_back("  Drop file ....... none: without DOORFILE= a board session runs like a local one");
+  }
   lines.insert(lines.end(), session.board_report.begin(), session.board_report.end());
   lines.push_back("  Stored lines .... " + std::to_string(session.config.stored_lines.size()));
   for (const std::string& line : session.config.stored_lines) lines.push_back("    " + line);
