@@ -15,14 +15,16 @@ std::string ErrorStamp(const std::tm& when) {
   return stamp;
 }
 
+void LogError(const DoorIdentity& door, int error_number) {
+  const std::string line =
+      std::string(MessageForError(door, error_number)) + ErrorStamp(doorkit::LocalTimeNow()) + "\r\n";
+  // When the log cannot be written the exit code still tells the board,
+  // and the sysop learns why the log is missing from standard error.
+  doorkit::AppendToErrorFile(std::string(door.error_file), line);
+}
+
 void CommonExit(const DoorIdentity& door, int error_number) {
-  if (error_number != 0) {
-    const std::string line = std::string(MessageForError(door, error_number)) +
-                             ErrorStamp(doorkit::LocalTimeNow()) + "\r\n";
-    // When the log cannot be written the exit code still tells the board,
-    // and the sysop learns why the log is missing from standard error.
-    doorkit::AppendToErrorFile(std::string(door.error_file), line);
-  }
+  if (error_number != 0) LogError(door, error_number);
   doorkit::ExitDoor(error_number);
 }
 

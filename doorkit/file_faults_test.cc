@@ -66,10 +66,11 @@ TEST_F(FileFaultsTest, ScreenReadsAreRetriedThenErrorOne) {
       EXPECT_NE(output().find("[menu]"), std::string::npos) << c.name;
       EXPECT_EQ(ReadFile("test.err"), "") << c.name;
     } else {
-      EXPECT_EQ(ReadFile("test.err"), "Error # 1 occured within the PrintFile SUB.\r\n"
-                                      "      * File sharing timeout error.\r\n"
-                                      "  Error#: " + std::to_string(c.error) + " (" + std::strerror(c.error) +
-                                          ") reading menu.ans\r\n")
+      EXPECT_EQ(ReadFile("test.err"),
+                "Error # 1 occured within the PrintFile SUB.\r\n"
+                "      * File sharing timeout error.\r\n"
+                "  Error#: " +
+                    std::to_string(c.error) + " (" + std::strerror(c.error) + ") reading menu.ans\r\n")
           << c.name;
       EXPECT_EQ(output().find("[menu]"), std::string::npos) << c.name;
       files().ClearFailures();
@@ -84,16 +85,14 @@ TEST_F(FileFaultsTest, ScreenReadsAreRetriedThenErrorOne) {
 TEST_F(FileFaultsTest, AppendingTheErrorFile) {
   struct Case {
     const char* name;
-    int error;          // on every write, or 0
-    size_t write_limit; // bytes per write, or 0
+    int error;           // on every write, or 0
+    size_t write_limit;  // bytes per write, or 0
     const char* error_file;
     const char* sysop_message;
   };
   const Case cases[] = {
-      {"full disk", ENOSPC, 0, "",
-       "Testdoor: cannot append to test.err: No space left on device\n"},
-      {"short writes", 0, 5, "Error # 8 occured within the PrintFile SUB.\r\n      * NONE.ANS file not found.\r\n",
-       ""},
+      {"full disk", ENOSPC, 0, "", "Testdoor: cannot append to test.err: No space left on device\n"},
+      {"short writes", 0, 5, "Error # 8 occured within the PrintFile SUB.\r\n      * NONE.ANS file not found.\r\n", ""},
   };
   for (const Case& c : cases) {
     EndSession();

@@ -16,8 +16,7 @@ void Session::ReadKeys(int64_t timeout_ms, std::string_view part) {
     Take(*caller, status, bytes, part);
     return;
   }
-  const int ready =
-      platform_.poller->WaitForEither(caller->channel->PollFd(), keyboard->channel->PollFd(), timeout_ms);
+  const int ready = platform_.poller->WaitForEither(caller->channel->PollFd(), keyboard->channel->PollFd(), timeout_ms);
   if (ready <= 0) return;  // out of time, or a signal the next check sees
   if (ready & 2) {
     const ReadStatus status = keyboard->channel->Read(bytes, 0);
@@ -32,9 +31,7 @@ void Session::ReadKeys(int64_t timeout_ms, std::string_view part) {
 
 void Session::Take(KeySource& source, ReadStatus status, const std::string& bytes, std::string_view part) {
   switch (status) {
-    case ReadStatus::kData:
-      source.decoder.Feed(bytes);
-      return;
+    case ReadStatus::kData: source.decoder.Feed(bytes); return;
     case ReadStatus::kClosed:
       // The local keyboard going away leaves the caller on their line.
       if (source.local_keyboard && line_) {
@@ -43,8 +40,7 @@ void Session::Take(KeySource& source, ReadStatus status, const std::string& byte
       }
       CarrierLost(part, "      * Carrier lost: the input has closed.");
     case ReadStatus::kTimeout:
-    case ReadStatus::kInterrupted:
-      return;
+    case ReadStatus::kInterrupted: return;
   }
 }
 

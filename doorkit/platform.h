@@ -52,7 +52,7 @@ struct Platform {
   FileSystem* files = nullptr;
   Environment* environment = nullptr;
   InputPoller* poller = nullptr;
-  Channel* console = nullptr;    // keyboard in, screen out
+  Channel* console = nullptr;        // keyboard in, screen out
   bool console_is_terminal = false;  // draw screens through the local view
   bool console_utf8 = false;         // the terminal takes UTF-8 glyphs
   // The real console's raw mode and signals; nullptr leaves both alone.

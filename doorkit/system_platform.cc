@@ -46,8 +46,7 @@ class SystemClock final : public Clock {
 class SystemFileSystem final : public FileSystem {
  public:
   int Open(const std::string& path, OpenFor purpose) override {
-    const int flags = purpose == OpenFor::kReading ? O_RDONLY | O_CLOEXEC
-                                                   : O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC;
+    const int flags = purpose == OpenFor::kReading ? O_RDONLY | O_CLOEXEC : O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC;
     const int fd = open(path.c_str(), flags, 0644);
     return fd < 0 ? -errno : fd;
   }

@@ -175,8 +175,9 @@ void FakeFileSystem::LimitWrites(const std::string& path, size_t bytes) { write_
 
 int FakeFileSystem::CountCalls(Call call, const std::string& path) const {
   const std::string absolute = Absolute(path);
-  return static_cast<int>(std::count_if(call_log_.begin(), call_log_.end(),
-                                        [&](const auto& entry) { return entry.first == call && entry.second == absolute; }));
+  return static_cast<int>(std::count_if(call_log_.begin(), call_log_.end(), [&](const auto& entry) {
+    return entry.first == call && entry.second == absolute;
+  }));
 }
 
 }  // namespace doorkit::testing

@@ -118,7 +118,6 @@ class FakeConsole final : public Channel, public FakeInput {
   int reads_ = 0;
 };
 
-
 // A platform of fakes, installed for the next DoorInit; the console is no
 // terminal, so its output is the caller's byte stream. The door's files are
 // in memory (files()) unless the platform is made for the system's files
