@@ -63,11 +63,12 @@ TEST(ConcurrentSet, AStalledWriterLosesNobodysChange) {
   std::vector<uint8_t> want = board.Read("main/MWORK/USERS.DAT");
 
   // The stalled one: its first write waits 5 s, longer than the 3 s lock
-  // wait, while it holds the lock on record 2.
+  // wait, while it holds the lock on record 2. (The leak checker of a
+  // sanitizer build cannot run under a tracer, hence ASAN_OPTIONS.)
   const pid_t stalled =
-      Spawn({"strace", "-o", "/dev/null", "-e", "trace=pwrite64", "-e",
-             "inject=pwrite64:delay_enter=5000000", tool, "set", main_dir, "USERS.DAT", "2",
-             "Int2", "99"},
+      Spawn({"strace", "-o", "/dev/null", "-E", "ASAN_OPTIONS=detect_leaks=0", "-e",
+             "trace=pwrite64", "-e", "inject=pwrite64:delay_enter=5000000", tool, "set", main_dir,
+             "USERS.DAT", "2", "Int2", "99"},
             board.Path("a.out"));
   for (int tries = 0; boarddata::testing::LockOn(users, 1024, 1024) != F_WRLCK; ++tries) {
     ASSERT_LT(tries, 2000) << "the stalled writer never locked the record";
