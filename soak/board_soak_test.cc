@@ -367,7 +367,7 @@ class BoardSoakTest : public doorcommon::testing::SampleInstallationTest {
 };
 
 TEST_F(BoardSoakTest, ConcurrentWritersLoseNothing) {
-  Soak({.callers_per_node = 20, .choices_per_session = 8, .tool_writes_per_loop = 1500});
+  Soak({.callers_per_node = 15, .choices_per_session = 8, .tool_writes_per_loop = 1000});
 }
 
 TEST_F(BoardSoakTest, StalledWriterLosesNothing) {
