@@ -153,6 +153,19 @@ TEST_F(DoorKitTest, DebugWritesTheSettingsAndEndsWithSeven) {
   EXPECT_NE(log.find("    MAINNODE=/bbs/main\r\n"), std::string::npos);
 }
 
+TEST_F(DoorKitTest, DebugListsLinesThatAreNearlySettings) {
+  WriteFile("door.cfg", std::string(kConfig) + "DOORFLIE=/bbs/node1/DOOR.SYS\r\n  KBTIME=5\r\n");
+  fake_.console.Type("\r");
+  EXPECT_EQ(Run([] { DoorInit("DEBUG"); }), 7);
+  const std::string log = ErrorFile();
+  EXPECT_NE(log.find("  Warnings ........ 2\r\n"), std::string::npos) << log;
+  EXPECT_NE(log.find("\"DOORFLIE=\" is no key: the kit's key is DOORFILE="), std::string::npos) << log;
+  EXPECT_NE(log.find("\"  KBTIME=5\": indented"), std::string::npos) << log;
+  EXPECT_NE(log.find("  Drop file ....... none: without DOORFILE= a board session runs like a local one\r\n"),
+            std::string::npos)
+      << log;
+}
+
 TEST_F(DoorKitTest, KeyboardLimitZeroEndsAtTheFirstCheck) {
   WriteFile("door.cfg", std::string(kConfig) + "KBTIME=0\r\n");
   EXPECT_EQ(Run([] { DoorInit("LOCAL"); }), 3);

@@ -1,7 +1,7 @@
 // Test fixture for Wrenfield in-process: a door directory with recognisable
 // screens, a small board, a scripted caller and a fake clock.
-#ifndef SAVEDOOR_WRENFIELD_FIXTURE_H_
-#define SAVEDOOR_WRENFIELD_FIXTURE_H_
+#ifndef SAVEDOOR_TESTING_WRENFIELD_FIXTURE_H_
+#define SAVEDOOR_TESTING_WRENFIELD_FIXTURE_H_
 
 #include <memory>
 #include <set>
@@ -110,4 +110,4 @@ inline constexpr char kBlack[] = "\x1b[0;30;40m";
 
 }  // namespace savedoor::testing
 
-#endif  // SAVEDOOR_WRENFIELD_FIXTURE_H_
+#endif  // SAVEDOOR_TESTING_WRENFIELD_FIXTURE_H_
