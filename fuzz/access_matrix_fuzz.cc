@@ -33,13 +33,21 @@ struct Matrix {
   void (*set_access)(int v);
 };
 
+// Lambdas rather than the functions themselves, so the table holds whatever
+// the operations return.
 const Matrix kMatrices[] = {
-    {"MWORK/USERS.SPF", "MWORK/FAREA.DAT", boarddata::kFAreaRecordLength, 1, 0, boarddata::UsersSpfReadOnce,
-     boarddata::UsersSpfOpenRead, boarddata::UsersSpfWrite, boarddata::UsersSpfClose,
-     boarddata::UsersSpfGetAccess, boarddata::UsersSpfSetAccess},
-    {"MWORK/USERS.SPM", "MWORK/MCONF.DAT", boarddata::kMConfRecordLength, 13, 12, boarddata::UsersSpmReadOnce,
-     boarddata::UsersSpmOpenRead, boarddata::UsersSpmWrite, boarddata::UsersSpmClose,
-     boarddata::UsersSpmGetAccess, boarddata::UsersSpmSetAccess},
+    {"MWORK/USERS.SPF", "MWORK/FAREA.DAT", boarddata::kFAreaRecordLength, 1, 0,
+     [](uint16_t u, int16_t c) { boarddata::UsersSpfReadOnce(u, c); },
+     [](uint16_t u, int16_t c) { boarddata::UsersSpfOpenRead(u, c); },
+     [](uint16_t u, int16_t c) { boarddata::UsersSpfWrite(u, c); }, [] { boarddata::UsersSpfClose(); },
+     [] { return static_cast<int>(boarddata::UsersSpfGetAccess()); },
+     [](int v) { boarddata::UsersSpfSetAccess(v); }},
+    {"MWORK/USERS.SPM", "MWORK/MCONF.DAT", boarddata::kMConfRecordLength, 13, 12,
+     [](uint16_t u, int16_t c) { boarddata::UsersSpmReadOnce(u, c); },
+     [](uint16_t u, int16_t c) { boarddata::UsersSpmOpenRead(u, c); },
+     [](uint16_t u, int16_t c) { boarddata::UsersSpmWrite(u, c); }, [] { boarddata::UsersSpmClose(); },
+     [] { return static_cast<int>(boarddata::UsersSpmGetAccess()); },
+     [](int v) { boarddata::UsersSpmSetAccess(v); }},
 };
 
 const std::string& BoardDirectory() {
