@@ -289,8 +289,9 @@ class BoardSoakTest : public doorcommon::testing::SampleInstallationTest {
     return last;
   }
 
-  // Everything at once; `also` runs beside the writers (the stalled writer)
-  // and adds the fields it leaves to `expected_fields`.
+  // Everything at once, then the check of every byte. `also` runs beside
+  // the writers (the stalled writer); the fields it leaves are in
+  // extra_fields_.
   void Soak(const Amounts& amounts, const std::function<void(Findings&)>& also = {}) {
     Findings findings;
     std::atomic<int> operations = 0;
