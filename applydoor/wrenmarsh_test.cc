@@ -8,7 +8,6 @@
 
 #include "boarddata/reset_for_testing.h"
 #include "doorcommon/testing/board_builder.h"
-#include "doorkit/session.h"
 #include "doorkit/testing/kit_fixture.h"
 
 namespace applydoor {
@@ -16,7 +15,7 @@ namespace {
 
 using doorcommon::testing::BoardBuilder;
 
-class WrenmarshTest : public doorkit::testing::KitFixture {
+class WrenmarshTest : public doorkit::testing::DiskKitFixture {
  protected:
   // The board of the save door's tests: areas 1 open, 2 needs 50 or 100,
   // 3 private needing 10 or 200, 4 needs 300 or 20, 5 private and open,
@@ -24,7 +23,7 @@ class WrenmarshTest : public doorkit::testing::KitFixture {
   // private. JO CALLER (user 2, level 20) may use areas 5 and 6 and
   // conference 3.
   void SetUp() override {
-    KitFixture::SetUp();
+    DiskKitFixture::SetUp();
     boarddata::ResetAllUnitsForTesting();
     fake_.clock.SetWallClock(1996, 1, 31, 23, 59, 59);
     WriteFile("exclude.usr", "TWIT USER\r\n");
@@ -48,13 +47,13 @@ class WrenmarshTest : public doorkit::testing::KitFixture {
   }
   void TearDown() override {
     boarddata::ResetAllUnitsForTesting();
-    KitFixture::TearDown();
+    DiskKitFixture::TearDown();
   }
   void Configure(const std::string& lines) { WriteFile("door.cfg", "SYSOPF=Sam\r\nSYSOPL=Sysop\r\n" + lines); }
   int RunDoor() {
     fake_.console.EndInput();  // the door never asks for anything
     const int code = Run([] { RunWrenmarsh("NONE"); });
-    doorkit::DiscardSession();
+    EndSession();
     boarddata::ResetAllUnitsForTesting();
     return code;
   }

@@ -2,13 +2,13 @@
 #include "doorkit/caller_line.h"
 
 #include <cerrno>
-#include <cstdlib>
 #include <cstring>
 
 #include "doorkit/cp437.h"
 #include "doorkit/drop_text.h"
 #include "doorkit/file_names.h"
 #include "doorkit/kit_files.h"
+#include "doorkit/platform.h"
 #include "doorkit/telnet_channel.h"
 
 namespace doorkit {
@@ -126,8 +126,7 @@ std::string ExpandEnvironment(const std::string& text) {
       out += text[i++];
       continue;
     }
-    const char* value = std::getenv(text.substr(i + 1, close - i - 1).c_str());
-    out += value ? value : "";
+    out += CurrentPlatform().environment->Get(text.substr(i + 1, close - i - 1)).value_or("");
     i = close + 1;
   }
   return out;
