@@ -12,7 +12,10 @@
 // A pair (u, c) outside 1..users or 1..columns makes an operation do nothing.
 // An entry that does not fit inside its own row (a matrix narrower than the
 // column count) reads as zeros, that is no access, and is never written, so
-// no user's entry is ever taken from or written into another user's row.
+// no user's entry is ever taken from or written into another user's row; the
+// writes report it as refused. (Writing it would lengthen the file, and since
+// every row width is computed from the file's length, shift every user's
+// entries.)
 #ifndef BOARDDATA_ACCESS_MATRIX_H_
 #define BOARDDATA_ACCESS_MATRIX_H_
 

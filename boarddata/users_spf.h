@@ -5,7 +5,10 @@
 //
 // Every operation that takes (u, a) first works the shape out from the file
 // lengths (see access_matrix.h) and does nothing at all for a pair outside
-// 1..users, 1..areas; the entry buffer then keeps its previous value.
+// 1..users, 1..areas; the entry buffer then keeps its previous value. An
+// entry that lies past the end of its user's row (a matrix narrower than the
+// area count) reads as no access and is never written: the writes return 0
+// for it (and for a pair outside), 1 when the entry was written.
 #ifndef BOARDDATA_USERS_SPF_H_
 #define BOARDDATA_USERS_SPF_H_
 
