@@ -4,6 +4,7 @@
 #include "boarddata/doors_tmp.h"
 #include "boarddata/users.h"
 #include "boarddata/work_dir.h"
+#include "doorcommon/board_data_hooks.h"
 #include "doorcommon/common_exit.h"
 #include "doorkit/door_kit.h"
 #include "savedoor/choose_area.h"
@@ -34,6 +35,7 @@ void SaveCurrentAsSaved(const DoorSession& session) {
   boarddata::DoorsTmpClose();
 
   boarddata::WorkDir = session.directories.main_node;
+  doorcommon::RequireCallerStillOnFile(kWrenfield, session.caller.user_record);
   boarddata::UsersOpenRead(session.caller.user_record);
   boarddata::UsersSetSavedConference(conference);
   boarddata::UsersSetSavedFileArea(file_area);
@@ -46,6 +48,7 @@ void ResetSaved(const DoorSession& session) {
   doorkit::PrintText(CountColour(), 1, "Setting your save file area to          : 1");
 
   boarddata::WorkDir = session.directories.main_node;
+  doorcommon::RequireCallerStillOnFile(kWrenfield, session.caller.user_record);
   boarddata::UsersOpenRead(session.caller.user_record);
   boarddata::UsersSetSavedConference(1);
   boarddata::UsersSetSavedFileArea(1);
