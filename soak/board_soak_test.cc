@@ -382,7 +382,9 @@ TEST_F(BoardSoakTest, StalledWriterLosesNothing) {
     // The stalled writer reads the record under its lock, then its write is
     // held back four seconds, past the three-second lock wait of the rest.
     std::thread stalled([&] {
-      const int code = RunToEnd({"strace", "-f", "-qq", "-o", trace, "-e", "trace=pwrite64", "-e", "signal=none", "-e",
+      // (A sanitizer build's leak check cannot run under a tracer.)
+      const int code = RunToEnd({"strace", "-f", "-qq", "-o", trace, "-E", "ASAN_OPTIONS=detect_leaks=0", "-e",
+                            "trace=pwrite64", "-e", "signal=none", "-e",
                             "inject=pwrite64:delay_enter=4000000", DOORS_BIN_DIR "/wrnboard", "set",
                             root_ + "/board/main", "USERS.DAT", std::to_string(record), kLong3.name, "777"});
       if (code != 0) findings.Add("the stalled wrnboard set ended with " + std::to_string(code));
