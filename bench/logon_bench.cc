@@ -5,6 +5,7 @@
 //
 //   logon_bench [logons at once] [rounds]     (default 64 and 20)
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -104,10 +105,18 @@ std::vector<Logon> MakeCallers(const fs::path& root, int count) {
   return logons;
 }
 
-pid_t StartLogon(const fs::path& door_dir, const Logon& logon) {
+// Forked ready to run wrnms on the logon's node once `go` (a pipe's read
+// end) reads its end, so that many start at the same moment rather than one
+// after another as this one process forks them; standard input, output and
+// error on /dev/null.
+pid_t ReadyLogon(const fs::path& door_dir, const Logon& logon, int go, int go_writer) {
   const pid_t pid = fork();
   Check(pid >= 0, "fork failed");
   if (pid == 0) {
+    close(go_writer);
+    char byte;
+    while (read(go, &byte, 1) > 0) {
+    }
     const int null = open("/dev/null", O_RDWR);
     if (chdir(door_dir.c_str()) != 0 || null < 0) _exit(126);
     dup2(null, 0);
@@ -117,6 +126,24 @@ pid_t StartLogon(const fs::path& door_dir, const Logon& logon) {
     _exit(127);
   }
   return pid;
+}
+
+struct Started {
+  Clock::time_point at;
+  std::vector<pid_t> pids;
+};
+
+// Readies every logon, then lets them all go at once.
+Started StartTogether(const fs::path& door_dir, const std::vector<const Logon*>& logons) {
+  int go[2];
+  Check(pipe(go) == 0, "pipe failed");
+  Started started;
+  for (const Logon* logon : logons) started.pids.push_back(ReadyLogon(door_dir, *logon, go[0], go[1]));
+  close(go[0]);
+  usleep(20000);  // every child is waiting on the pipe
+  started.at = Clock::now();
+  close(go[1]);
+  return started;
 }
 
 // The node's DOORS.TMP holds the caller's saved pair, and nothing else of it
@@ -137,6 +164,10 @@ void CheckAndReset(const fs::path& root, const Logon& logon) {
 
 double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
 
+double CpuMs(const rusage& usage) {
+  return (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1e3 + (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e3;
+}
+
 double Median(std::vector<double> values) {
   std::sort(values.begin(), values.end());
   return values[values.size() / 2];
@@ -153,53 +184,54 @@ int main(int argc, char** argv) {
   const std::vector<Logon> logons = MakeCallers(root, count);
   const fs::path door_dir = root / "door";
 
-  std::vector<double> single_ms, total_ms, slowest_ms;
+  std::vector<double> single_ms, single_cpu_ms, total_ms, median_ms, cpu_ms;
   for (int round = 0; round < rounds; ++round) {
     // One logon alone: each round a different node, so every caller is one.
     const Logon& alone = logons[static_cast<size_t>(round) % logons.size()];
-    const Clock::time_point start_alone = Clock::now();
     int status = 0;
-    Check(waitpid(StartLogon(door_dir, alone), &status, 0) > 0 && WIFEXITED(status) && WEXITSTATUS(status) == 0,
+    rusage usage{};
+    const Started one = StartTogether(door_dir, {&alone});
+    Check(wait4(one.pids[0], &status, 0, &usage) > 0 && WIFEXITED(status) && WEXITSTATUS(status) == 0,
           "a single wrnms did not end with 0");
-    single_ms.push_back(Ms(Clock::now() - start_alone));
+    single_ms.push_back(Ms(Clock::now() - one.at));
+    single_cpu_ms.push_back(CpuMs(usage));
     CheckAndReset(root, alone);
 
-    // All of them at once.
-    std::vector<pid_t> pids;
-    std::vector<Clock::time_point> started;
-    const Clock::time_point start = Clock::now();
-    for (const Logon& logon : logons) {
-      started.push_back(Clock::now());
-      pids.push_back(StartLogon(door_dir, logon));
-    }
-    double slowest = 0;
-    for (size_t left = pids.size(); left > 0; --left) {
-      const pid_t done = waitpid(-1, &status, 0);
-      const Clock::time_point now = Clock::now();
+    // All of them at once: each one's time from the start to its end.
+    std::vector<const Logon*> everyone;
+    for (const Logon& logon : logons) everyone.push_back(&logon);
+    const Started all = StartTogether(door_dir, everyone);
+    std::vector<double> ended_ms;
+    for (size_t left = all.pids.size(); left > 0; --left) {
+      const pid_t done = wait4(-1, &status, 0, &usage);
+      ended_ms.push_back(Ms(Clock::now() - all.at));
       Check(done > 0 && WIFEXITED(status) && WEXITSTATUS(status) == 0, "a wrnms among many did not end with 0");
-      const size_t which = static_cast<size_t>(std::find(pids.begin(), pids.end(), done) - pids.begin());
-      Check(which < pids.size(), "an unknown child ended");
-      slowest = std::max(slowest, Ms(now - started[which]));
+      Check(std::find(all.pids.begin(), all.pids.end(), done) != all.pids.end(), "an unknown child ended");
+      cpu_ms.push_back(CpuMs(usage));
     }
-    total_ms.push_back(Ms(Clock::now() - start));
-    slowest_ms.push_back(slowest);
+    // Started together, the slowest logon is the last to end, when all are done.
+    total_ms.push_back(ended_ms.back());
+    median_ms.push_back(Median(ended_ms));
     for (const Logon& logon : logons) CheckAndReset(root, logon);
   }
 
   Check(ReadBytes(door_dir / "wrnms.err").empty(), "wrnms logged errors in wrnms.err");
-  const double single = Median(single_ms), total = Median(total_ms), slowest = Median(slowest_ms);
+  const double single = Median(single_ms), total = Median(total_ms), typical = Median(median_ms);
+  const double single_cpu = Median(single_cpu_ms), cpu = Median(cpu_ms);
   const long cores = sysconf(_SC_NPROCESSORS_ONLN);
   std::printf("%d rounds: one wrnms logon alone, then %d at once (own node and user each), %ld cores\n", rounds,
               count, cores);
   std::printf("  every run ended with 0 and logged nothing; every DOORS.TMP held its caller's saved pair, its\n"
               "  other bytes unchanged\n");
-  std::printf("  one logon alone:            median %7.2f ms\n", single);
-  std::printf("  %3d at once, all done:      median %7.2f ms   = %5.2f single logons\n", count, total,
+  std::printf("  one logon alone:                     median %7.2f ms wall, %5.2f ms CPU\n", single, single_cpu);
+  std::printf("  %3d at once, all done (the slowest): median %7.2f ms = %5.2f single logons\n", count, total,
               total / single);
-  std::printf("  %3d at once, slowest logon: median %7.2f ms   = %5.2f single logons\n", count, slowest,
-              slowest / single);
-  std::printf("  (%d logons one after another would take %d single logons; spread over %ld cores, %.2f)\n", count,
-              count, cores, static_cast<double>(count) / static_cast<double>(std::min<long>(cores, count)));
+  std::printf("  %3d at once, the median logon:       median %7.2f ms = %5.2f single logons\n", count, typical,
+              typical / single);
+  std::printf("  %3d at once, CPU per logon:          median %7.2f ms = %5.2f of one alone\n", count, cpu,
+              cpu / single_cpu);
+  std::printf("  (one after another they would take %d single logons; spread evenly over %ld cores, %.2f)\n", count,
+              cores, static_cast<double>(count) / static_cast<double>(std::min<long>(cores, count)));
   fs::remove_all(root);
   return 0;
 }
