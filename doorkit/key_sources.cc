@@ -29,12 +29,15 @@ bool Session::ReadKeys(int64_t timeout_ms, std::string_view part) {
   const int ready = platform_.poller->Wait(watches, count, timeout_ms);
   if (ready <= 0) return false;  // out of time, or a signal the next check sees
   // The keyboard first: the sysop's F8 goes before whatever the caller sent.
+  bool read = false;
   for (int i = count - 1; i >= 0; --i) {
     if ((ready & (1 << i)) == 0) continue;
     bytes.clear();
-    Take(*polled[i], polled[i]->channel->Read(bytes, 0), bytes, part);
+    const ReadStatus status = polled[i]->channel->Read(bytes, 0);
+    Take(*polled[i], status, bytes, part);
+    read = read || status == ReadStatus::kData;
   }
-  return true;
+  return read;
 }
 
 void Session::Take(KeySource& source, ReadStatus status, const std::string& bytes, std::string_view part) {

@@ -169,7 +169,8 @@ class Session {
   std::optional<std::string> DecodedKey();
   Channel* Caller() { return line_ ? line_ : platform_.console; }
   // Waits up to timeout_ms for input and feeds it to the decoders; true when
-  // the wait was ended by input rather than by time or a signal.
+  // input was read (not when the wait ended by time, a signal, or a ready
+  // channel that had nothing after all).
   bool ReadKeys(int64_t timeout_ms, std::string_view part);
   void Take(KeySource& source, ReadStatus status, const std::string& bytes, std::string_view part);
   std::string TakeKey(KeySource& source, std::string key);
