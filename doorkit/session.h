@@ -127,6 +127,7 @@ class Session {
   // the caller's line hanging up, ends the pause at once (a serial line's
   // carrier drop within a second).
   void Pause(int64_t seconds, std::string_view part);
+  void PauseMs(int64_t ms, std::string_view part);
 
   // The caller is gone (carrier lost, a hang-up or termination signal):
   // kit error 7, logged, with nothing more sent to the caller and no pause.
