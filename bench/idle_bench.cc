@@ -281,12 +281,12 @@ std::vector<double> EchoRoundTrip(Line line, int presses) {
 }
 
 void EndAll(std::vector<std::unique_ptr<Door>>& doors) {
-  int ended_well = 0;
+  size_t ended_well = 0;
   for (auto& door : doors) door->Press("6");
   for (auto& door : doors) {
     if (door->WaitForExit() == 0) ++ended_well;
   }
-  Check(ended_well == static_cast<int>(doors.size()),
+  Check(ended_well == doors.size(),
         std::to_string(doors.size() - ended_well) + " doors did not end with exit code 0 after key 6");
 }
 
@@ -316,14 +316,14 @@ int main(int argc, char** argv) {
     const bench::ProcessCost& door = single.doors[i];
     const bench::ProcessCost& sleep = single.sleeps[i];
     std::printf("  %-14s %8ld %9.2f %7.0f us %11.5f %%   %s (sleep: %ld wake-ups, %.0f us)\n", NameOf(kinds[i]),
-                door.sleeps, 10.0 * door.sleeps / seconds, door.cpu_ns / 1000, Percent(door.cpu_ns, single.wall_ns),
+                door.sleeps, 10.0 * static_cast<double>(door.sleeps) / seconds, door.cpu_ns / 1000, Percent(door.cpu_ns, single.wall_ns),
                 Ratio(door.cpu_ns, sleep.cpu_ns).c_str(), sleep.sleeps, sleep.cpu_ns / 1000);
   }
   std::printf("  goals: standard I/O and socket at most 1 wake-up per 10 s and 0.005 %%; serial 1 wake-up a second\n");
 
   // Key to answer, each press after the door has gone back to sleep.
   std::printf("key to answer over %d presses (5, then the values' prompt), against the line's own echo\n", presses);
-  for (int i = 0; i < 2; ++i) {
+  for (size_t i = 0; i < 2; ++i) {
     const std::vector<double> door = KeyToAnswer(*one_each[i], presses);
     const std::vector<double> echo = EchoRoundTrip(kinds[i], presses);
     const double door_median = door[door.size() / 2], echo_median = echo[echo.size() / 2];

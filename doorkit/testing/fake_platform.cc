@@ -56,10 +56,11 @@ class FakePoller final : public InputPoller {
   }
 
   int WaitOnFakes(const Watch* watches, int count, int64_t timeout_ms) {
-    std::vector<std::optional<int64_t>> due(static_cast<size_t>(count));
+    const size_t watched = count > 0 ? static_cast<size_t>(count) : 0;
+    std::vector<std::optional<int64_t>> due(watched);
     std::optional<int64_t> earliest;
     bool pause = true;
-    for (int i = 0; i < count; ++i) {
+    for (size_t i = 0; i < watched; ++i) {
       due[i] = DueMs(watches[i]);
       if (due[i] && (!earliest || *due[i] < *earliest)) earliest = due[i];
       if (watches[i].input) pause = false;
@@ -71,7 +72,7 @@ class FakePoller final : public InputPoller {
         return 0;
       }
       // Nothing will ever come: the first input ends here, so no test hangs.
-      for (int i = 0; i < count; ++i) {
+      for (size_t i = 0; i < watched; ++i) {
         if (FakeInput* input = watches[i].input ? FakeInput::WithFd(watches[i].fd) : nullptr) {
           input->EndWaitingInput();
           return 1 << i;
@@ -88,7 +89,7 @@ class FakePoller final : public InputPoller {
     }
     const int64_t then = clock_.NowMs();
     int mask = 0;
-    for (int i = 0; i < count; ++i) {
+    for (size_t i = 0; i < watched; ++i) {
       if (due[i] && *due[i] <= then) mask |= 1 << i;
     }
     return mask;
