@@ -112,20 +112,15 @@ class Session {
   // key it brought; nullopt when it brought none.
   std::optional<std::string> NextKey(std::string_view part);
 
-  // When the wait for a key would next wake with no key arriving, in the
-  // clock's milliseconds (for the tests of the sleeps); kNoDeadline if never.
-  int64_t NextWakeMs(int64_t give_up_ms);
-  static constexpr int64_t kNoDeadline = INT64_MAX;
-
   // "Press any key to continue: ", a key, the prompt erased.
   void PressAnyKey(std::string_view part);
 
   // Sends text in the caller's form, stopping every kPageLines lines.
   void SendPaged(std::string_view caller_text, std::string_view part);
 
-  // Sleeps whole seconds, reading nothing; a signal that ends the door, or
-  // the caller's line hanging up, ends the pause at once (a serial line's
-  // carrier drop within a second).
+  // Sleeps whole seconds (or milliseconds), reading nothing; a signal that
+  // ends the door, or the caller's line hanging up, ends the pause at once
+  // (a serial line's carrier drop within a second).
   void Pause(int64_t seconds, std::string_view part);
   void PauseMs(int64_t ms, std::string_view part);
 
@@ -161,6 +156,10 @@ class Session {
   void CheckSignal(std::string_view part);
   void CheckLine(std::string_view part);
   void CheckTime(std::string_view part);
+  static constexpr int64_t kNoDeadline = INT64_MAX;
+  // When the wait for a key must wake even if no key comes: the nearest of
+  // `give_up_ms` and the deadlines; kNoDeadline if never.
+  int64_t NextWakeMs(int64_t give_up_ms);
   // One round of the wait: the checks, then a key already decoded, else one
   // sleep until `give_up` or the next deadline and the key it brought.
   // `input_came` tells whether the sleep was ended by input.
