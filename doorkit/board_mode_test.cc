@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <functional>
+#include <vector>
 
 #include "doorkit/active_session.h"
 #include "doorkit/door_kit.h"
@@ -373,6 +375,164 @@ TEST_F(BoardModeTest, CarrierDropIsSeenWithinASecondAnywhere) {
     EXPECT_LE(fake_.clock.NowMs() - drop, 1000) << c.what;
     EXPECT_GE(fake_.clock.NowMs(), drop) << c.what;
     EXPECT_TRUE(ErrorFile().starts_with(std::string("Error # 7 occured within the ") + c.part + "\r\n")) << ErrorFile();
+    DiscardSession();
+  }
+}
+
+// How a door idles on each kind of line: the sleeps the kit asks for while
+// nothing happens. A line that reports its own hang-up is never woken to be
+// looked at; a serial port's carrier is looked at once a second.
+enum class LineKind { kStandardIo, kSocket, kSerial };
+
+struct IdleLine {
+  const char* what;
+  LineKind kind;
+};
+
+constexpr IdleLine kIdleLines[] = {
+    {"standard I/O", LineKind::kStandardIo},
+    {"socket", LineKind::kSocket},
+    {"serial port", LineKind::kSerial},
+};
+
+class IdleWaitTest : public BoardModeTest {
+ protected:
+  void StartOn(LineKind kind) {
+    WriteFile("test.err", "");
+    NewLine();
+    switch (kind) {
+      case LineKind::kStandardIo: StartBoard("DOOR.SYS", DoorSys("COM1:", "30", "GR")); break;
+      case LineKind::kSocket:
+        lines().AddSocket(4);
+        StartBoard("door32.sys", Door32Sys(2, 4, 1));
+        break;
+      case LineKind::kSerial: StartBoard("DOOR.SYS", DoorSys("COM1:", "30", "GR"), "COMPORT=1\r\n"); break;
+    }
+    fake_.ClearWaits();
+  }
+  // The waits for input, and those for a hang-up alone (pauses).
+  std::vector<testing::FakeWait> Waits(bool for_input) const {
+    std::vector<testing::FakeWait> found;
+    for (const testing::FakeWait& wait : fake_.waits()) {
+      if (wait.for_input == for_input) found.push_back(wait);
+    }
+    return found;
+  }
+};
+
+TEST_F(IdleWaitTest, AnIdleMenuSleepsToTheKeyboardLimitWakingOnlyForASerialCarrier) {
+  for (const IdleLine& line_kind : kIdleLines) {
+    StartOn(line_kind.kind);
+    const int64_t start = fake_.clock.NowMs();
+    EXPECT_EQ(Run([] {
+                for (;;) GetKey();
+              }),
+              3)
+        << line_kind.what;
+    EXPECT_EQ(ErrorFile(), "Error # 3 occured within the GetKey SUB.\r\n      * Time limit exceeded!\r\n")
+        << line_kind.what;
+    const std::vector<testing::FakeWait> waits = Waits(true);
+    int64_t slept = 0;
+    for (const testing::FakeWait& wait : waits) slept += wait.slept_ms;
+    EXPECT_EQ(slept, 300000) << line_kind.what;
+    if (line_kind.kind == LineKind::kSerial) {
+      ASSERT_EQ(waits.size(), 300u) << line_kind.what;
+      for (const testing::FakeWait& wait : waits) EXPECT_EQ(wait.timeout_ms, kCarrierCheckMs) << line_kind.what;
+    } else {
+      ASSERT_EQ(waits.size(), 1u) << line_kind.what;
+      EXPECT_EQ(waits[0].timeout_ms, 300000) << line_kind.what;
+    }
+    // The fatal error's pause, watching the line the same way.
+    EXPECT_EQ(fake_.clock.NowMs() - start, 300000 + kFatalPauseMs) << line_kind.what;
+    EXPECT_EQ(Waits(false).size(), line_kind.kind == LineKind::kSerial ? 5u : 1u) << line_kind.what;
+    DiscardSession();
+  }
+}
+
+TEST_F(IdleWaitTest, SleepsEndAtTheNearestDeadline) {
+  struct Case {
+    const char* what;
+    std::string extra;
+    bool key_after_30_seconds;
+    std::function<void()> wait;
+    int64_t first_sleep_ms;
+  };
+  const Case cases[] = {
+      {"the keyboard limit", "KBTIME=2\r\n", false, [] { GetKey(); }, 120000},
+      {"the time limit before the keyboard limit", "MAXTIME=1\r\n", false, [] { GetKey(); }, 60000},
+      {"the keyboard limit counted from the last key", "KBTIME=2\r\n", true, [] { GetKey(); }, 110000},
+      {"a pause", "", false, [] { PauseSeconds(15); }, 15000},
+      {"a prompt's wait", "", false, [] { InputLine(10, 0, 9876, "", 15, "", "Number? "); }, 300000},
+      {"a timed question", "", false, [] { ActiveSession()->WaitForKey(2500, "DoorInit SUB."); }, 2500},
+  };
+  for (const Case& c : cases) {
+    for (LineKind kind : {LineKind::kStandardIo, LineKind::kSocket}) {
+      WriteFile("test.err", "");
+      NewLine();
+      if (kind == LineKind::kSocket) {
+        lines().AddSocket(4);
+        StartBoard("door32.sys", Door32Sys(2, 4, 1), c.extra);
+      } else {
+        StartBoard("DOOR.SYS", DoorSys("COM1:", "30", "GR"), c.extra);
+      }
+      if (c.key_after_30_seconds) {
+        (kind == LineKind::kSocket ? line().caller() : fake_.console).TypeAfter(30000, "x");
+        EXPECT_EQ(GetKey(), "x") << c.what;
+        PauseSeconds(10);
+      }
+      fake_.ClearWaits();
+      Run(c.wait);
+      ASSERT_FALSE(fake_.waits().empty()) << c.what;
+      EXPECT_EQ(fake_.waits()[0].timeout_ms, c.first_sleep_ms) << c.what;
+      EXPECT_EQ(fake_.waits()[0].slept_ms, c.first_sleep_ms) << c.what;
+      DiscardSession();
+    }
+  }
+}
+
+TEST_F(IdleWaitTest, AHalfArrivedEscapeSequenceWakesTheWaitOnlyForItsRest) {
+  StartOn(LineKind::kSocket);
+  line().caller().Type("\x1b");
+  EXPECT_EQ(GetKey(), "\x1b");
+  ASSERT_EQ(fake_.waits().size(), 2u);
+  EXPECT_EQ(fake_.waits()[0].slept_ms, 0);  // the bytes were there
+  EXPECT_EQ(fake_.waits()[1].timeout_ms, kEscapeWaitMs);
+}
+
+TEST_F(IdleWaitTest, ASocketHangingUpEndsTheWaitAtTheMomentItDrops) {
+  struct Case {
+    const char* what;
+    std::function<void()> wait;
+    const char* part;
+    bool for_input;
+  };
+  const Case cases[] = {
+      {"at the menu", [] { for (;;) GetKey(); }, "GetKey SUB.", true},
+      {"at a prompt", [] { InputLine(10, 0, 9876, "", 15, "", "Number? "); }, "InputLine SUB.", true},
+      {"in a pause", [] { PauseSeconds(15); }, "Pause SUB.", false},
+  };
+  for (const Case& c : cases) {
+    StartOn(LineKind::kSocket);
+    line().DropCarrierAfter(2500);
+    const int64_t drop = line().drop_at_ms();
+    EXPECT_EQ(Run(c.wait), 7) << c.what;
+    EXPECT_EQ(fake_.clock.NowMs(), drop) << c.what;
+    ASSERT_EQ(fake_.waits().size(), 1u) << c.what;  // one sleep, ended by the hang-up
+    EXPECT_EQ(fake_.waits()[0].for_input, c.for_input) << c.what;
+    EXPECT_TRUE(ErrorFile().starts_with(std::string("Error # 7 occured within the ") + c.part + "\r\n")) << ErrorFile();
+    DiscardSession();
+  }
+}
+
+TEST_F(IdleWaitTest, APauseOnAQuietLineIsOneSleep) {
+  for (const IdleLine& line_kind : kIdleLines) {
+    StartOn(line_kind.kind);
+    const int64_t slept_before = fake_.clock.slept_ms();
+    PauseSeconds(15);
+    const size_t expected = line_kind.kind == LineKind::kSerial ? 15u : 1u;
+    ASSERT_EQ(fake_.waits().size(), expected) << line_kind.what;
+    for (const testing::FakeWait& wait : fake_.waits()) EXPECT_FALSE(wait.for_input) << line_kind.what;
+    EXPECT_EQ(fake_.clock.slept_ms() - slept_before, 15000) << line_kind.what;
     DiscardSession();
   }
 }

@@ -45,35 +45,40 @@ void OnEndingSignal(int signal_number) {
   g_pending_signal = signal_number;
 }
 
-// The longest single poll(): a signal that lands between the check of the
-// pending flag and the poll is noticed at the latest this much later.
-constexpr int64_t kPollSliceMs = 1000;
+constexpr int kEndingSignals[] = {SIGHUP, SIGTERM, SIGINT, SIGQUIT};
 
-// Polls `fds` until one is ready or timeout_ms (negative: no limit) has
-// passed, in slices, giving up early when an ending signal is pending.
-// Returns poll()'s count, 0 on timeout, -1 with errno on failure or EINTR.
-int PollInSlices(pollfd* fds, nfds_t count, int64_t timeout_ms) {
-  int64_t left = timeout_ms;
-  for (;;) {
-    if (g_pending_signal != 0) {
-      errno = EINTR;
-      return -1;
-    }
-    const int64_t slice = left < 0 || left > kPollSliceMs ? kPollSliceMs : left;
-    const int ready = poll(fds, count, static_cast<int>(slice));
-    if (ready != 0) return ready;
-    if (left >= 0) {
-      left -= slice;
-      if (left <= 0) return 0;
-    }
+// One ppoll() on `fds` for up to timeout_ms (negative: no limit). The ending
+// signals are blocked while the pending flag is looked at and unblocked only
+// inside ppoll(), so one that comes after the look interrupts the sleep
+// instead of waiting behind it. Outside a wait they stay unblocked: a door
+// stuck elsewhere can still be forced out. Returns poll()'s count, 0 on
+// timeout, -1 with errno on failure or EINTR.
+int WaitRaceFree(pollfd* fds, nfds_t count, int64_t timeout_ms) {
+  sigset_t ending;
+  sigemptyset(&ending);
+  for (int signal_number : kEndingSignals) sigaddset(&ending, signal_number);
+  sigset_t outside;
+  sigprocmask(SIG_BLOCK, &ending, &outside);
+  int result = -1;
+  int error = EINTR;
+  if (g_pending_signal == 0) {
+    sigset_t during = outside;
+    for (int signal_number : kEndingSignals) sigdelset(&during, signal_number);
+    timespec limit{};
+    if (timeout_ms >= 0) limit = {static_cast<time_t>(timeout_ms / 1000), static_cast<long>(timeout_ms % 1000) * 1000000L};
+    result = ppoll(fds, count, timeout_ms < 0 ? nullptr : &limit, &during);
+    error = errno;
   }
+  sigprocmask(SIG_SETMASK, &outside, nullptr);
+  errno = error;
+  return result;
 }
 
 }  // namespace
 
 ReadStatus FdChannel::Read(std::string& out, int64_t timeout_ms) {
   pollfd pfd{in_fd_, POLLIN, 0};
-  const int ready = PollInSlices(&pfd, 1, timeout_ms);
+  const int ready = WaitRaceFree(&pfd, 1, timeout_ms);
   if (ready < 0) {
     return errno == EINTR ? ReadStatus::kInterrupted : ReadStatus::kClosed;
   }
@@ -115,14 +120,29 @@ bool FdChannel::HungUp() {
   return (fds[0].revents & kGone) || (count == 2 && (fds[1].revents & kGone));
 }
 
-int WaitForEitherInput(int first_fd, int second_fd, int64_t timeout_ms) {
-  pollfd fds[2] = {{first_fd, POLLIN, 0}, {second_fd, POLLIN, 0}};
-  const int ready = PollInSlices(fds, 2, timeout_ms);
-  if (ready < 0) return errno == EINTR ? -1 : 3;  // a poll error: let both reads report it
+int WaitForDescriptors(const InputPoller::Watch* watches, int count, int64_t timeout_ms) {
+  pollfd fds[4];
+  const nfds_t used = static_cast<nfds_t>(count < 4 ? count : 4);
+  for (nfds_t i = 0; i < used; ++i) {
+    // Without input asked for, only the other side going wakes the wait:
+    // POLLHUP and POLLERR always count; POLLRDHUP is a socket's peer closing.
+    fds[i] = {watches[i].fd, static_cast<short>(watches[i].input ? POLLIN : POLLRDHUP), 0};
+  }
+  const int ready = WaitRaceFree(fds, used, timeout_ms);
+  if (ready < 0) {
+    if (errno != EINTR) return (1 << used) - 1;  // a poll error: let every watcher look for itself
+    return g_pending_signal != 0 ? -1 : 0;      // another signal: nothing happened
+  }
   int mask = 0;
-  if (fds[0].revents != 0) mask |= 1;
-  if (fds[1].revents != 0) mask |= 2;
+  for (nfds_t i = 0; i < used; ++i) {
+    if (fds[i].revents != 0) mask |= 1 << i;
+  }
   return mask;
+}
+
+int WaitForEitherInput(int first_fd, int second_fd, int64_t timeout_ms) {
+  const InputPoller::Watch watches[2] = {{first_fd, true}, {second_fd, true}};
+  return WaitForDescriptors(watches, 2, timeout_ms);
 }
 
 bool RawTerminal::Enter(int fd) {

@@ -10,14 +10,14 @@
 #include <string_view>
 
 #include "doorkit/channel.h"
+#include "doorkit/platform.h"
 
 namespace doorkit {
 
 // A channel over two file descriptors: standard input and output for the
 // local console or a caller on them, one descriptor twice for a socket or a
-// serial port. Reads block in poll(), never spin; a long wait is cut into
-// slices of at most a second so that a signal arriving just before it is
-// still seen within that second.
+// serial port. Reads block in one wait (WaitForDescriptors), never spin and
+// never wake on their own.
 class FdChannel final : public Channel {
  public:
   FdChannel(int in_fd, int out_fd) : in_fd_(in_fd), out_fd_(out_fd) {}
@@ -54,6 +54,14 @@ class RawTerminal {
 
 bool IsTerminal(int fd);
 
+// The system's InputPoller::Wait: one ppoll() for the whole time asked,
+// with the ending signals blocked everywhere but inside it, so that a signal
+// either is pending before (and the wait does not start) or interrupts it.
+// Returns a mask with bit i for watches[i] that reported something, 0 when
+// the time ran out (or another signal interrupted it), -1 when an ending
+// signal is pending.
+int WaitForDescriptors(const InputPoller::Watch* watches, int count, int64_t timeout_ms);
+
 // Waits up to timeout_ms (negative: no limit) until either descriptor has
 // input, an end of input or an error to read. Returns a mask: 1 for the
 // first, 2 for the second; 0 when the time ran out; -1 when a signal that
@@ -61,7 +69,7 @@ bool IsTerminal(int fd);
 int WaitForEitherInput(int first_fd, int second_fd, int64_t timeout_ms);
 
 // Signals that end a door (hang-up, termination, interrupt, quit) only set a
-// flag; the kit notices it within a second and ends in order. More signals
+// flag; the wait they interrupt returns, and the kit ends in order. More signals
 // in the next two seconds (a hang-up often brings several) change nothing;
 // one after that restores the terminal and ends the program at once.
 void InstallSignalHandlers();

@@ -101,7 +101,10 @@ std::string InputLine(int prompt_colour, int max_length, int /*mode*/, const std
   }
 }
 
-std::string GetKey() { return S().WaitForKey(kGetKeySliceMs, "GetKey SUB.").value_or(""); }
+// With no key waiting, GetKey sleeps until the next thing that can happen
+// rather than for a fixed slice: a door polling it in a loop then costs
+// nothing while its caller is idle, and a key still wakes it at once.
+std::string GetKey() { return S().NextKey("GetKey SUB.").value_or(""); }
 
 void PressAnyKey() { S().PressAnyKey("PressAnyKey SUB."); }
 

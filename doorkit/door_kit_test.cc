@@ -271,16 +271,32 @@ TEST_F(DoorKitTest, InputLineEchoesInItsColoursAndDefaultWidth) {
   EXPECT_EQ(output(), "\x1b[0;1;32;40m" + prompt + "\x1b[0;1;37;40m1234567\r\n");
 }
 
-TEST_F(DoorKitTest, GetKeyNeverWaitsLongAndReadsExtendedKeysWhole) {
+TEST_F(DoorKitTest, GetKeyWakesForAKeyAtOnceAndReadsExtendedKeysWhole) {
   StartAsSysop();
+  fake_.ClearWaits();
   const int64_t start = fake_.clock.NowMs();
-  EXPECT_EQ(GetKey(), "");
-  EXPECT_LE(fake_.clock.NowMs() - start, kGetKeySliceMs);
+  fake_.console.TypeAfter(7000, "7");
+  EXPECT_EQ(GetKey(), "7");
+  EXPECT_EQ(fake_.clock.NowMs() - start, 7000);  // one sleep, ended by the key
+  ASSERT_EQ(fake_.waits().size(), 1u);
   fake_.console.Type("\x1b[A5");
   EXPECT_EQ(GetKey(), kUpArrow);
   EXPECT_EQ(GetKey(), "5");
   fake_.console.Type("\x1b");  // Esc alone, settled once the rest of a sequence has had time
-  EXPECT_EQ(GetKey() + GetKey(), "\x1b");
+  const int64_t esc = fake_.clock.NowMs();
+  EXPECT_EQ(GetKey(), "\x1b");
+  EXPECT_EQ(fake_.clock.NowMs() - esc, kEscapeWaitMs);
+}
+
+TEST_F(DoorKitTest, GetKeyWithNothingWaitingSleepsToTheKeyboardLimit) {
+  StartAsSysop("KBTIME=3\r\n");
+  fake_.ClearWaits();
+  const int64_t start = fake_.clock.NowMs();
+  EXPECT_EQ(GetKey(), "");
+  EXPECT_EQ(fake_.clock.NowMs() - start, 180000);
+  ASSERT_EQ(fake_.waits().size(), 1u);
+  EXPECT_EQ(fake_.waits()[0].timeout_ms, 180000);
+  EXPECT_EQ(Run([] { GetKey(); }), 3);
 }
 
 TEST_F(DoorKitTest, SysopF8EndsWithZero) {

@@ -30,7 +30,7 @@ constexpr SpeedCode kSpeeds[] = {
 };
 
 // A serial port: the bytes go through an FdChannel; carrier is the modem's
-// DCD. The port's own settings are put back before it is closed, so the
+// DCD, which nothing reports by itself, so the kit asks once a second. The port's own settings are put back before it is closed, so the
 // board finds it as it left it (and a door that ends normally does not hang
 // up a caller the board still holds through HUPCL).
 class SerialChannel final : public Channel {
@@ -50,6 +50,7 @@ class SerialChannel final : public Channel {
   // A device without modem lines (a pseudo-terminal standing in for a port)
   // answers TIOCMGET with an error; it then counts as having carrier until
   // it hangs up.
+  bool HangUpMustBeAsked() const override { return true; }
   bool HungUp() override {
     int lines = 0;
     if (ioctl(fd_, TIOCMGET, &lines) == 0 && (lines & TIOCM_CAR) == 0) return true;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <fcntl.h>
 #include <pty.h>
+#include <signal.h>
 #include <sys/socket.h>
 #include <termios.h>
 #include <unistd.h>
@@ -108,6 +109,76 @@ TEST(LineIoTest, WaitForEitherInputSaysWhichHasInput) {
   char buffer[4];
   ASSERT_EQ(read(first.ends[0], buffer, sizeof buffer), 1);
   EXPECT_EQ(WaitForEitherInput(first.ends[0], -1, 1000), 1);  // an end of input is something to read
+}
+
+// A pause watches the line for its hang-up alone: input typed ahead does
+// not end it, every kind of line's going does.
+TEST(LineIoTest, AWaitForAHangUpIsEndedByTheLineGoingNotByInput) {
+  struct Case {
+    const char* what;
+    Pair (*make)();
+    int watched;  // the end the door holds
+    int other;    // the caller's end
+  };
+  const Case cases[] = {
+      {"socket", SocketPair, 0, 1},
+      {"pipe", Pipe, 0, 1},
+  };
+  for (const Case& c : cases) {
+    Pair pair = c.make();
+    const InputPoller::Watch hang_up{pair.ends[c.watched], false};
+    ASSERT_EQ(write(pair.ends[c.other], "k", 1), 1) << c.what;
+    EXPECT_EQ(WaitForDescriptors(&hang_up, 1, 0), 0) << c.what;
+    const InputPoller::Watch input{pair.ends[c.watched], true};
+    EXPECT_EQ(WaitForDescriptors(&input, 1, 0), 1) << c.what;
+    pair.Close(c.other);
+    EXPECT_EQ(WaitForDescriptors(&hang_up, 1, 0), 1) << c.what;
+  }
+  std::string device;
+  Pair port = PortStandIn(device);
+  const InputPoller::Watch hang_up{port.ends[1], false};
+  EXPECT_EQ(WaitForDescriptors(&hang_up, 1, 0), 0);
+  port.Close(0);
+  EXPECT_EQ(WaitForDescriptors(&hang_up, 1, 0), 1);
+}
+
+// The ending signal that comes after the kit looked at the flag but before
+// it went to sleep: held back (blocked) until the wait starts, it must end
+// the wait at once rather than after the time asked for.
+TEST(LineIoTest, AnEndingSignalBetweenTheCheckAndTheSleepEndsTheWait) {
+  InstallSignalHandlers();
+  ClearPendingSignal();
+  sigset_t hang_up;
+  sigset_t before;
+  sigemptyset(&hang_up);
+  sigaddset(&hang_up, SIGHUP);
+  ASSERT_EQ(sigprocmask(SIG_BLOCK, &hang_up, &before), 0);
+  ASSERT_EQ(raise(SIGHUP), 0);
+  EXPECT_EQ(PendingSignal(), 0);  // not yet delivered: the check before the wait sees nothing
+  Pair quiet = Pipe();
+  const InputPoller::Watch input{quiet.ends[0], true};
+  EXPECT_EQ(WaitForDescriptors(&input, 1, 30000), -1);
+  EXPECT_EQ(PendingSignal(), SIGHUP);
+  // One already pending keeps any further wait from starting.
+  EXPECT_EQ(WaitForDescriptors(&input, 1, 30000), -1);
+  std::string got;
+  FdChannel channel(quiet.ends[0], quiet.ends[1]);
+  EXPECT_EQ(channel.Read(got, 30000), ReadStatus::kInterrupted);
+  ASSERT_EQ(sigprocmask(SIG_SETMASK, &before, nullptr), 0);
+  ClearPendingSignal();
+}
+
+TEST(LineIoTest, OnlyASerialPortsHangUpMustBeAskedFor) {
+  SystemLineOpener lines;
+  Pair sockets = SocketPair();
+  EXPECT_FALSE(lines.OpenSocket(sockets.ends[0])->HangUpMustBeAsked());
+  EXPECT_FALSE(FdChannel(0, 1).HangUpMustBeAsked());
+  std::string device;
+  Pair port = PortStandIn(device);
+  LineFailure failure;
+  std::unique_ptr<Channel> line = lines.OpenSerial(device, 0, failure);
+  ASSERT_NE(line, nullptr);
+  EXPECT_TRUE(line->HangUpMustBeAsked());
 }
 
 TEST(LineIoTest, SerialPortIsSetUpForAModemAndPutBackAfterwards) {

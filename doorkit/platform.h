@@ -19,15 +19,27 @@
 
 namespace doorkit {
 
-// Waits until one of two channels has input to read.
+// The one wait of the kit: on the caller's line and the sysop's keyboard,
+// or on the line alone during a pause, until something happens or a
+// deadline passes. It sleeps the whole time asked for; nothing inside wakes
+// it early but what it watches and the signals that end a door.
 class InputPoller {
  public:
+  // One descriptor (a channel's PollFd()) a wait watches. Its other side
+  // hanging up, or an error on it, always ends the wait; waiting input ends
+  // it too when `input` is set (a pause watches for the hang-up only).
+  struct Watch {
+    int fd = -1;
+    bool input = true;
+  };
+
   virtual ~InputPoller() = default;
-  // Waits up to timeout_ms (negative: no limit) until either descriptor (a
-  // channel's PollFd()) has input, an end of input or an error to read.
-  // Returns a mask: 1 for the first, 2 for the second; 0 when the time ran
-  // out; -1 when a signal that ends the door arrived.
-  virtual int WaitForEither(int first_fd, int second_fd, int64_t timeout_ms) = 0;
+  // Waits up to timeout_ms (negative: no limit). Returns a mask with bit i
+  // set for watches[i] that has something to report; 0 when the time ran
+  // out; -1 when a signal that ends the door is pending, whether it came
+  // before the wait or during it (it can never slip in between the check
+  // and the sleep).
+  virtual int Wait(const Watch* watches, int count, int64_t timeout_ms) = 0;
 };
 
 // The raw mode of the process's own terminal, for the session's length.

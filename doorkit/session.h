@@ -42,11 +42,10 @@ inline constexpr int64_t kLocalTimeLimitSeconds = 59940;
 inline constexpr int64_t kDefaultKeyboardLimitSeconds = 300;
 // How long the rest of an escape sequence may take to arrive.
 inline constexpr int64_t kEscapeWaitMs = 40;
-// GetKey's longest sleep when no key is waiting.
-inline constexpr int64_t kGetKeySliceMs = 100;
 // The pause after a fatal error's message.
 inline constexpr int64_t kFatalPauseMs = 5000;
-// How often a line is looked at for carrier while the kit waits or pauses.
+// How often a serial line's carrier is looked at while the kit waits or
+// pauses. Other lines report their own hang-up and are not looked at.
 inline constexpr int64_t kCarrierCheckMs = 1000;
 // The colour of the kit's "Press any key to continue: " (light grey).
 inline constexpr int kPromptColour = 7;
@@ -107,14 +106,21 @@ class Session {
   // ran out.
   std::optional<std::string> WaitForKey(int64_t max_wait_ms, std::string_view part);
 
+  // GetKey: a key already waiting, or else one sleep until the next thing
+  // that can happen (a key, the time limit, the keyboard limit, the end of
+  // a half-arrived escape sequence, a serial line's carrier check) and the
+  // key it brought; nullopt when it brought none.
+  std::optional<std::string> NextKey(std::string_view part);
+
   // "Press any key to continue: ", a key, the prompt erased.
   void PressAnyKey(std::string_view part);
 
   // Sends text in the caller's form, stopping every kPageLines lines.
   void SendPaged(std::string_view caller_text, std::string_view part);
 
-  // Sleeps whole seconds, reading nothing; a signal that ends the door, or
-  // the caller's line hanging up, is still noticed within a second.
+  // Sleeps whole seconds (or milliseconds), reading nothing; a signal that
+  // ends the door, or the caller's line hanging up, ends the pause at once
+  // (a serial line's carrier drop within a second).
   void Pause(int64_t seconds, std::string_view part);
   void PauseMs(int64_t ms, std::string_view part);
 
@@ -150,11 +156,27 @@ class Session {
   void CheckSignal(std::string_view part);
   void CheckLine(std::string_view part);
   void CheckTime(std::string_view part);
-  void ReadKeys(int64_t timeout_ms, std::string_view part);
+  static constexpr int64_t kNoDeadline = INT64_MAX;
+  // When the wait for a key must wake even if no key comes: the nearest of
+  // `give_up_ms` and the deadlines; kNoDeadline if never.
+  int64_t NextWakeMs(int64_t give_up_ms);
+  // One round of the wait: the checks, then a key already decoded, else one
+  // sleep until `give_up` or the next deadline and the key it brought.
+  // `input_came` tells whether the sleep was ended by input.
+  std::optional<std::string> WaitRound(int64_t give_up_ms, std::string_view part, bool* input_came = nullptr);
+  // A whole key from a source, settling an escape sequence whose rest has
+  // not come in time.
+  std::optional<std::string> DecodedKey();
+  Channel* Caller() { return line_ ? line_ : platform_.console; }
+  // Waits up to timeout_ms for input and feeds it to the decoders; true when
+  // input was read (not when the wait ended by time, a signal, or a ready
+  // channel that had nothing after all).
+  bool ReadKeys(int64_t timeout_ms, std::string_view part);
   void Take(KeySource& source, ReadStatus status, const std::string& bytes, std::string_view part);
   std::string TakeKey(KeySource& source, std::string key);
-  // Sleeps up to ms in steps of at most a second; false as soon as a signal
-  // or the line says the caller has gone.
+  // Sleeps up to ms watching the caller's line for a hang-up (a serial line
+  // looked at every second); false as soon as a signal or the line says the
+  // caller has gone.
   bool SleepWatching(int64_t ms);
   bool CallerGone();
 

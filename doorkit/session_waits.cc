@@ -2,17 +2,11 @@
 // keyboard limit, the caller's line and the ending signals are watched, and
 // the kit's pauses and pages, which watch the same things.
 #include <algorithm>
-#include <limits>
 
 #include "doorkit/console_io.h"
 #include "doorkit/session.h"
 
 namespace doorkit {
-namespace {
-
-constexpr int64_t kNever = std::numeric_limits<int64_t>::max();
-
-}  // namespace
 
 void Session::CheckSignal(std::string_view part) {
   if (int signal_number = PendingSignal()) {
@@ -21,8 +15,7 @@ void Session::CheckSignal(std::string_view part) {
 }
 
 void Session::CheckLine(std::string_view part) {
-  Channel* caller = line_ ? line_ : platform_.console;
-  if (caller->HungUp()) CarrierLost(part, "      * Carrier lost: the line has hung up.");
+  if (Caller()->HungUp()) CarrierLost(part, "      * Carrier lost: the line has hung up.");
 }
 
 void Session::CheckTime(std::string_view part) {
@@ -32,30 +25,67 @@ void Session::CheckTime(std::string_view part) {
   }
 }
 
-std::optional<std::string> Session::WaitForKey(int64_t max_wait_ms, std::string_view part) {
-  const int64_t give_up = max_wait_ms < 0 ? kNever : clock().NowMs() + max_wait_ms;
-  for (;;) {
-    CheckSignal(part);
-    if (own_line_) CheckLine(part);
-    CheckTime(part);
-    const int64_t now = clock().NowMs();
-    int64_t until = std::min({give_up, limit_deadline_ms_, last_key_ms_ + keyboard_limit_ms_});
-    for (KeySource& source : sources_) {
-      if (auto key = source.decoder.Next(true)) return TakeKey(source, *key);
-      if (!source.decoder.HasPartial()) continue;
-      if (source.partial_since_ms < 0) source.partial_since_ms = now;
-      if (now - source.partial_since_ms >= kEscapeWaitMs) {
-        if (auto key = source.decoder.Next(false)) return TakeKey(source, *key);
-      }
-      until = std::min(until, source.partial_since_ms + kEscapeWaitMs);
-    }
-    if (now >= give_up) return std::nullopt;
-
-    // A socket or serial port is looked at for carrier every second; a
-    // hang-up on standard input and output ends the wait by itself.
-    if (own_line_) until = std::min(until, now + kCarrierCheckMs);
-    ReadKeys(until == kNever ? -1 : std::max<int64_t>(0, until - now), part);
+// Like an event loop's timers: the wait sleeps until the nearest of the
+// deadlines, and input wakes it before that. Nothing wakes it only to look
+// around, but a serial line's carrier, which has no other way to tell.
+int64_t Session::NextWakeMs(int64_t give_up_ms) {
+  int64_t until = std::min({give_up_ms, limit_deadline_ms_, last_key_ms_ + keyboard_limit_ms_});
+  for (const KeySource& source : sources_) {
+    if (source.partial_since_ms >= 0) until = std::min(until, source.partial_since_ms + kEscapeWaitMs);
   }
+  if (own_line_ && own_line_->HangUpMustBeAsked()) until = std::min(until, clock().NowMs() + kCarrierCheckMs);
+  return until;
+}
+
+std::optional<std::string> Session::DecodedKey() {
+  const int64_t now = clock().NowMs();
+  for (KeySource& source : sources_) {
+    if (auto key = source.decoder.Next(true)) return TakeKey(source, *key);
+    if (!source.decoder.HasPartial()) {
+      source.partial_since_ms = -1;
+      continue;
+    }
+    if (source.partial_since_ms < 0) source.partial_since_ms = now;
+    if (now - source.partial_since_ms >= kEscapeWaitMs) {
+      if (auto key = source.decoder.Next(false)) return TakeKey(source, *key);
+    }
+  }
+  return std::nullopt;
+}
+
+std::optional<std::string> Session::WaitRound(int64_t give_up_ms, std::string_view part, bool* input_came) {
+  if (input_came) *input_came = false;
+  CheckSignal(part);
+  if (own_line_) CheckLine(part);
+  CheckTime(part);
+  if (auto key = DecodedKey()) return key;
+  const int64_t now = clock().NowMs();
+  if (now >= give_up_ms) return std::nullopt;
+  const int64_t until = NextWakeMs(give_up_ms);
+  const bool read = ReadKeys(until == kNoDeadline ? -1 : std::max<int64_t>(0, until - now), part);
+  if (input_came) *input_came = read;
+  // A signal that cut the sleep short ends the door now, not a round later.
+  CheckSignal(part);
+  return DecodedKey();
+}
+
+std::optional<std::string> Session::WaitForKey(int64_t max_wait_ms, std::string_view part) {
+  const int64_t give_up = max_wait_ms < 0 ? kNoDeadline : clock().NowMs() + max_wait_ms;
+  for (;;) {
+    if (auto key = WaitRound(give_up, part)) return key;
+    // Out of time: one more round makes the checks and finds no more time
+    // to sleep, so a wait never ends past a limit unnoticed.
+    if (clock().NowMs() >= give_up) return WaitRound(give_up, part);
+  }
+}
+
+std::optional<std::string> Session::NextKey(std::string_view part) {
+  // Input that is not yet a whole key (the start of an escape sequence, a
+  // telnet command) is no reason to return: sleep on to the next thing.
+  for (bool input_came = true; input_came;) {
+    if (auto key = WaitRound(kNoDeadline, part, &input_came)) return key;
+  }
+  return std::nullopt;
 }
 
 void Session::PressAnyKey(std::string_view part) {
@@ -83,17 +113,23 @@ void Session::SendPaged(std::string_view caller_text, std::string_view part) {
   }
 }
 
-bool Session::CallerGone() {
-  if (PendingSignal() != 0) return true;
-  Channel* caller = line_ ? line_ : platform_.console;
-  return caller->HungUp();
-}
+bool Session::CallerGone() { return PendingSignal() != 0 || Caller()->HungUp(); }
 
 bool Session::SleepWatching(int64_t ms) {
+  Channel* caller = Caller();
+  const InputPoller::Watch hang_up{caller->PollFd(), false};
   const int64_t until = clock().NowMs() + ms;
   for (int64_t now = clock().NowMs(); now < until; now = clock().NowMs()) {
     if (CallerGone()) return false;
-    clock().SleepMs(std::min(until - now, kCarrierCheckMs));
+    const int64_t step = caller->HangUpMustBeAsked() ? std::min(until - now, kCarrierCheckMs) : until - now;
+    const int ready = platform_.poller->Wait(&hang_up, 1, step);
+    if (ready < 0) return false;  // an ending signal
+    if (ready > 0) {
+      if (caller->HungUp()) return false;
+      // Something the channel does not count as its end: sleep the step
+      // out rather than wake again at once.
+      clock().SleepMs(std::min(step, until - clock().NowMs()));
+    }
   }
   return !CallerGone();
 }

@@ -93,8 +93,8 @@ class SystemEnvironment final : public Environment {
 
 class SystemPoller final : public InputPoller {
  public:
-  int WaitForEither(int first_fd, int second_fd, int64_t timeout_ms) override {
-    return WaitForEitherInput(first_fd, second_fd, timeout_ms);
+  int Wait(const Watch* watches, int count, int64_t timeout_ms) override {
+    return WaitForDescriptors(watches, count, timeout_ms);
   }
 };
 

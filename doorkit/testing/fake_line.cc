@@ -12,6 +12,7 @@ class LineHandle final : public Channel {
   bool Write(std::string_view bytes) override { return line_.Write(bytes); }
   bool HungUp() override { return line_.HungUp(); }
   int PollFd() const override { return line_.PollFd(); }
+  bool HangUpMustBeAsked() const override { return line_.serial(); }
 
  private:
   FakeLine& line_;
@@ -19,8 +20,8 @@ class LineHandle final : public Channel {
 
 }  // namespace
 
-// A wait that spans the drop is not cut short by it, as on a serial port
-// whose carrier drops without the driver hanging up: the kit has to look.
+// On a serial port, a wait that spans the drop is not cut short by it, as
+// when carrier drops without the driver hanging up: the kit has to look.
 ReadStatus FakeLine::Read(std::string& out, int64_t timeout_ms) {
   if (HungUp()) return ReadStatus::kClosed;
   return caller_.Read(out, timeout_ms);
@@ -30,6 +31,7 @@ bool FakeLine::Write(std::string_view bytes) { return !HungUp() && caller_.Write
 
 std::unique_ptr<Channel> FakeLineOpener::OpenSocket(int fd) {
   opened_socket_ = fd;
+  line_.SetSerial(false);
   return std::make_unique<LineHandle>(line_);
 }
 
@@ -41,6 +43,7 @@ std::unique_ptr<Channel> FakeLineOpener::OpenSerial(const std::string& device, l
     return nullptr;
   }
   opened_device_ = device;
+  line_.SetSerial(true);
   opened_speed_ = speed;
   return std::make_unique<LineHandle>(line_);
 }

@@ -16,8 +16,10 @@ namespace doorkit::testing {
 
 // The caller's side of a line. Keys are scripted on caller() as on a fake
 // console; once the carrier has dropped, reads find the line closed, writes
-// fail and HungUp() is true. A read already waiting when it drops runs to
-// its timeout.
+// fail and HungUp() is true. Opened as a socket, the drop ends a wait on the
+// line at once, as a peer closing does; opened as a serial port it does not
+// (the kit has to ask for carrier), and a read already waiting when it
+// drops runs to its timeout.
 class FakeLine final : public Channel, public FakeInput {
  public:
   explicit FakeLine(FakeClock& clock) : clock_(clock), caller_(clock) {}
@@ -32,6 +34,12 @@ class FakeLine final : public Channel, public FakeInput {
     return HungUp() ? std::optional<int64_t>(clock_.NowMs()) : caller_.InputDueMs();
   }
   void EndWaitingInput() override { caller_.EndWaitingInput(); }
+  std::optional<int64_t> HangUpDueMs() override {
+    return serial_ || drop_at_ms_ < 0 ? std::nullopt : std::optional<int64_t>(drop_at_ms_);
+  }
+  // How the kit opened it: a serial port's carrier must be asked for.
+  void SetSerial(bool serial) { serial_ = serial; }
+  bool serial() const { return serial_; }
 
   FakeConsole& caller() { return caller_; }
   const std::string& output() const { return caller_.output(); }
@@ -43,6 +51,7 @@ class FakeLine final : public Channel, public FakeInput {
   FakeClock& clock_;
   FakeConsole caller_;
   int64_t drop_at_ms_ = -1;
+  bool serial_ = false;
 };
 
 // Opens the one FakeLine for every socket or serial port the kit asks for,

@@ -16,40 +16,85 @@ std::map<int, FakeInput*>& FakeInputs() {
   return inputs;
 }
 
-// Waits on two fake inputs in fake time: the clock moves to the first input
-// due (or to the timeout), as a real poll() would return then.
+// Waits on fake inputs in fake time: the clock moves to the first input or
+// hang-up due (or to the timeout), as a real poll() would return then. A
+// wait for a hang-up alone is a pause: its time counts as slept.
 class FakePoller final : public InputPoller {
  public:
   explicit FakePoller(FakeClock& clock) : clock_(clock) {}
 
-  int WaitForEither(int first_fd, int second_fd, int64_t timeout_ms) override {
-    FakeInput* first = FakeInput::WithFd(first_fd);
-    FakeInput* second = FakeInput::WithFd(second_fd);
-    const std::optional<int64_t> first_due = first ? first->InputDueMs() : std::nullopt;
-    const std::optional<int64_t> second_due = second ? second->InputDueMs() : std::nullopt;
-    std::optional<int64_t> earliest = first_due;
-    if (second_due && (!earliest || *second_due < *earliest)) earliest = second_due;
+  int Wait(const Watch* watches, int count, int64_t timeout_ms) override {
+    const int64_t start = clock_.NowMs();
+    bool for_input = false;
+    for (int i = 0; i < count; ++i) for_input = for_input || watches[i].input;
+    const int ready = WaitOnFakes(watches, count, timeout_ms);
+    waits.push_back({timeout_ms, clock_.NowMs() - start, for_input});
+    return ready;
+  }
+
+  std::vector<FakeWait> waits;
+
+ private:
+  // When watch `watch` has something to report, or nullopt.
+  static std::optional<int64_t> DueMs(const Watch& watch) {
+    FakeInput* input = FakeInput::WithFd(watch.fd);
+    if (!input) return std::nullopt;
+    std::optional<int64_t> due = input->HangUpDueMs();
+    if (watch.input) {
+      const std::optional<int64_t> input_due = input->InputDueMs();
+      if (input_due && (!due || *input_due < *due)) due = input_due;
+    }
+    return due;
+  }
+
+  void MoveClock(int64_t ms, bool pause) {
+    if (pause) {
+      clock_.SleepMs(ms);
+    } else {
+      clock_.Advance(ms);
+    }
+  }
+
+  int WaitOnFakes(const Watch* watches, int count, int64_t timeout_ms) {
+    const size_t watched = count > 0 ? static_cast<size_t>(count) : 0;
+    std::vector<std::optional<int64_t>> due(watched);
+    std::optional<int64_t> earliest;
+    bool pause = true;
+    for (size_t i = 0; i < watched; ++i) {
+      due[i] = DueMs(watches[i]);
+      if (due[i] && (!earliest || *due[i] < *earliest)) earliest = due[i];
+      if (watches[i].input) pause = false;
+    }
     const int64_t now = clock_.NowMs();
     if (!earliest) {
       if (timeout_ms >= 0) {
-        clock_.Advance(timeout_ms);
+        MoveClock(timeout_ms, pause);
         return 0;
       }
-      if (first) first->EndWaitingInput();
-      return 1;
+      // Nothing will ever come: the first input ends here, so no test hangs.
+      for (size_t i = 0; i < watched; ++i) {
+        if (FakeInput* input = watches[i].input ? FakeInput::WithFd(watches[i].fd) : nullptr) {
+          input->EndWaitingInput();
+          return 1 << i;
+        }
+      }
+      return 0;
     }
     if (*earliest > now) {
       if (timeout_ms >= 0 && now + timeout_ms < *earliest) {
-        clock_.Advance(timeout_ms);
+        MoveClock(timeout_ms, pause);
         return 0;
       }
-      clock_.Advance(*earliest - now);
+      MoveClock(*earliest - now, pause);
     }
     const int64_t then = clock_.NowMs();
-    return (first_due && *first_due <= then ? 1 : 0) | (second_due && *second_due <= then ? 2 : 0);
+    int mask = 0;
+    for (size_t i = 0; i < watched; ++i) {
+      if (due[i] && *due[i] <= then) mask |= 1 << i;
+    }
+    return mask;
   }
 
- private:
   FakeClock& clock_;
 };
 
@@ -178,6 +223,10 @@ void FakePlatform::SetEnvironment(const std::string& name, const std::string& va
 }
 
 void FakePlatform::UnsetEnvironment(const std::string& name) { parts_->environment.variables.erase(name); }
+
+const std::vector<FakeWait>& FakePlatform::waits() const { return parts_->poller.waits; }
+
+void FakePlatform::ClearWaits() { parts_->poller.waits.clear(); }
 
 Platform FakePlatform::platform() {
   Platform p;

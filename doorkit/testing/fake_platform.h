@@ -15,6 +15,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "doorkit/channel.h"
 #include "doorkit/clock.h"
@@ -61,6 +62,11 @@ class FakeInput {
   // A wait without a limit found nothing scripted anywhere: the input ends
   // here, as if the caller had hung up, so that no test can hang.
   virtual void EndWaitingInput() = 0;
+  // When the other side hangs up in a way that ends a wait by itself (a
+  // socket's peer closing), in the fake clock's milliseconds; nullopt when
+  // it never does so (no hang-up scripted, or a serial line's carrier that
+  // must be asked for).
+  virtual std::optional<int64_t> HangUpDueMs() { return std::nullopt; }
 
   int fake_fd() const { return fake_fd_; }
   // The fake input with that descriptor, or nullptr.
@@ -118,6 +124,15 @@ class FakeConsole final : public Channel, public FakeInput {
   int reads_ = 0;
 };
 
+// One wait the program made on the fake poller: how long it asked to sleep
+// (negative: no limit), how long it slept, and whether it waited for input
+// or (a pause) only for the line to hang up.
+struct FakeWait {
+  int64_t timeout_ms;
+  int64_t slept_ms;
+  bool for_input;
+};
+
 // A platform of fakes, installed for the next DoorInit; the console is no
 // terminal, so its output is the caller's byte stream. The door's files are
 // in memory (files()) unless the platform is made for the system's files
@@ -142,6 +157,11 @@ class FakePlatform {
   // An environment variable the kit sees (and only the kit).
   void SetEnvironment(const std::string& name, const std::string& value);
   void UnsetEnvironment(const std::string& name);
+
+  // Every wait on the poller since the start or the last ClearWaits: the
+  // program's sleeps, one per time it woke.
+  const std::vector<FakeWait>& waits() const;
+  void ClearWaits();
 
   // The platform of these fakes, for UsePlatform (kit tests).
   Platform platform();

@@ -32,6 +32,12 @@ class Channel {
   // can watch the line. Channels that cannot tell say false.
   virtual bool HungUp() { return false; }
 
+  // True when the other side's going is seen only by asking HungUp() (a
+  // serial port's carrier detect), so a wait must look every so often. A
+  // socket, a pipe or a terminal reports its own hang-up on PollFd(), which
+  // ends a wait by itself.
+  virtual bool HangUpMustBeAsked() const { return false; }
+
   // The descriptor poll() can wait on for this channel's input, or -1 when
   // there is none (an in-process fake).
   virtual int PollFd() const { return -1; }
