@@ -28,6 +28,14 @@ class DoorKitTest : public KitFixture {
     DoorInit("NONE");
     fake_.console.ClearOutput();
   }
+  // Starts a board-mode session without a drop file (the sysop at the
+  // keyboard, asked for a name), where MAXTIME= and KBTIME= apply.
+  void StartInBoardMode(const std::string& extra) {
+    WriteFile("wren.cfg", kConfig + extra);
+    fake_.console.Type("\r");
+    DoorInit("WREN.CFG");
+    fake_.console.ClearOutput();
+  }
   std::string ErrorFile() const { return ReadFile("test.err"); }
 };
 
@@ -157,7 +165,7 @@ TEST_F(DoorKitTest, DebugWritesTheSettingsAndEndsWithSeven) {
   const std::string log = ErrorFile();
   EXPECT_EQ(log.substr(0, 58), "Error # 7 occured within the DoorInit SUB.\r\n  DEBUG INFO\r\n");
   EXPECT_NE(log.find("\"Wren Valley\""), std::string::npos);
-  EXPECT_NE(log.find("Keyboard limit .. 300 s"), std::string::npos);
+  EXPECT_NE(log.find("Keyboard limit .. 59940 s"), std::string::npos);
   EXPECT_NE(log.find("    MAINNODE=/bbs/main\r\n"), std::string::npos);
 }
 
@@ -175,14 +183,40 @@ TEST_F(DoorKitTest, DebugListsLinesThatAreNearlySettings) {
 }
 
 TEST_F(DoorKitTest, KeyboardLimitZeroEndsAtTheFirstCheck) {
-  WriteFile("door.cfg", std::string(kConfig) + "KBTIME=0\r\n");
-  EXPECT_EQ(Run([] { DoorInit("LOCAL"); }), 3);
+  WriteFile("wren.cfg", std::string(kConfig) + "KBTIME=0\r\n");
+  EXPECT_EQ(Run([] { DoorInit("WREN.CFG"); }), 3);
   EXPECT_EQ(ErrorFile(), "Error # 3 occured within the DoorInit SUB.\r\n      * Time limit exceeded!\r\n");
   EXPECT_NE(output().find("Time limit exceeded!\r\n"), std::string::npos);
 }
 
+// The local modes are the sysop trying the door: MAXTIME= and KBTIME= are the
+// board's limits for its callers, and a local session keeps the kit's 999
+// minutes for both, idle or not.
+TEST_F(DoorKitTest, LocalModesIgnoreMaxTimeAndKbTime) {
+  struct Case { const char* command_line; const char* keys; };
+  const Case cases[] = {{"NONE", ""}, {"LOCAL", "\r"}, {"", "\r"}};
+  for (const Case& c : cases) {
+    WriteFile("door.cfg", std::string(kConfig) + "MAXTIME=1\r\nKBTIME=1\r\n");
+    fake_.console.Type(c.keys);
+    DoorInit(c.command_line);
+    EXPECT_EQ(ActiveSession()->TimeLimitSeconds(), 59940) << c.command_line;
+    EXPECT_EQ(ActiveSession()->KeyboardLimitMs(), 59940 * 1000) << c.command_line;
+    const int64_t start = fake_.clock.NowMs();
+    fake_.console.TypeAfter(10 * 60 * 1000, "x");
+    EXPECT_EQ(Run([] {
+                while (GetKey() != "x") {
+                }
+              }),
+              -1)
+        << c.command_line;
+    EXPECT_EQ(fake_.clock.NowMs() - start, 10 * 60 * 1000) << c.command_line;
+    EXPECT_FALSE(FileExists("test.err")) << c.command_line;
+    DiscardSession();
+  }
+}
+
 TEST_F(DoorKitTest, InactivityLimitCountsFromTheLastKey) {
-  StartAsSysop("KBTIME=1\r\n");
+  StartInBoardMode("KBTIME=1\r\n");
   const int64_t start = fake_.clock.NowMs();
   fake_.console.TypeAfter(50000, "x");
   fake_.console.TypeAfter(50000, "y");
@@ -196,7 +230,7 @@ TEST_F(DoorKitTest, InactivityLimitCountsFromTheLastKey) {
 }
 
 TEST_F(DoorKitTest, TimeLimitFromMaxTime) {
-  StartAsSysop("MAXTIME=2\r\n");
+  StartInBoardMode("MAXTIME=2\r\n");
   const int64_t start = fake_.clock.NowMs();
   for (int i = 0; i < 5; ++i) fake_.console.TypeAfter(30000, "k");
   EXPECT_EQ(Run([] {

@@ -58,14 +58,22 @@ void Session::UseLine(std::unique_ptr<Channel> line) {
 }
 
 void Session::SetLimits(int64_t seconds_left) {
+  // A local session (the command line's local modes) is the sysop trying the
+  // door: the kit's 999 minutes hold for both limits, and MAXTIME= and
+  // KBTIME=, which are the board's settings for its callers, do not apply.
+  if (command_line.mode != StartMode::kBoard) {
+    limit_deadline_ms_ = start_ms_ + kLocalTimeLimitSeconds * 1000;
+    keyboard_limit_ms_ = kLocalTimeLimitSeconds * 1000;
+    return;
+  }
   int64_t seconds = seconds_left;
   if (auto minutes = MinutesOf(config.kit.max_time)) seconds = std::min<int64_t>(seconds, *minutes * 60);
   limit_deadline_ms_ = start_ms_ + seconds * 1000;
   if (auto minutes = MinutesOf(config.kit.kb_time)) {
     keyboard_limit_ms_ = *minutes * 60000;
   } else {
-    const bool local_mode = local && !from_drop_file;
-    keyboard_limit_ms_ = (local_mode ? kLocalTimeLimitSeconds : kDefaultKeyboardLimitSeconds) * 1000;
+    const bool as_local = local && !from_drop_file;
+    keyboard_limit_ms_ = (as_local ? kLocalTimeLimitSeconds : kDefaultKeyboardLimitSeconds) * 1000;
   }
 }
 

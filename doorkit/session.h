@@ -84,10 +84,12 @@ class Session {
   // what the caller sees and its keyboard stays live.
   void UseLine(std::unique_ptr<Channel> line);
 
-  // Starts the time limit (the smaller of the caller's time left and
-  // MAXTIME=) and the keyboard limit, counted from the session's start. The
-  // keyboard limit is 999 minutes for a local session without a drop file,
-  // else 300 seconds, unless KBTIME= sets it.
+  // Starts the time limit and the keyboard limit, counted from the session's
+  // start. In the local modes both are 999 minutes whatever the
+  // configuration says. In board mode the time limit is the smaller of the
+  // caller's time left and MAXTIME=, and the keyboard limit is KBTIME= or,
+  // without it, 999 minutes for a caller at the local keyboard without a
+  // drop file and 300 seconds for any other.
   void SetLimits(int64_t seconds_left);
   int64_t TimeLimitSeconds() const { return (limit_deadline_ms_ - start_ms_) / 1000; }
   int64_t KeyboardLimitMs() const { return keyboard_limit_ms_; }
