@@ -50,6 +50,20 @@ TEST_F(WrnfdTerminalTest, LocalModeAsksForTheName) {
   EXPECT_TRUE(TerminalIsCooked(door.TerminalSettings()));
 }
 
+// KBTIME= is the board's limit for its callers: a local session with
+// KBTIME=0, which would end a board session at its first wait, still shows
+// the menu and waits for the sysop's key.
+TEST_F(WrnfdTerminalTest, LocalModeIgnoresAShortKeyboardLimit) {
+  std::ofstream(DoorDir() + "/DOOR.CFG", std::ios::binary)
+      << "KBTIME=0\r\nMAXTIME=0\r\nMAINNODE=../board/main\r\nTHISNODE=../board/node1\r\n";
+  PtyProcess door(wrnfd_, {"NONE"}, DoorDir(), {"LANG=C.UTF-8"});
+  ASSERT_TRUE(door.WaitFor("Your choice")) << door.output();
+  door.Drain(300);
+  door.Send("6");
+  EXPECT_EQ(door.WaitForExit(), 0) << door.output();
+  EXPECT_EQ(Read("door/wrnfd.err"), "");
+}
+
 TEST_F(WrnfdTerminalTest, SysopF8EndsTheDoorAtTheMenu) {
   PtyProcess door(wrnfd_, {"NONE"}, DoorDir(), {"LANG=C.UTF-8"});
   ASSERT_TRUE(door.WaitFor("Your choice")) << door.output();
