@@ -12,9 +12,12 @@
 #include "doorkit/testing/fake_file_system.h"
 #include "doorkit/testing/fake_line.h"
 #include "doorkit/testing/kit_fixture.h"
+#include "doorkit/testing/log_text.h"
 
 namespace doorkit {
 namespace {
+
+using testing::MaskStamps;
 
 using testing::FakeLine;
 using testing::FakeLineOpener;
@@ -150,8 +153,8 @@ TEST_F(BoardModeTest, UsersSysReadsThePcboardSysBesideIt) {
 
   fake_.files().Remove("PCBOARD.SYS");
   EXPECT_EQ(RunBoard("USERS.SYS", "x"), 2);
-  EXPECT_EQ(ErrorFile(), "Error # 2 occured within the DoorInit SUB.\r\n      * " + dir() +
-                             "/PCBOARD.SYS file not found.\r\n");
+  EXPECT_EQ(MaskStamps(ErrorFile()), "Error # 2 occured within the DoorInit SUB.\r\n      * " + dir() +
+                                         "/PCBOARD.SYS file not found.\r\n  At MM-DD-YYYY HH:MM:SS, no drop file, caller not known yet\r\n");
 }
 
 TEST_F(BoardModeTest, FilesWithoutAKnownLayoutAreReadAsDirect) {
@@ -214,7 +217,8 @@ TEST_F(BoardModeTest, TimeLeftRunsOutWithErrorThree) {
             3);
   EXPECT_EQ(fake_.clock.NowMs() - start - 5000, 120000);
   EXPECT_NE(output().find("Time limit exceeded!\r\n"), std::string::npos);
-  EXPECT_EQ(ErrorFile(), "Error # 3 occured within the GetKey SUB.\r\n      * Time limit exceeded!\r\n");
+  EXPECT_EQ(MaskStamps(ErrorFile()), "Error # 3 occured within the GetKey SUB.\r\n      * Time limit exceeded!\r\n"
+                                     "  At MM-DD-YYYY HH:MM:SS, no node in the drop file, caller Pat Quill\r\n");
 }
 
 TEST_F(BoardModeTest, ACallerGoneOnStandardIoEndsWithSevenAndNoPause) {
@@ -227,10 +231,12 @@ TEST_F(BoardModeTest, ACallerGoneOnStandardIoEndsWithSevenAndNoPause) {
   const Case cases[] = {
       {"input ends at a prompt", [](testing::FakeConsole& console) { console.EndInput(); },
        [] { InputLine(10, 0, 9876, "", 15, "", "Number? "); },
-       "Error # 7 occured within the InputLine SUB.\r\n      * Carrier lost: the input has closed.\r\n"},
+       "Error # 7 occured within the InputLine SUB.\r\n      * Carrier lost: the input has closed.\r\n"
+       "  At MM-DD-YYYY HH:MM:SS, no node in the drop file, caller Pat Quill\r\n"},
       {"output fails at the menu", [](testing::FakeConsole& console) { console.HangUp(); },
        [] { PrintText(7, 1, "menu"); },
-       "Error # 7 occured within the DoorKit SUB.\r\n      * Carrier lost: the screen output failed.\r\n"},
+       "Error # 7 occured within the DoorKit SUB.\r\n      * Carrier lost: the screen output failed.\r\n"
+       "  At MM-DD-YYYY HH:MM:SS, no node in the drop file, caller Pat Quill\r\n"},
   };
   for (const Case& c : cases) {
     WriteFile("test.err", "");
@@ -238,7 +244,7 @@ TEST_F(BoardModeTest, ACallerGoneOnStandardIoEndsWithSevenAndNoPause) {
     c.hang_up(fake_.console);
     const int64_t slept = fake_.clock.slept_ms();
     EXPECT_EQ(Run(c.wait), 7) << c.what;
-    EXPECT_EQ(ErrorFile(), c.log) << c.what;
+    EXPECT_EQ(MaskStamps(ErrorFile()), c.log) << c.what;
     EXPECT_EQ(fake_.clock.slept_ms(), slept) << c.what;
     DiscardSession();
   }
@@ -312,9 +318,10 @@ TEST_F(BoardModeTest, PortThatWillNotOpenIsErrorOneAfterTheRetries) {
   lines().FailSerialOpens(100, EACCES);
   EXPECT_EQ(RunBoard("DOOR.SYS", DoorSys("COM1:", "30", "GR"), "COMPORT=1\r\n"), 1);
   EXPECT_EQ(lines().serial_attempts(), 11);
-  EXPECT_EQ(ErrorFile(),
+  EXPECT_EQ(MaskStamps(ErrorFile()),
             "Error # 1 occured within the DoorInit SUB.\r\n      * File sharing timeout error.\r\n"
-            "  Error#: 13 (Permission denied) open /dev/ttyS0\r\n");
+            "  Error#: 13 (Permission denied) open /dev/ttyS0\r\n"
+            "  At MM-DD-YYYY HH:MM:SS, no node in the drop file, caller Pat Quill\r\n");
   EXPECT_EQ(fake_.clock.slept_ms(), 10 * 1000 + 5000);
 
   DiscardSession();

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "doorkit/cp437.h"
+#include "doorkit/drop_node.h"
 #include "doorkit/drop_text.h"
 #include "doorkit/file_names.h"
 #include "doorkit/kit_files.h"
@@ -217,7 +218,9 @@ void ConnectCaller(Session& session) {
     return;
   }
 
-  const DropFileInfo info = ReadDropFile(*format, ReadKitFile(session, *found, kPart));
+  const std::string drop_bytes = ReadKitFile(session, *found, kPart);
+  const DropFileInfo info = ReadDropFile(*format, drop_bytes);
+  const std::optional<int> node = DropFileNode(*format, drop_bytes, *found);
   LineOpener* lines = session.lines();
   const LinePlan plan = PlanLine(info.line, kit, [lines](int fd) { return lines && lines->IsSocket(fd); });
   report.push_back("  Drop file ....... " + *found + " (" + std::string(DropFormatName(*format)) + ")");
@@ -229,6 +232,7 @@ void ConnectCaller(Session& session) {
 
   session.from_drop_file = true;
   session.caller_name = info.caller_name;
+  session.node = node;
   // A caller the file does not call ANSI gets the plain screens, which any
   // terminal shows.
   session.ansi = info.ansi.value_or(false);

@@ -9,6 +9,7 @@
 #include "doorkit/session.h"
 #include "doorkit/testing/fake_file_system.h"
 #include "doorkit/testing/kit_fixture.h"
+#include "doorkit/testing/log_text.h"
 
 namespace doorkit {
 namespace {
@@ -36,7 +37,8 @@ class DoorKitTest : public KitFixture {
     DoorInit("WREN.CFG");
     fake_.console.ClearOutput();
   }
-  std::string ErrorFile() const { return ReadFile("test.err"); }
+  // The error file, its dates and times masked.
+  std::string ErrorFile() const { return testing::MaskStamps(ReadFile("test.err")); }
 };
 
 TEST_F(DoorKitTest, LocalSessionAsTheSysop) {
@@ -86,8 +88,8 @@ TEST_F(DoorKitTest, NameQuestionEscapeOrTimeoutEndsWithZero) {
 TEST_F(DoorKitTest, MissingConfigurationFileIsErrorFour) {
   struct Case { const char* command_line; const char* detail; };
   const Case cases[] = {
-      {"", "      * *.CFG file not found.\r\n"},
-      {"nope.cfg", "      * NOPE.CFG file not found.\r\n"},
+      {"", "      * *.CFG file not found.\r\n  At MM-DD-YYYY HH:MM:SS, local session, caller not known yet\r\n"},
+      {"nope.cfg", "      * NOPE.CFG file not found.\r\n  At MM-DD-YYYY HH:MM:SS, no drop file, caller not known yet\r\n"},
   };
   for (const Case& c : cases) {
     WriteFile("test.err", "");
@@ -116,7 +118,8 @@ TEST_F(DoorKitTest, NamedDropFileThatIsMissingIsErrorTwo) {
   WriteFile("wren.cfg", std::string(kConfig) + "DOORFILE=/nonexistent/DOOR.SYS\r\n");
   EXPECT_EQ(Run([] { DoorInit("WREN.CFG"); }), 2);
   EXPECT_EQ(ErrorFile(),
-            "Error # 2 occured within the DoorInit SUB.\r\n      * /nonexistent/DOOR.SYS file not found.\r\n");
+            "Error # 2 occured within the DoorInit SUB.\r\n      * /nonexistent/DOOR.SYS file not found.\r\n"
+            "  At MM-DD-YYYY HH:MM:SS, no drop file, caller not known yet\r\n");
 }
 
 TEST_F(DoorKitTest, UnreadableConfigurationIsErrorOneAfterTenRetries) {
@@ -155,7 +158,8 @@ TEST_F(DoorKitTest, HelpModeShowsPagesThenAsks) {
 
 TEST_F(DoorKitTest, MissingHelpFileIsErrorFive) {
   EXPECT_EQ(Run([] { DoorInit("?"); }), 5);
-  EXPECT_EQ(ErrorFile(), "Error # 5 occured within the DoorInit SUB.\r\n      * test.hlp file not found.\r\n");
+  EXPECT_EQ(ErrorFile(), "Error # 5 occured within the DoorInit SUB.\r\n      * test.hlp file not found.\r\n"
+                         "  At MM-DD-YYYY HH:MM:SS, local session, caller not known yet\r\n");
 }
 
 TEST_F(DoorKitTest, DebugWritesTheSettingsAndEndsWithSeven) {
@@ -185,7 +189,8 @@ TEST_F(DoorKitTest, DebugListsLinesThatAreNearlySettings) {
 TEST_F(DoorKitTest, KeyboardLimitZeroEndsAtTheFirstCheck) {
   WriteFile("wren.cfg", std::string(kConfig) + "KBTIME=0\r\n");
   EXPECT_EQ(Run([] { DoorInit("WREN.CFG"); }), 3);
-  EXPECT_EQ(ErrorFile(), "Error # 3 occured within the DoorInit SUB.\r\n      * Time limit exceeded!\r\n");
+  EXPECT_EQ(ErrorFile(), "Error # 3 occured within the DoorInit SUB.\r\n      * Time limit exceeded!\r\n"
+                         "  At MM-DD-YYYY HH:MM:SS, no drop file, caller not known yet\r\n");
   EXPECT_NE(output().find("Time limit exceeded!\r\n"), std::string::npos);
 }
 
@@ -226,7 +231,8 @@ TEST_F(DoorKitTest, InactivityLimitCountsFromTheLastKey) {
             3);
   // Two keys 50 s apart, then a full minute without one.
   EXPECT_EQ(fake_.clock.NowMs() - start - 5000, 100000 + 60000);
-  EXPECT_EQ(ErrorFile(), "Error # 3 occured within the GetKey SUB.\r\n      * Time limit exceeded!\r\n");
+  EXPECT_EQ(ErrorFile(), "Error # 3 occured within the GetKey SUB.\r\n      * Time limit exceeded!\r\n"
+                         "  At MM-DD-YYYY HH:MM:SS, no drop file, caller SAM SYSOP\r\n");
 }
 
 TEST_F(DoorKitTest, TimeLimitFromMaxTime) {
@@ -366,7 +372,8 @@ TEST_F(DoorKitTest, PrintFilePagesInOtherModes) {
 TEST_F(DoorKitTest, MissingDisplayFileIsErrorEight) {
   StartAsSysop();
   EXPECT_EQ(Run([] { PrintFile(-2, "main.ans"); }), 8);
-  EXPECT_EQ(ErrorFile(), "Error # 8 occured within the PrintFile SUB.\r\n      * main.ans file not found.\r\n");
+  EXPECT_EQ(ErrorFile(), "Error # 8 occured within the PrintFile SUB.\r\n      * main.ans file not found.\r\n"
+                         "  At MM-DD-YYYY HH:MM:SS, local session, caller SAM SYSOP\r\n");
 }
 
 TEST_F(DoorKitTest, InputThatClosesIsCarrierLost) {
@@ -374,7 +381,8 @@ TEST_F(DoorKitTest, InputThatClosesIsCarrierLost) {
   fake_.console.EndInput();
   EXPECT_EQ(Run([] { PressAnyKey(); }), 7);
   EXPECT_EQ(ErrorFile(),
-            "Error # 7 occured within the PressAnyKey SUB.\r\n      * Carrier lost: the input has closed.\r\n");
+            "Error # 7 occured within the PressAnyKey SUB.\r\n      * Carrier lost: the input has closed.\r\n"
+            "  At MM-DD-YYYY HH:MM:SS, local session, caller SAM SYSOP\r\n");
 }
 
 TEST_F(DoorKitTest, PauseReadsNothing) {

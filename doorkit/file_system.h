@@ -36,6 +36,8 @@ class FileSystem {
   // The names in the directory ("." and ".." left out), in no set order: 0,
   // or -errno.
   virtual int ListDirectory(const std::string& path, std::vector<std::string>& names) = 0;
+  // Removes the file: 0, or -errno.
+  virtual int Unlink(const std::string& path) = 0;
 };
 
 }  // namespace doorkit

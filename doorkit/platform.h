@@ -65,6 +65,9 @@ struct Platform {
   LineOpener* lines = nullptr;
   // Where the kit tells the sysop what it could not log (standard error).
   Channel* diagnostics = nullptr;
+  // The diagnostics channel is the console's own terminal or file, so a
+  // caller on the console's channel would read what is written there.
+  bool diagnostics_share_console = false;
 };
 
 // The system clock, files and environment, standard input and output, and
@@ -86,7 +89,16 @@ bool EnvironmentIsUtf8(Environment& environment);
 
 // Tells the sysop, on the platform's diagnostics channel, what went wrong
 // outside the caller's view: "<program>: <text>" and a line break.
+// Nothing is written when the caller is on the console's channel and the
+// diagnostics channel is the same: the sysop's message would reach the
+// caller's screen instead (the error file has it).
 void TellSysop(const std::string& text);
+
+// Whether what TellSysop writes would reach the caller; the session sets it
+// when the caller is put on the console's channel, and each new session
+// clears it.
+void SetDiagnosticsReachCaller(bool reach);
+bool DiagnosticsReachCaller();
 
 }  // namespace doorkit
 

@@ -8,6 +8,7 @@
 namespace doorkit {
 
 Session::Session(const Platform& platform) : platform_(platform) {
+  SetDiagnosticsReachCaller(false);
   start_ms_ = clock().NowMs();
   last_key_ms_ = start_ms_;
   SetLimits(kLocalTimeLimitSeconds);
@@ -35,6 +36,8 @@ Session::~Session() { End(); }
 void Session::UseConsoleAsLine() {
   local = false;
   line_ = platform_.console;
+  // Standard error on the caller's own terminal is the caller's screen.
+  SetDiagnosticsReachCaller(platform_.diagnostics_share_console);
   // The caller's terminal gets the screens' own bytes, and its keys are
   // CP437 whatever the locale says.
   view_.reset();

@@ -71,6 +71,8 @@ class Session {
   // The caller and their time came from a drop file.
   bool from_drop_file = false;
   int64_t caller_seconds_left = kLocalTimeLimitSeconds;  // from the drop file
+  // The node the drop file names, when it names one.
+  std::optional<int> node;
   // What board mode made of DOORFILE=, for the DEBUG report.
   std::vector<std::string> board_report;
 
@@ -128,6 +130,14 @@ class Session {
   // to look and the way back, waits 5 seconds and ends the program.
   [[noreturn]] void Fatal(int number, std::string_view part, const std::vector<std::string>& details,
                           std::string_view caller_line = {});
+
+  // The line every fatal-error report ends with, saying when and for whom:
+  // "  At MM-DD-YYYY HH:MM:SS, node 3, caller Ada Reed".
+  std::string ReportContextLine();
+
+  // A run-time error ends the program: the kit's closing line (and nothing
+  // of the error) to the caller, the screens restored.
+  void EndAfterRunTimeError();
 
   // The kit's closing line, then the screens restored; idempotent.
   void ShowClosingLine();

@@ -80,6 +80,8 @@ class SystemFileSystem final : public FileSystem {
     closedir(dir);
     return 0;
   }
+
+  int Unlink(const std::string& path) override { return unlink(path.c_str()) == 0 ? 0 : -errno; }
 };
 
 class SystemEnvironment final : public Environment {
@@ -111,6 +113,15 @@ class SystemTerminalMode final : public TerminalMode {
   RawTerminal raw_;
 };
 
+// Whether two descriptors are the same terminal, pipe or file (a board that
+// runs the door on a pty gives it one terminal for all three).
+bool SameFile(int first_fd, int second_fd) {
+  struct stat first;
+  struct stat second;
+  if (fstat(first_fd, &first) != 0 || fstat(second_fd, &second) != 0) return false;
+  return first.st_dev == second.st_dev && first.st_ino == second.st_ino;
+}
+
 }  // namespace
 
 void EndProcess(int exit_code) {
@@ -139,6 +150,7 @@ Platform SystemPlatform() {
   platform.owns_process = true;
   platform.lines = &lines;
   platform.diagnostics = &diagnostics;
+  platform.diagnostics_share_console = SameFile(STDERR_FILENO, STDOUT_FILENO);
   return platform;
 }
 

@@ -170,7 +170,7 @@ TEST_F(WrnfdBoardTest, HangUpSignalsAtTheMenuEndItInOrder) {
   // Which of them the door took first is the kernel's choice.
   const std::string log = ErrorFile();
   EXPECT_TRUE(log.starts_with("Error # 7 occured within the GetKey SUB.\r\n      * Carrier lost: SIG")) << log;
-  EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 2);  // one report only
+  EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 3);  // one report only, with its date and caller
 }
 
 TEST_F(WrnfdBoardTest, HangUpAtAPromptOnTheSocket) {

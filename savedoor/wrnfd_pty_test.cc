@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "doorcommon/testing/sample_installation.h"
+#include "doorkit/testing/log_text.h"
 #include "doorkit/testing/pty_runner.h"
 
 namespace {
@@ -132,7 +133,9 @@ TEST_F(WrnfdTerminalTest, KitFatalErrorRestoresTheTerminal) {
   PtyProcess door(wrnfd_, {"a.cfg"}, DoorDir(), {"LANG=C.UTF-8"});  // no drop file: as local, asking the name
   EXPECT_EQ(door.WaitForExit(), 3) << door.output();
   EXPECT_TRUE(TerminalIsCooked(door.TerminalSettings()));
-  EXPECT_EQ(Read("door/wrnfd.err"), "Error # 3 occured within the DoorInit SUB.\r\n      * Time limit exceeded!\r\n");
+  EXPECT_EQ(doorkit::testing::MaskStamps(Read("door/wrnfd.err")),
+            "Error # 3 occured within the DoorInit SUB.\r\n      * Time limit exceeded!\r\n"
+            "  At MM-DD-YYYY HH:MM:SS, no drop file, caller not known yet\r\n");
 }
 
 TEST_F(WrnfdTerminalTest, TerminationSignalIsLoggedAndTheTerminalRestored) {
