@@ -12,11 +12,13 @@
 #include <sstream>
 
 #include "doorcommon/testing/sample_installation.h"
+#include "doorkit/testing/log_text.h"
 #include "doorkit/testing/pty_runner.h"
 
 namespace {
 
 using doorkit::testing::LineEnd;
+using doorkit::testing::MaskStamps;
 using doorkit::testing::OpenCallerSocket;
 using doorkit::testing::OpenPortStandIn;
 using doorkit::testing::PtyProcess;
@@ -31,6 +33,7 @@ std::string DoorSys(const std::string& graphics) {
     std::string value;
     if (line == 1) value = "COM1:";
     if (line == 2 || line == 5) value = "38400";
+    if (line == 4) value = "1";  // the node
     if (line == 10) value = "Ada Reed";
     if (line == 18) value = "1800";
     if (line == 19) value = "30";
@@ -95,6 +98,38 @@ TEST_F(WrnfdBoardTest, PlainCallerOnStandardIoSeesTheAscScreenAndNoEscapeByte) {
   EXPECT_EQ(door.output().find('\x1b'), std::string::npos);
   EXPECT_TRUE(TerminalIsCooked(door.TerminalSettings()));
   EXPECT_EQ(ErrorFile(), "");
+}
+
+// MAINNODE pointing at MWORK itself: the board's files are not where the
+// door looks. With the caller on standard I/O, the reason is the sysop's
+// business: it is in the error file with the date and time, and the caller
+// sees only the way back to the board.
+TEST_F(WrnfdBoardTest, RunTimeErrorIsInTheErrorFileAndNotOnTheCallersLine) {
+  std::ofstream(DoorDir() + "/DOOR.CFG", std::ios::binary)
+      << "BBSNAME=Wren Valley BBS\r\nMAINNODE=../board/main/MWORK\r\nTHISNODE=../board/node1\r\n";
+  UseDropFile("door.sys", DoorSys("GR"), "DOOR.SYS");
+  PtyProcess door(wrnfd_, {"DOOR.CFG"}, DoorDir(), {"LANG=C.UTF-8"});
+  EXPECT_EQ(door.WaitForExit(), 20) << door.output();
+  EXPECT_NE(door.output().find("Returning to the Wren Valley BBS"), std::string::npos) << door.output();
+  EXPECT_EQ(door.output().find("MWORK"), std::string::npos) << door.output();
+  EXPECT_EQ(door.output().find("No such file"), std::string::npos) << door.output();
+  const std::string log = MaskStamps(ErrorFile());
+  EXPECT_TRUE(log.starts_with("Error 20 - ")) << log;
+  EXPECT_NE(log.find("/MWORK/MWORK/"), std::string::npos) << log;
+  EXPECT_TRUE(log.ends_with(": No such file or directory. MM-DD-YYYY HH:MM:SS\r\n")) << log;
+  EXPECT_TRUE(TerminalIsCooked(door.TerminalSettings()));
+}
+
+// A kit fatal error on a board says when, on which node and for whom, so a
+// shared error file of a multi-node board tells the sessions apart.
+TEST_F(WrnfdBoardTest, KitFatalErrorNamesTheDateTheNodeAndTheCaller) {
+  UseDropFile("door.sys", DoorSys("GR"), "DOOR.SYS", "KBTIME=0\r\n");
+  PtyProcess door(wrnfd_, {"DOOR.CFG"}, DoorDir(), {"LANG=C.UTF-8"});
+  EXPECT_EQ(door.WaitForExit(), 3) << door.output();
+  EXPECT_EQ(MaskStamps(ErrorFile()),
+            "Error # 3 occured within the GetKey SUB.\r\n      * Time limit exceeded!\r\n"
+            "  At MM-DD-YYYY HH:MM:SS, node 1, caller Ada Reed\r\n");
+  EXPECT_NE(ErrorFile(), MaskStamps(ErrorFile()));  // a real date and time stood there
 }
 
 TEST_F(WrnfdBoardTest, AnsiCallerOnStandardIoGetsTheAnsScreenByteForByte) {
