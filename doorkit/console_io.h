@@ -5,6 +5,7 @@
 #ifndef DOORKIT_CONSOLE_IO_H_
 #define DOORKIT_CONSOLE_IO_H_
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -70,6 +71,23 @@ const char* SignalName(int signal_number);
 
 // For tests: forgets a pending signal.
 void ClearPendingSignal();
+
+// The error file the forced end (a signal after the first has had its two
+// seconds) appends its one line to, found before any signal can come: the
+// handler may only open, write and close. Empty: no line is written.
+void LogForcedEndTo(const std::string& path);
+
+// The forced end's line, formed without allocating (the signal handler's
+// own formatter): "Forced end - SIGTERM received again while the door was
+// ending; exit code 143. MM-DD-YYYY HH:MM:SS" and CR LF, for local_seconds
+// counted like time_t but in local time. Returns its length; the text is
+// cut short to fit `size`.
+size_t FormatForcedEndLine(char* out, size_t size, int signal_number, int64_t local_seconds);
+
+// Appends the forced end's line for the signal to the file LogForcedEndTo
+// named (async-signal-safe). A file this creates and cannot write whole
+// (a full disk) is removed again.
+void WriteForcedEndLine(int signal_number);
 
 }  // namespace doorkit
 

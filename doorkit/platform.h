@@ -38,6 +38,9 @@ class TerminalMode {
   virtual void Enter() = 0;
   // Puts the terminal back as it was; harmless when not entered.
   virtual void Restore() = 0;
+  // The error file a forced end (an ending signal after the first has had
+  // its time) writes its one line to.
+  virtual void LogForcedEndTo(const std::string& path) = 0;
 };
 
 // The process's environment variables.

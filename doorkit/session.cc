@@ -5,6 +5,9 @@
 
 #include <algorithm>
 
+#include "doorkit/door_kit.h"
+#include "doorkit/file_names.h"
+
 namespace doorkit {
 
 Session::Session(const Platform& platform) : platform_(platform) {
@@ -13,6 +16,8 @@ Session::Session(const Platform& platform) : platform_(platform) {
   last_key_ms_ = start_ms_;
   SetLimits(kLocalTimeLimitSeconds);
   if (platform_.terminal) {
+    // Found now: the signal handler that writes it cannot look for it.
+    if (!ErrorFileName.empty()) platform_.terminal->LogForcedEndTo(PathForName(ErrorFileName));
     platform_.terminal->Enter();
     terminal_entered_ = true;
   }

@@ -108,6 +108,7 @@ class SystemTerminalMode final : public TerminalMode {
     raw_.Enter(STDIN_FILENO);
   }
   void Restore() override { raw_.Restore(); }
+  void LogForcedEndTo(const std::string& path) override { doorkit::LogForcedEndTo(path); }
 
  private:
   RawTerminal raw_;

@@ -7,9 +7,11 @@
 #include <signal.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 #include "doorcommon/testing/sample_installation.h"
 #include "doorkit/testing/log_text.h"
@@ -130,6 +132,27 @@ TEST_F(WrnfdBoardTest, KitFatalErrorNamesTheDateTheNodeAndTheCaller) {
             "Error # 3 occured within the GetKey SUB.\r\n      * Time limit exceeded!\r\n"
             "  At MM-DD-YYYY HH:MM:SS, node 1, caller Ada Reed\r\n");
   EXPECT_NE(ErrorFile(), MaskStamps(ErrorFile()));  // a real date and time stood there
+}
+
+// A door stuck in a write to a caller who reads nothing, signalled again
+// after its two seconds, ends at once with 128 + n, and says so in its
+// error file: one dated line.
+TEST_F(WrnfdBoardTest, ForcedEndWritesOneLine) {
+  std::string screen;
+  while (screen.size() < (4u << 20)) screen += "A screen far larger than any line can take at once.\r\n";
+  std::ofstream(DoorDir() + "/main.ans", std::ios::binary) << screen;
+  UseDropFile("door.sys", DoorSys("GR"), "DOOR.SYS");
+  PtyProcess door(wrnfd_, {"DOOR.CFG"}, DoorDir(), {"LANG=C.UTF-8"});
+  // Nothing is read from the door's terminal, so its write of the screen
+  // stops; the first signal is noticed only once that write is done.
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  door.Signal(SIGTERM);
+  std::this_thread::sleep_for(std::chrono::milliseconds(2500));
+  door.Signal(SIGTERM);
+  EXPECT_EQ(door.WaitForExit(), 128 + SIGTERM);
+  EXPECT_EQ(MaskStamps(ErrorFile()),
+            "Forced end - SIGTERM received again while the door was ending; exit code 143. MM-DD-YYYY HH:MM:SS\r\n");
+  EXPECT_TRUE(TerminalIsCooked(door.TerminalSettings()));
 }
 
 TEST_F(WrnfdBoardTest, AnsiCallerOnStandardIoGetsTheAnsScreenByteForByte) {
