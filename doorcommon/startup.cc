@@ -1,6 +1,7 @@
 // Starting a door.
 #include "doorcommon/startup.h"
 
+#include "doorcommon/door_report.h"
 #include "doorkit/cp437.h"
 #include "doorkit/door_kit.h"
 
@@ -20,6 +21,7 @@ void StartDoor(const DoorIdentity& door, const std::string& command_tail) {
   doorkit::ProgramName = door.program_name;
   doorkit::HelpFileName = door.help_file;
   doorkit::ErrorFileName = door.error_file;
+  doorkit::SetDebugReportHook(ExclusionListsReport);
   doorkit::DoorInit(command_tail);
   doorkit::ClearScreen();
 }

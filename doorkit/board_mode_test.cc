@@ -445,6 +445,38 @@ TEST_F(BoardModeTest, KeysFromTheLineAndTheKeyboardComeInTheOrderTheyArrive) {
   EXPECT_EQ(arrivals[1].at_ms, 5000);
 }
 
+// DOOR32.SYS as a board that runs its doors on a pty writes it: comm type
+// 2 and handle -1. The report says what the file says, that the caller is
+// on standard input and output, and that the handle is not used.
+TEST_F(BoardModeTest, DebugReportDescribesADoor32WithoutASocket) {
+  struct Case {
+    int comm_type;
+    int handle;
+    const char* from_the_file;
+    const char* note;
+  };
+  const Case cases[] = {
+      {2, -1, "line DOOR32.SYS comm type 2 (telnet), handle -1 (remote, no COM port)",
+       "  Note ............ DOOR32.SYS comm type 2 with handle -1: no socket was handed over, so the caller is on "
+       "standard input and output (the board runs the door on its pty or pipe); the handle is not used\r\n"},
+      {0, 5, "line DOOR32.SYS comm type 0 (local), handle 5 (remote, no COM port)",
+       "  Note ............ DOOR32.SYS comm type 0 with handle 5: a Linux board writes this for a door it runs on "
+       "standard input and output, so the caller is taken as remote there; the handle is not used\r\n"},
+  };
+  for (const Case& c : cases) {
+    WriteFile("test.err", "");
+    WriteConfig("door32.sys", Door32Sys(c.comm_type, c.handle, 1), "");
+    EXPECT_EQ(Run([] { DoorInit("DEBUG"); }), 7);
+    const std::string log = ErrorFile();
+    EXPECT_NE(log.find(c.from_the_file), std::string::npos) << log;
+    EXPECT_NE(log.find("  Line ............ standard input and output\r\n"), std::string::npos) << log;
+    EXPECT_NE(log.find(c.note), std::string::npos) << log;
+    EXPECT_NE(log.find("  Node ............ 1\r\n"), std::string::npos) << log;  // line 11
+    EXPECT_EQ(log.find("COM0"), std::string::npos) << log;
+    DiscardSession();
+  }
+}
+
 TEST_F(BoardModeTest, DebugReportTellsWhatBoardModeWouldDo) {
   WriteFile("DOOR.SYS", DoorSys("COM2:", "30", "GR"));
   WriteFile("door.cfg", std::string(kConfig) + "DOORFILE=" + dir() + "/DOOR.SYS\r\nCOMPORT=2\r\nIRQ=3\r\n");

@@ -6,6 +6,7 @@
 
 #include "doorkit/active_session.h"
 #include "doorkit/key_decoder.h"
+#include "doorkit/platform.h"
 #include "doorkit/session.h"
 #include "doorkit/testing/fake_file_system.h"
 #include "doorkit/testing/kit_fixture.h"
@@ -171,6 +172,45 @@ TEST_F(DoorKitTest, DebugWritesTheSettingsAndEndsWithSeven) {
   EXPECT_NE(log.find("\"Wren Valley\""), std::string::npos);
   EXPECT_NE(log.find("Keyboard limit .. 59940 s"), std::string::npos);
   EXPECT_NE(log.find("    MAINNODE=/bbs/main\r\n"), std::string::npos);
+}
+
+// With no terminal (a script, ssh without one) nobody can answer the name
+// question: DEBUG takes the sysop's name as Enter would and writes its
+// report. On a terminal it asks.
+TEST_F(DoorKitTest, DebugNeedsNoTerminal) {
+  WriteFile("door.cfg", kConfig);
+  fake_.console.EndInput();
+  EXPECT_EQ(Run([] { DoorInit("DEBUG"); }), 7);
+  const std::string log = ErrorFile();
+  EXPECT_TRUE(log.starts_with("Error # 7 occured within the DoorInit SUB.\r\n  DEBUG INFO\r\n")) << log;
+  EXPECT_NE(log.find("  Caller .......... SAM SYSOP\r\n"), std::string::npos) << log;
+  EXPECT_EQ(log.find("input has closed"), std::string::npos) << log;
+  EXPECT_EQ(output().find("Enter First & Last name"), std::string::npos) << output();
+  DiscardSession();
+
+  Platform on_terminal = fake_.platform();
+  on_terminal.console_is_terminal = true;
+  UsePlatform(on_terminal);
+  fake_.console.ClearOutput();
+  WriteFile("test.err", "");
+  fake_.console.Type("Jo Caller\r");
+  EXPECT_EQ(Run([] { DoorInit("DEBUG"); }), 7);
+  EXPECT_NE(ErrorFile().find("  Caller .......... Jo Caller\r\n"), std::string::npos) << ErrorFile();
+}
+
+// The door adds what only it knows to the report, after the kit's lines.
+TEST_F(DoorKitTest, DebugReportTakesTheDoorsLines) {
+  WriteFile("door.cfg", kConfig);
+  SetDebugReportHook([] { return std::vector<std::string>{"  Door's own ...... one", "  Door's own ...... two"}; });
+  EXPECT_EQ(Run([] { DoorInit("DEBUG"); }), 7);
+  SetDebugReportHook({});
+  EXPECT_TRUE(ErrorFile().ends_with("  Door's own ...... one\r\n  Door's own ...... two\r\n"
+                                    "  At MM-DD-YYYY HH:MM:SS, local session, caller SAM SYSOP\r\n"))
+      << ErrorFile();
+  DiscardSession();
+  WriteFile("test.err", "");
+  EXPECT_EQ(Run([] { DoorInit("DEBUG"); }), 7);
+  EXPECT_EQ(ErrorFile().find("Door's own"), std::string::npos);
 }
 
 TEST_F(DoorKitTest, DebugListsLinesThatAreNearlySettings) {

@@ -77,6 +77,8 @@ class Session {
   std::vector<std::string> board_report;
 
   Clock& clock() { return *platform_.clock; }
+  // The console is a terminal: somebody may be at its keyboard.
+  bool ConsoleIsTerminal() const { return platform_.console_is_terminal; }
   LineOpener* lines() { return platform_.lines; }
 
   // Board mode: the caller is on the console's own channel (standard input

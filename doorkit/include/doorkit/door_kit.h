@@ -10,7 +10,9 @@
 #define DOORKIT_DOOR_KIT_H_
 
 #include <ctime>
+#include <functional>
 #include <string>
+#include <vector>
 
 namespace doorkit {
 
@@ -32,6 +34,16 @@ extern const std::string CrLf;
 // line. The command line is one word: "", LOCAL, NONE, DEBUG, ? or the name
 // of the configuration file.
 void DoorInit(const std::string& command_line);
+
+// Lines the door adds to the DEBUG report, for what only it knows (the
+// files it would read); the hook runs when the report is written, after the
+// kit's own lines. A new hook replaces the one before; an empty one removes
+// it.
+void SetDebugReportHook(std::function<std::vector<std::string>()> hook);
+
+// Every %NAME% in `text` replaced by the environment variable NAME ("" when
+// it is not set), as the kit does for DOORFILE=; a lone % stays as it is.
+std::string ExpandEnvironment(const std::string& text);
 
 // The text after NAME= in the first stored configuration line that holds it,
 // in any case; "" when none does. Not trimmed.
