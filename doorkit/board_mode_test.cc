@@ -52,18 +52,21 @@ class BoardModeTest : public testing::KitFixture {
     UseConsole(false);
   }
 
-  // The console as a terminal of the sysop's (a local view), or not.
-  void UseConsole(bool terminal) {
+  // The console as a terminal of the sysop's (a local view) with `rows`
+  // rows (0: unknown), or not.
+  void UseConsole(bool terminal, int rows = 0) {
     terminal_ = terminal;
+    rows_ = rows;
     Platform platform = fake_.platform();
     platform.lines = lines_.get();
     platform.console_is_terminal = terminal;
+    if (rows > 0) platform.console_rows = [rows] { return rows; };
     UsePlatform(platform);
   }
   // A fresh line for the next session.
   void NewLine() {
     lines_ = std::make_unique<FakeLineOpener>(fake_.clock);
-    UseConsole(terminal_);
+    UseConsole(terminal_, rows_);
   }
 
   // Writes the drop file and a configuration naming it (plus `extra`), and
@@ -88,6 +91,7 @@ class BoardModeTest : public testing::KitFixture {
 
   std::unique_ptr<FakeLineOpener> lines_ = std::make_unique<FakeLineOpener>(fake_.clock);
   bool terminal_ = false;
+  int rows_ = 0;
 };
 
 TEST_F(BoardModeTest, EachFormatGivesTheCallerTheirAnsiAndTheirTime) {
@@ -406,6 +410,37 @@ TEST_F(BoardModeTest, TheSysopsConsoleShowsTheCallersScreenAndKeepsF8) {
             }),
             0);
   EXPECT_NE(line().output().find("Returning to the Wren Valley"), std::string::npos);
+}
+
+// The sysop's status line: on the local view's terminal when it has a row
+// below the 25-row screen, never on the caller's line, its minutes kept
+// current while the caller sits idle.
+TEST_F(BoardModeTest, StatusLineOnTheSysopsScreenOnly) {
+  struct Case {
+    int rows;
+    bool shown;
+  };
+  const Case cases[] = {{25, false}, {26, true}, {30, true}, {0, false}};
+  for (const Case& c : cases) {
+    NewLine();
+    UseConsole(true, c.rows);
+    lines().AddSocket(4);
+    fake_.console.ClearOutput();
+    StartBoard("door32.sys", Door32Sys(2, 4, 1));  // Pat Quill, 30 minutes
+    SetCallerSecurityLevel(20);
+    PrintText(7, 1, "menu");
+    EXPECT_EQ(output().find(" Testdoor   Pat Quill   Level 20   30 min left") != std::string::npos, c.shown)
+        << c.rows;
+    EXPECT_EQ(output().find("\x1b[26;1H") != std::string::npos, c.shown) << c.rows;
+    // One wait of 150 seconds: the line changes at each minute within it.
+    line().caller().TypeAfter(150000, "x");
+    EXPECT_EQ(session().WaitForKey(-1, "GetKey SUB."), "x");
+    EXPECT_EQ(output().find("29 min left") != std::string::npos, c.shown) << c.rows;
+    EXPECT_EQ(output().find("28 min left") != std::string::npos, c.shown) << c.rows;
+    EXPECT_EQ(line().output().find("min left"), std::string::npos) << c.rows;
+    EXPECT_EQ(line().output().find("Testdoor"), std::string::npos) << c.rows;
+    DiscardSession();
+  }
 }
 
 TEST_F(BoardModeTest, TheSysopsKeyboardGoingAwayLeavesTheCallerOn) {

@@ -55,6 +55,9 @@ class RawTerminal {
 
 bool IsTerminal(int fd);
 
+// The rows of the terminal on fd; 0 when it is no terminal or will not say.
+int TerminalRows(int fd);
+
 // Waits up to timeout_ms (negative: no limit) until either descriptor has
 // input, an end of input or an error to read. Returns a mask: 1 for the
 // first, 2 for the second; 0 when the time ran out; -1 when a signal that

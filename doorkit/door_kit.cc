@@ -64,6 +64,12 @@ std::string GetConfigVar(const std::string& name) {
   return LookUpConfigVar(S().config.stored_lines, name);
 }
 
+void SetCallerSecurityLevel(int level) {
+  Session& session = S();
+  session.security_level = level;
+  session.RefreshStatusLine();
+}
+
 int Ansi() { return S().ansi ? kTrue : kFalse; }
 
 void ClearScreen() { S().Send(S().ansi ? "\x1b[2J\x1b[H" : "\x0c"); }

@@ -260,6 +260,41 @@ TEST_F(DoorKitTest, LocalModesIgnoreMaxTimeAndKbTime) {
   }
 }
 
+// A local session on a terminal of 26 rows or more has the status line
+// below the screen; without a terminal there is no local view and no line.
+TEST_F(DoorKitTest, LocalStatusLine) {
+  struct Case {
+    bool terminal;
+    int rows;
+    const char* shown;  // "" when there is none
+  };
+  const Case cases[] = {
+      {true, 30, " Testdoor   SAM SYSOP   999 min left"},
+      {true, 24, ""},
+      {false, 30, ""},
+  };
+  for (const Case& c : cases) {
+    Platform platform = fake_.platform();
+    platform.console_is_terminal = c.terminal;
+    platform.console_rows = [rows = c.rows] { return rows; };
+    UsePlatform(platform);
+    fake_.console.ClearOutput();
+    StartAsSysop();
+    PrintText(7, 1, "hello");
+    const bool has_line = output().find("min left") != std::string::npos;
+    EXPECT_EQ(has_line, *c.shown != '\0') << c.rows;
+    if (*c.shown) {
+      EXPECT_NE(output().find(c.shown), std::string::npos) << output();
+      // One wait of 150 seconds for a key: the minutes change within it.
+      fake_.console.TypeAfter(150000, "x");
+      EXPECT_EQ(ActiveSession()->WaitForKey(-1, "GetKey SUB."), "x");
+      EXPECT_NE(output().find(" 998 min left"), std::string::npos);
+      EXPECT_NE(output().find(" 997 min left"), std::string::npos);
+    }
+    DiscardSession();
+  }
+}
+
 TEST_F(DoorKitTest, InactivityLimitCountsFromTheLastKey) {
   StartInBoardMode("KBTIME=1\r\n");
   const int64_t start = fake_.clock.NowMs();

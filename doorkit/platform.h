@@ -9,6 +9,7 @@
 #define DOORKIT_PLATFORM_H_
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -58,6 +59,9 @@ struct Platform {
   Channel* console = nullptr;        // keyboard in, screen out
   bool console_is_terminal = false;  // draw screens through the local view
   bool console_utf8 = false;         // the terminal takes UTF-8 glyphs
+  // The console terminal's rows now (it may be resized); unset or 0 when
+  // unknown. The local view's status line needs a row below the screen.
+  std::function<int()> console_rows;
   // The real console's raw mode and signals; nullptr leaves both alone.
   TerminalMode* terminal = nullptr;
   // Ending the session ends the process (the real program); otherwise the

@@ -73,6 +73,8 @@ class Session {
   int64_t caller_seconds_left = kLocalTimeLimitSeconds;  // from the drop file
   // The node the drop file names, when it names one.
   std::optional<int> node;
+  // The caller's security level, when the door has told the kit.
+  std::optional<int> security_level;
   // What board mode made of DOORFILE=, for the DEBUG report.
   std::vector<std::string> board_report;
 
@@ -140,6 +142,15 @@ class Session {
   // A run-time error ends the program: the kit's closing line (and nothing
   // of the error) to the caller, the screens restored.
   void EndAfterRunTimeError();
+
+  // The local view's status line, below the 25-row screen on a terminal of
+  // 26 rows or more: the program, the caller, their level when known and
+  // the minutes left. Left out on a smaller terminal and where there is no
+  // local view; the caller never receives it.
+  void RefreshStatusLine();
+  // When the minutes left next change (for the wait loop's deadline); the
+  // far future when no status line is shown.
+  int64_t NextStatusRefreshMs();
 
   // The kit's closing line, then the screens restored; idempotent.
   void ShowClosingLine();

@@ -40,6 +40,9 @@ std::optional<std::string> Session::WaitForKey(int64_t max_wait_ms, std::string_
     CheckTime(part);
     const int64_t now = clock().NowMs();
     int64_t until = std::min({give_up, limit_deadline_ms_, last_key_ms_ + keyboard_limit_ms_});
+    // The status line's minutes are kept current while the caller idles.
+    RefreshStatusLine();
+    until = std::min(until, NextStatusRefreshMs());
     for (KeySource& source : sources_) {
       if (auto key = source.decoder.Next(true)) return TakeKey(source, *key);
       if (!source.decoder.HasPartial()) continue;
@@ -93,6 +96,7 @@ bool Session::SleepWatching(int64_t ms) {
   const int64_t until = clock().NowMs() + ms;
   for (int64_t now = clock().NowMs(); now < until; now = clock().NowMs()) {
     if (CallerGone()) return false;
+    RefreshStatusLine();
     clock().SleepMs(std::min(until - now, kCarrierCheckMs));
   }
   return !CallerGone();

@@ -147,6 +147,7 @@ Platform SystemPlatform() {
   platform.console = &console;
   platform.console_is_terminal = IsTerminal(STDOUT_FILENO);
   platform.console_utf8 = EnvironmentIsUtf8(environment);
+  platform.console_rows = [] { return TerminalRows(STDOUT_FILENO); };
   platform.terminal = &terminal;
   platform.owns_process = true;
   platform.lines = &lines;

@@ -49,6 +49,10 @@ std::string ExpandEnvironment(const std::string& text);
 // in any case; "" when none does. Not trimmed.
 std::string GetConfigVar(const std::string& name);
 
+// The caller's security level, for the local status line (the kit cannot
+// know it: it is in the board's user file).
+void SetCallerSecurityLevel(int level);
+
 // kTrue when the caller has ANSI graphics, else kFalse.
 int Ansi();
 
