@@ -162,7 +162,7 @@ std::string Sibling(const std::string& path, std::string_view name) {
 
 }  // namespace
 
-std::string ExpandEnvironment(const std::string& text) {
+std::string ExpandEnvironment(const std::string& text, std::vector<std::string>* unset) {
   std::string out;
   size_t i = 0;
   while (i < text.size()) {
@@ -171,7 +171,10 @@ std::string ExpandEnvironment(const std::string& text) {
       out += text[i++];
       continue;
     }
-    out += CurrentPlatform().environment->Get(text.substr(i + 1, close - i - 1)).value_or("");
+    const std::string name = text.substr(i + 1, close - i - 1);
+    const std::optional<std::string> value = CurrentPlatform().environment->Get(name);
+    if (!value && unset) unset->push_back(name);
+    out += value.value_or("");
     i = close + 1;
   }
   return out;

@@ -138,6 +138,10 @@ int AppendToFile(const std::string& path, std::string_view text) {
   return error;
 }
 
+int CurrentDirectory(std::string& path) { return -Files().CurrentDirectory(path); }
+
+int ChangeDirectory(const std::string& path) { return -Files().ChangeDirectory(path); }
+
 std::string ErrorFileStamp(const std::tm& when) {
   char stamp[64];
   std::snprintf(stamp, sizeof stamp, "%02d-%02d-%04d %02d:%02d:%02d", when.tm_mon + 1, when.tm_mday,

@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -82,6 +83,15 @@ class SystemFileSystem final : public FileSystem {
   }
 
   int Unlink(const std::string& path) override { return unlink(path.c_str()) == 0 ? 0 : -errno; }
+
+  int CurrentDirectory(std::string& path) override {
+    char buffer[PATH_MAX];
+    if (getcwd(buffer, sizeof buffer) == nullptr) return -errno;
+    path = buffer;
+    return 0;
+  }
+
+  int ChangeDirectory(const std::string& path) override { return chdir(path.c_str()) == 0 ? 0 : -errno; }
 };
 
 class SystemEnvironment final : public Environment {

@@ -43,7 +43,8 @@ void SetDebugReportHook(std::function<std::vector<std::string>()> hook);
 
 // Every %NAME% in `text` replaced by the environment variable NAME ("" when
 // it is not set), as the kit does for DOORFILE=; a lone % stays as it is.
-std::string ExpandEnvironment(const std::string& text);
+// The names that are not set are added to `unset` when it is given.
+std::string ExpandEnvironment(const std::string& text, std::vector<std::string>* unset = nullptr);
 
 // The text after NAME= in the first stored configuration line that holds it,
 // in any case; "" when none does. Not trimmed.

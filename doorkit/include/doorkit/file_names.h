@@ -50,6 +50,11 @@ int AppendToFile(const std::string& path, std::string_view text);
 // would say why is the file that failed. Returns 0 or errno.
 int AppendToErrorFile(const std::string& name, std::string_view text);
 
+// The current directory, and changing it (a tool that checks a door's
+// directory works in it, as the doors do). Return 0 or errno.
+int CurrentDirectory(std::string& path);
+int ChangeDirectory(const std::string& path);
+
 // The date and time as the error files carry them: "MM-DD-YYYY HH:MM:SS".
 std::string ErrorFileStamp(const std::tm& when);
 
