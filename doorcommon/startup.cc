@@ -1,6 +1,7 @@
 // Starting a door.
 #include "doorcommon/startup.h"
 
+#include "doorcommon/board_data_hooks.h"
 #include "doorcommon/door_report.h"
 #include "doorkit/cp437.h"
 #include "doorkit/door_kit.h"
@@ -23,6 +24,7 @@ void StartDoor(const DoorIdentity& door, const std::string& command_tail) {
   doorkit::ErrorFileName = door.error_file;
   doorkit::SetDebugReportHook(ExclusionListsReport);
   doorkit::DoorInit(command_tail);
+  ConnectBoardData(door);
   doorkit::ClearScreen();
 }
 
