@@ -144,9 +144,11 @@ TEST_F(WrnfdBoardTest, ForcedEndWritesOneLine) {
   std::ofstream(DoorDir() + "/main.ans", std::ios::binary) << screen;
   UseDropFile("door.sys", DoorSys("GR"), "DOOR.SYS");
   PtyProcess door(wrnfd_, {"DOOR.CFG"}, DoorDir(), {"LANG=C.UTF-8"});
-  // Nothing is read from the door's terminal, so its write of the screen
-  // stops; the first signal is noticed only once that write is done.
-  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  // The screen has begun to arrive; nothing more is read from the door's
+  // terminal, so its write of the screen stops there, and the first signal
+  // would be noticed only once that write is done.
+  ASSERT_TRUE(door.WaitFor("A screen far larger")) << door.output().substr(0, 200);
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
   door.Signal(SIGTERM);
   std::this_thread::sleep_for(std::chrono::milliseconds(2500));
   door.Signal(SIGTERM);
