@@ -9,6 +9,7 @@
 #include "doorcommon/install_checks.h"
 #include "doorcommon/startup.h"
 #include "doorcommon/work_directories.h"
+#include "doorkit/door_kit.h"
 
 namespace applydoor {
 namespace {
@@ -59,6 +60,7 @@ void RunWrenmarsh(const std::string& command_tail) {
     doorcommon::CommonExit(kWrenmarsh, 0);
   }
   if (!caller.user_on_file) doorcommon::CommonExit(kWrenmarsh, doorcommon::kCallerNotOnFile.number);
+  doorkit::SetCallerSecurityLevel(caller.security_level);  // for the sysop's status line
 
   const doorcommon::NameList excluded_names = doorcommon::LoadNameList("exclude.usr");
   const doorcommon::LevelList excluded_levels = doorcommon::LoadLevelList("exclude.sec");

@@ -1,19 +1,12 @@
 // Ending a door.
 #include "doorcommon/common_exit.h"
 
-#include <cstdio>
-
 #include "doorkit/door_kit.h"
 #include "doorkit/file_names.h"
 
 namespace doorcommon {
 
-std::string ErrorStamp(const std::tm& when) {
-  char stamp[64];
-  std::snprintf(stamp, sizeof stamp, "%02d-%02d-%04d %02d:%02d:%02d", when.tm_mon + 1, when.tm_mday,
-                when.tm_year + 1900, when.tm_hour, when.tm_min, when.tm_sec);
-  return stamp;
-}
+std::string ErrorStamp(const std::tm& when) { return doorkit::ErrorFileStamp(when); }
 
 void LogError(const DoorIdentity& door, int error_number) {
   const std::string line =

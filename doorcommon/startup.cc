@@ -2,6 +2,7 @@
 #include "doorcommon/startup.h"
 
 #include "doorcommon/board_data_hooks.h"
+#include "doorcommon/door_report.h"
 #include "doorkit/cp437.h"
 #include "doorkit/door_kit.h"
 
@@ -21,6 +22,7 @@ void StartDoor(const DoorIdentity& door, const std::string& command_tail) {
   doorkit::ProgramName = door.program_name;
   doorkit::HelpFileName = door.help_file;
   doorkit::ErrorFileName = door.error_file;
+  doorkit::SetDebugReportHook(ExclusionListsReport);
   doorkit::DoorInit(command_tail);
   ConnectBoardData(door);
   doorkit::ClearScreen();

@@ -14,9 +14,12 @@
 #include "doorkit/testing/fake_file_system.h"
 #include "doorkit/testing/fake_line.h"
 #include "doorkit/testing/kit_fixture.h"
+#include "doorkit/testing/log_text.h"
 
 namespace doorkit {
 namespace {
+
+using testing::MaskStamps;
 
 using testing::FakeLine;
 using testing::FakeLineOpener;
@@ -51,18 +54,21 @@ class BoardModeTest : public testing::KitFixture {
     UseConsole(false);
   }
 
-  // The console as a terminal of the sysop's (a local view), or not.
-  void UseConsole(bool terminal) {
+  // The console as a terminal of the sysop's (a local view) with `rows`
+  // rows (0: unknown), or not.
+  void UseConsole(bool terminal, int rows = 0) {
     terminal_ = terminal;
+    rows_ = rows;
     Platform platform = fake_.platform();
     platform.lines = lines_.get();
     platform.console_is_terminal = terminal;
+    if (rows > 0) platform.console_rows = [rows] { return rows; };
     UsePlatform(platform);
   }
   // A fresh line for the next session.
   void NewLine() {
     lines_ = std::make_unique<FakeLineOpener>(fake_.clock);
-    UseConsole(terminal_);
+    UseConsole(terminal_, rows_);
   }
 
   // Writes the drop file and a configuration naming it (plus `extra`), and
@@ -87,6 +93,7 @@ class BoardModeTest : public testing::KitFixture {
 
   std::unique_ptr<FakeLineOpener> lines_ = std::make_unique<FakeLineOpener>(fake_.clock);
   bool terminal_ = false;
+  int rows_ = 0;
 };
 
 TEST_F(BoardModeTest, EachFormatGivesTheCallerTheirAnsiAndTheirTime) {
@@ -152,8 +159,8 @@ TEST_F(BoardModeTest, UsersSysReadsThePcboardSysBesideIt) {
 
   fake_.files().Remove("PCBOARD.SYS");
   EXPECT_EQ(RunBoard("USERS.SYS", "x"), 2);
-  EXPECT_EQ(ErrorFile(), "Error # 2 occured within the DoorInit SUB.\r\n      * " + dir() +
-                             "/PCBOARD.SYS file not found.\r\n");
+  EXPECT_EQ(MaskStamps(ErrorFile()), "Error # 2 occured within the DoorInit SUB.\r\n      * " + dir() +
+                                         "/PCBOARD.SYS file not found.\r\n  At MM-DD-YYYY HH:MM:SS, no drop file, caller not known yet\r\n");
 }
 
 TEST_F(BoardModeTest, FilesWithoutAKnownLayoutAreReadAsDirect) {
@@ -216,7 +223,8 @@ TEST_F(BoardModeTest, TimeLeftRunsOutWithErrorThree) {
             3);
   EXPECT_EQ(fake_.clock.NowMs() - start - 5000, 120000);
   EXPECT_NE(output().find("Time limit exceeded!\r\n"), std::string::npos);
-  EXPECT_EQ(ErrorFile(), "Error # 3 occured within the GetKey SUB.\r\n      * Time limit exceeded!\r\n");
+  EXPECT_EQ(MaskStamps(ErrorFile()), "Error # 3 occured within the GetKey SUB.\r\n      * Time limit exceeded!\r\n"
+                                     "  At MM-DD-YYYY HH:MM:SS, no node in the drop file, caller Pat Quill\r\n");
 }
 
 TEST_F(BoardModeTest, ACallerGoneOnStandardIoEndsWithSevenAndNoPause) {
@@ -229,10 +237,12 @@ TEST_F(BoardModeTest, ACallerGoneOnStandardIoEndsWithSevenAndNoPause) {
   const Case cases[] = {
       {"input ends at a prompt", [](testing::FakeConsole& console) { console.EndInput(); },
        [] { InputLine(10, 0, 9876, "", 15, "", "Number? "); },
-       "Error # 7 occured within the InputLine SUB.\r\n      * Carrier lost: the input has closed.\r\n"},
+       "Error # 7 occured within the InputLine SUB.\r\n      * Carrier lost: the input has closed.\r\n"
+       "  At MM-DD-YYYY HH:MM:SS, no node in the drop file, caller Pat Quill\r\n"},
       {"output fails at the menu", [](testing::FakeConsole& console) { console.HangUp(); },
        [] { PrintText(7, 1, "menu"); },
-       "Error # 7 occured within the DoorKit SUB.\r\n      * Carrier lost: the screen output failed.\r\n"},
+       "Error # 7 occured within the DoorKit SUB.\r\n      * Carrier lost: the screen output failed.\r\n"
+       "  At MM-DD-YYYY HH:MM:SS, no node in the drop file, caller Pat Quill\r\n"},
   };
   for (const Case& c : cases) {
     WriteFile("test.err", "");
@@ -240,7 +250,7 @@ TEST_F(BoardModeTest, ACallerGoneOnStandardIoEndsWithSevenAndNoPause) {
     c.hang_up(fake_.console);
     const int64_t slept = fake_.clock.slept_ms();
     EXPECT_EQ(Run(c.wait), 7) << c.what;
-    EXPECT_EQ(ErrorFile(), c.log) << c.what;
+    EXPECT_EQ(MaskStamps(ErrorFile()), c.log) << c.what;
     EXPECT_EQ(fake_.clock.slept_ms(), slept) << c.what;
     DiscardSession();
   }
@@ -314,9 +324,10 @@ TEST_F(BoardModeTest, PortThatWillNotOpenIsErrorOneAfterTheRetries) {
   lines().FailSerialOpens(100, EACCES);
   EXPECT_EQ(RunBoard("DOOR.SYS", DoorSys("COM1:", "30", "GR"), "COMPORT=1\r\n"), 1);
   EXPECT_EQ(lines().serial_attempts(), 11);
-  EXPECT_EQ(ErrorFile(),
+  EXPECT_EQ(MaskStamps(ErrorFile()),
             "Error # 1 occured within the DoorInit SUB.\r\n      * File sharing timeout error.\r\n"
-            "  Error#: 13 (Permission denied) open /dev/ttyS0\r\n");
+            "  Error#: 13 (Permission denied) open /dev/ttyS0\r\n"
+            "  At MM-DD-YYYY HH:MM:SS, no node in the drop file, caller Pat Quill\r\n");
   EXPECT_EQ(fake_.clock.slept_ms(), 10 * 1000 + 5000);
 
   DiscardSession();
@@ -429,8 +440,8 @@ TEST_F(IdleWaitTest, AnIdleMenuSleepsToTheKeyboardLimitWakingOnlyForASerialCarri
               }),
               3)
         << line_kind.what;
-    EXPECT_EQ(ErrorFile(), "Error # 3 occured within the GetKey SUB.\r\n      * Time limit exceeded!\r\n")
-        << line_kind.what;
+    EXPECT_TRUE(ErrorFile().starts_with("Error # 3 occured within the GetKey SUB.\r\n      * Time limit exceeded!\r\n"))
+        << line_kind.what << ": " << ErrorFile();
     const std::vector<testing::FakeWait> waits = Waits(true);
     int64_t slept = 0;
     for (const testing::FakeWait& wait : waits) slept += wait.slept_ms;
@@ -561,6 +572,37 @@ TEST_F(BoardModeTest, TheSysopsConsoleShowsTheCallersScreenAndKeepsF8) {
   EXPECT_NE(line().output().find("Returning to the Wren Valley"), std::string::npos);
 }
 
+// The sysop's status line: on the local view's terminal when it has a row
+// below the 25-row screen, never on the caller's line, its minutes kept
+// current while the caller sits idle.
+TEST_F(BoardModeTest, StatusLineOnTheSysopsScreenOnly) {
+  struct Case {
+    int rows;
+    bool shown;
+  };
+  const Case cases[] = {{25, false}, {26, true}, {30, true}, {0, false}};
+  for (const Case& c : cases) {
+    NewLine();
+    UseConsole(true, c.rows);
+    lines().AddSocket(4);
+    fake_.console.ClearOutput();
+    StartBoard("door32.sys", Door32Sys(2, 4, 1));  // Pat Quill, 30 minutes
+    SetCallerSecurityLevel(20);
+    PrintText(7, 1, "menu");
+    EXPECT_EQ(output().find(" Testdoor   Pat Quill   Level 20   30 min left") != std::string::npos, c.shown)
+        << c.rows;
+    EXPECT_EQ(output().find("\x1b[26;1H") != std::string::npos, c.shown) << c.rows;
+    // One wait of 150 seconds: the line changes at each minute within it.
+    line().caller().TypeAfter(150000, "x");
+    EXPECT_EQ(session().WaitForKey(-1, "GetKey SUB."), "x");
+    EXPECT_EQ(output().find("29 min left") != std::string::npos, c.shown) << c.rows;
+    EXPECT_EQ(output().find("28 min left") != std::string::npos, c.shown) << c.rows;
+    EXPECT_EQ(line().output().find("min left"), std::string::npos) << c.rows;
+    EXPECT_EQ(line().output().find("Testdoor"), std::string::npos) << c.rows;
+    DiscardSession();
+  }
+}
+
 TEST_F(BoardModeTest, TheSysopsKeyboardGoingAwayLeavesTheCallerOn) {
   UseConsole(true);
   lines().AddSocket(4);
@@ -596,6 +638,38 @@ TEST_F(BoardModeTest, KeysFromTheLineAndTheKeyboardComeInTheOrderTheyArrive) {
   EXPECT_EQ(arrivals[0].at_ms, 2000);
   EXPECT_EQ(arrivals[1].key, "c");
   EXPECT_EQ(arrivals[1].at_ms, 5000);
+}
+
+// DOOR32.SYS as a board that runs its doors on a pty writes it: comm type
+// 2 and handle -1. The report says what the file says, that the caller is
+// on standard input and output, and that the handle is not used.
+TEST_F(BoardModeTest, DebugReportDescribesADoor32WithoutASocket) {
+  struct Case {
+    int comm_type;
+    int handle;
+    const char* from_the_file;
+    const char* note;
+  };
+  const Case cases[] = {
+      {2, -1, "line DOOR32.SYS comm type 2 (telnet), handle -1 (remote, no COM port)",
+       "  Note ............ DOOR32.SYS comm type 2 with handle -1: no socket was handed over, so the caller is on "
+       "standard input and output (the board runs the door on its pty or pipe); the handle is not used\r\n"},
+      {0, 5, "line DOOR32.SYS comm type 0 (local), handle 5 (remote, no COM port)",
+       "  Note ............ DOOR32.SYS comm type 0 with handle 5: a Linux board writes this for a door it runs on "
+       "standard input and output, so the caller is taken as remote there; the handle is not used\r\n"},
+  };
+  for (const Case& c : cases) {
+    WriteFile("test.err", "");
+    WriteConfig("door32.sys", Door32Sys(c.comm_type, c.handle, 1), "");
+    EXPECT_EQ(Run([] { DoorInit("DEBUG"); }), 7);
+    const std::string log = ErrorFile();
+    EXPECT_NE(log.find(c.from_the_file), std::string::npos) << log;
+    EXPECT_NE(log.find("  Line ............ standard input and output\r\n"), std::string::npos) << log;
+    EXPECT_NE(log.find(c.note), std::string::npos) << log;
+    EXPECT_NE(log.find("  Node ............ 1\r\n"), std::string::npos) << log;  // line 11
+    EXPECT_EQ(log.find("COM0"), std::string::npos) << log;
+    DiscardSession();
+  }
 }
 
 TEST_F(BoardModeTest, DebugReportTellsWhatBoardModeWouldDo) {

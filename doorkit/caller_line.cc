@@ -5,6 +5,8 @@
 #include <cstring>
 
 #include "doorkit/cp437.h"
+#include "doorkit/door_kit.h"
+#include "doorkit/drop_node.h"
 #include "doorkit/drop_text.h"
 #include "doorkit/file_names.h"
 #include "doorkit/kit_files.h"
@@ -16,15 +18,58 @@ namespace {
 
 constexpr std::string_view kPart = "DoorInit SUB.";
 
-std::string Describe(const DropFileInfo& info) {
+// DOOR32.SYS's own words for the line, its comm type and handle: the reader
+// folds a handle that hands over no socket into "remote", and the sysop
+// needs to see what the board wrote.
+struct Door32Words {
+  int64_t comm_type = -1;
+  std::optional<int64_t> handle;
+};
+
+std::optional<Door32Words> Door32Line(std::string_view bytes) {
+  const DropText text(bytes);
+  const std::optional<int64_t> comm_type = text.Number(1);
+  if (!comm_type) return std::nullopt;
+  return Door32Words{*comm_type, text.Number(2)};
+}
+
+std::string DescribeDoor32(const Door32Words& words) {
+  static constexpr const char* kTypes[] = {"local", "serial", "telnet"};
+  std::string text = "DOOR32.SYS comm type " + std::to_string(words.comm_type);
+  if (words.comm_type >= 0 && words.comm_type <= 2) text += std::string(" (") + kTypes[words.comm_type] + ")";
+  return text + ", handle " + (words.handle ? std::to_string(*words.handle) : std::string("none"));
+}
+
+// What a DOOR32.SYS without a socket to take over means on Linux, where
+// the board has put the caller on the door's standard input and output.
+std::optional<std::string> Door32Note(const Door32Words& words, const DropLine& line) {
+  if (line.kind == DropLineKind::kSocket) return std::nullopt;  // PlanLine notes a handle that is no socket
+  const std::string handle = words.handle ? std::to_string(*words.handle) : std::string("none");
+  if (words.comm_type == 2) {
+    return "  Note ............ DOOR32.SYS comm type 2 with handle " + handle +
+           ": no socket was handed over, so the caller is on standard input and output (the board runs the door "
+           "on its pty or pipe); the handle is not used";
+  }
+  if (words.comm_type == 0 || words.comm_type == 1) {
+    return "  Note ............ DOOR32.SYS comm type " + std::to_string(words.comm_type) + " with handle " + handle +
+           ": a Linux board writes this for a door it runs on standard input and output, so the caller is taken "
+           "as remote there; the handle is not used";
+  }
+  return std::nullopt;
+}
+
+std::string Describe(const DropFileInfo& info, const std::optional<Door32Words>& door32) {
   const auto known = [](bool is_known, const std::string& text) { return is_known ? text : std::string("unknown"); };
   std::string where;
   switch (info.line.kind) {
     case DropLineKind::kUnknown: where = "not given"; break;
     case DropLineKind::kLocal: where = "local"; break;
-    case DropLineKind::kRemote: where = "remote, COM" + std::to_string(info.line.port); break;
+    case DropLineKind::kRemote:
+      where = info.line.port > 0 ? "remote, COM" + std::to_string(info.line.port) : std::string("remote, no COM port");
+      break;
     case DropLineKind::kSocket: where = "telnet, handle " + std::to_string(info.line.handle); break;
   }
+  if (door32) where = DescribeDoor32(*door32) + " (" + where + ")";
   return "  From the file ... name \"" + info.caller_name + "\", ANSI " +
          known(info.ansi.has_value(), info.ansi.value_or(false) ? "yes" : "no") + ", time left " +
          known(info.seconds_left.has_value(), std::to_string(info.seconds_left.value_or(0)) + " s") + ", line " +
@@ -117,7 +162,7 @@ std::string Sibling(const std::string& path, std::string_view name) {
 
 }  // namespace
 
-std::string ExpandEnvironment(const std::string& text) {
+std::string ExpandEnvironment(const std::string& text, std::vector<std::string>* unset) {
   std::string out;
   size_t i = 0;
   while (i < text.size()) {
@@ -126,7 +171,10 @@ std::string ExpandEnvironment(const std::string& text) {
       out += text[i++];
       continue;
     }
-    out += CurrentPlatform().environment->Get(text.substr(i + 1, close - i - 1)).value_or("");
+    const std::string name = text.substr(i + 1, close - i - 1);
+    const std::optional<std::string> value = CurrentPlatform().environment->Get(name);
+    if (!value && unset) unset->push_back(name);
+    out += value.value_or("");
     i = close + 1;
   }
   return out;
@@ -217,18 +265,27 @@ void ConnectCaller(Session& session) {
     return;
   }
 
-  const DropFileInfo info = ReadDropFile(*format, ReadKitFile(session, *found, kPart));
+  const std::string drop_bytes = ReadKitFile(session, *found, kPart);
+  const DropFileInfo info = ReadDropFile(*format, drop_bytes);
+  const std::optional<int> node = DropFileNode(*format, drop_bytes, *found);
   LineOpener* lines = session.lines();
   const LinePlan plan = PlanLine(info.line, kit, [lines](int fd) { return lines && lines->IsSocket(fd); });
   report.push_back("  Drop file ....... " + *found + " (" + std::string(DropFormatName(*format)) + ")");
-  report.push_back(Describe(info));
+  const std::optional<Door32Words> door32 =
+      *format == DropFormat::kDoor32Sys ? Door32Line(drop_bytes) : std::nullopt;
+  report.push_back(Describe(info, door32));
   NoteSerialSettings(kit, report);
   report.push_back(Describe(plan, kit));
   report.insert(report.end(), plan.notes.begin(), plan.notes.end());
+  if (door32) {
+    if (std::optional<std::string> note = Door32Note(*door32, info.line)) report.push_back(*note);
+  }
+  if (node) report.push_back("  Node ............ " + std::to_string(*node));
   if (debug) return;
 
   session.from_drop_file = true;
   session.caller_name = info.caller_name;
+  session.node = node;
   // A caller the file does not call ANSI gets the plain screens, which any
   // terminal shows.
   session.ansi = info.ansi.value_or(false);

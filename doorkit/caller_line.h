@@ -20,10 +20,6 @@
 
 namespace doorkit {
 
-// Every %NAME% in `text` replaced by the environment variable NAME ("" when
-// it is not set); a lone % stays as it is.
-std::string ExpandEnvironment(const std::string& text);
-
 enum class LineChoice {
   kLocalConsole,  // the caller is the person at the local keyboard
   kStandardIo,    // standard input and output are the caller's line

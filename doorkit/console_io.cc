@@ -1,14 +1,18 @@
 // File descriptors, poll, termios and signals for the door kit.
 #include "doorkit/console_io.h"
 
+#include <fcntl.h>
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <signal.h>
 #include <termios.h>
 #include <time.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
+#include <ctime>
 
 namespace doorkit {
 namespace {
@@ -28,6 +32,39 @@ int MonotonicSeconds() {
   return static_cast<int>(now.tv_sec);
 }
 
+// The forced end's error file, and the local time's offset from UTC when it
+// was set (the handler cannot ask for the time zone).
+char g_forced_end_path[4096] = {};
+volatile sig_atomic_t g_utc_offset_s = 0;
+
+// A signal handler's string building: appends to a fixed buffer.
+struct LineBuffer {
+  char* out;
+  size_t size;
+  size_t length = 0;
+  void Add(const char* text) {
+    while (*text != '\0' && length + 1 < size) out[length++] = *text++;
+    if (size > 0) out[length] = '\0';
+  }
+  void AddNumber(int64_t value, int digits) {
+    char reversed[24];
+    int count = 0;
+    const bool negative = value < 0;
+    uint64_t rest = negative ? static_cast<uint64_t>(-value) : static_cast<uint64_t>(value);
+    do {
+      reversed[count++] = static_cast<char>('0' + rest % 10);
+      rest /= 10;
+    } while (rest > 0 && count < 20);
+    while (count < digits) reversed[count++] = '0';
+    char text[26];
+    int at = 0;
+    if (negative) text[at++] = '-';
+    while (count > 0) text[at++] = reversed[--count];
+    text[at] = '\0';
+    Add(text);
+  }
+};
+
 // The terminal settings to put back if a signal forces an immediate exit.
 struct termios g_saved_termios;
 volatile sig_atomic_t g_saved_fd = -1;
@@ -39,6 +76,7 @@ void OnEndingSignal(int signal_number) {
     // with the terminal in raw mode. Records are written by single system
     // calls, so none is left half written.
     if (g_saved_fd >= 0) tcsetattr(g_saved_fd, TCSANOW, &g_saved_termios);
+    WriteForcedEndLine(signal_number);
     _exit(128 + signal_number);
   }
   g_pending_since_s = MonotonicSeconds();
@@ -170,6 +208,80 @@ void RawTerminal::Restore() {
 }
 
 bool IsTerminal(int fd) { return isatty(fd) == 1; }
+
+int TerminalRows(int fd) {
+  winsize size{};
+  if (ioctl(fd, TIOCGWINSZ, &size) != 0) return 0;
+  return size.ws_row;
+}
+
+void LogForcedEndTo(const std::string& path) {
+  const size_t length = path.size() < sizeof g_forced_end_path ? path.size() : 0;  // a longer one cannot be kept
+  std::memcpy(g_forced_end_path, path.data(), length);
+  g_forced_end_path[length] = '\0';
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  g_utc_offset_s = static_cast<sig_atomic_t>(local.tm_gmtoff);
+}
+
+size_t FormatForcedEndLine(char* out, size_t size, int signal_number, int64_t local_seconds) {
+  // The civil date of a day count (days from 1970-01-01), without the C
+  // library, which a signal handler may not call.
+  int64_t days = local_seconds / 86400;
+  int64_t second_of_day = local_seconds % 86400;
+  if (second_of_day < 0) {
+    second_of_day += 86400;
+    --days;
+  }
+  const int64_t z = days + 719468;
+  const int64_t era = (z >= 0 ? z : z - 146096) / 146097;
+  const int64_t day_of_era = z - era * 146097;
+  const int64_t year_of_era = (day_of_era - day_of_era / 1460 + day_of_era / 36524 - day_of_era / 146096) / 365;
+  const int64_t day_of_year = day_of_era - (365 * year_of_era + year_of_era / 4 - year_of_era / 100);
+  const int64_t month_index = (5 * day_of_year + 2) / 153;
+  const int64_t day = day_of_year - (153 * month_index + 2) / 5 + 1;
+  const int64_t month = month_index < 10 ? month_index + 3 : month_index - 9;
+  const int64_t year = year_of_era + era * 400 + (month <= 2 ? 1 : 0);
+
+  LineBuffer line{out, size};
+  line.Add("Forced end - ");
+  line.Add(SignalName(signal_number));
+  line.Add(" received again while the door was ending; exit code ");
+  line.AddNumber(128 + signal_number, 1);
+  line.Add(". ");
+  line.AddNumber(month, 2);
+  line.Add("-");
+  line.AddNumber(day, 2);
+  line.Add("-");
+  line.AddNumber(year, 4);
+  line.Add(" ");
+  line.AddNumber(second_of_day / 3600, 2);
+  line.Add(":");
+  line.AddNumber(second_of_day / 60 % 60, 2);
+  line.Add(":");
+  line.AddNumber(second_of_day % 60, 2);
+  line.Add("\r\n");
+  return line.length;
+}
+
+void WriteForcedEndLine(int signal_number) {
+  if (g_forced_end_path[0] == '\0') return;
+  timespec now{};
+  clock_gettime(CLOCK_REALTIME, &now);
+  char text[256];
+  const size_t length = FormatForcedEndLine(text, sizeof text, signal_number, now.tv_sec + g_utc_offset_s);
+  bool created = false;
+  int fd = open(g_forced_end_path, O_WRONLY | O_APPEND | O_CLOEXEC);
+  if (fd < 0 && errno == ENOENT) {
+    fd = open(g_forced_end_path, O_WRONLY | O_APPEND | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    created = fd >= 0;
+  }
+  if (fd < 0) return;
+  const bool whole = write(fd, text, length) == static_cast<ssize_t>(length);
+  const bool closed = close(fd) == 0;
+  if (created && !(whole && closed)) unlink(g_forced_end_path);
+}
 
 void InstallSignalHandlers() {
   struct sigaction action;

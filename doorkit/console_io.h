@@ -5,6 +5,7 @@
 #ifndef DOORKIT_CONSOLE_IO_H_
 #define DOORKIT_CONSOLE_IO_H_
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -61,6 +62,8 @@ bool IsTerminal(int fd);
 // the time ran out (or another signal interrupted it), -1 when an ending
 // signal is pending.
 int WaitForDescriptors(const InputPoller::Watch* watches, int count, int64_t timeout_ms);
+// The rows of the terminal on fd; 0 when it is no terminal or will not say.
+int TerminalRows(int fd);
 
 // Waits up to timeout_ms (negative: no limit) until either descriptor has
 // input, an end of input or an error to read. Returns a mask: 1 for the
@@ -78,6 +81,23 @@ const char* SignalName(int signal_number);
 
 // For tests: forgets a pending signal.
 void ClearPendingSignal();
+
+// The error file the forced end (a signal after the first has had its two
+// seconds) appends its one line to, found before any signal can come: the
+// handler may only open, write and close. Empty: no line is written.
+void LogForcedEndTo(const std::string& path);
+
+// The forced end's line, formed without allocating (the signal handler's
+// own formatter): "Forced end - SIGTERM received again while the door was
+// ending; exit code 143. MM-DD-YYYY HH:MM:SS" and CR LF, for local_seconds
+// counted like time_t but in local time. Returns its length; the text is
+// cut short to fit `size`.
+size_t FormatForcedEndLine(char* out, size_t size, int signal_number, int64_t local_seconds);
+
+// Appends the forced end's line for the signal to the file LogForcedEndTo
+// named (async-signal-safe). A file this creates and cannot write whole
+// (a full disk) is removed again.
+void WriteForcedEndLine(int signal_number);
 
 }  // namespace doorkit
 

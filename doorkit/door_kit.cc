@@ -50,7 +50,10 @@ void DoorInit(const std::string& command_line) {
   if (!session.from_drop_file) {
     session.ansi = true;
     const std::string sysop = SysopName(session.config.kit);
-    session.caller_name = mode == StartMode::kLocalNoName ? sysop : AskCallerName(session, sysop);
+    // DEBUG with no terminal (a script, ssh without one) has nobody to ask:
+    // it takes the sysop's name, as Enter would, and writes its report.
+    const bool ask = mode != StartMode::kLocalNoName && !(mode == StartMode::kDebug && !session.ConsoleIsTerminal());
+    session.caller_name = ask ? AskCallerName(session, sysop) : sysop;
   }
   if (mode == StartMode::kDebug) {
     session.Fatal(7, "DoorInit SUB.", DebugReport(session));
@@ -59,6 +62,12 @@ void DoorInit(const std::string& command_line) {
 
 std::string GetConfigVar(const std::string& name) {
   return LookUpConfigVar(S().config.stored_lines, name);
+}
+
+void SetCallerSecurityLevel(int level) {
+  Session& session = S();
+  session.security_level = level;
+  session.RefreshStatusLine();
 }
 
 int Ansi() { return S().ansi ? kTrue : kFalse; }

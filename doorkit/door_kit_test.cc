@@ -6,9 +6,11 @@
 
 #include "doorkit/active_session.h"
 #include "doorkit/key_decoder.h"
+#include "doorkit/platform.h"
 #include "doorkit/session.h"
 #include "doorkit/testing/fake_file_system.h"
 #include "doorkit/testing/kit_fixture.h"
+#include "doorkit/testing/log_text.h"
 
 namespace doorkit {
 namespace {
@@ -28,7 +30,16 @@ class DoorKitTest : public KitFixture {
     DoorInit("NONE");
     fake_.console.ClearOutput();
   }
-  std::string ErrorFile() const { return ReadFile("test.err"); }
+  // Starts a board-mode session without a drop file (the sysop at the
+  // keyboard, asked for a name), where MAXTIME= and KBTIME= apply.
+  void StartInBoardMode(const std::string& extra) {
+    WriteFile("wren.cfg", kConfig + extra);
+    fake_.console.Type("\r");
+    DoorInit("WREN.CFG");
+    fake_.console.ClearOutput();
+  }
+  // The error file, its dates and times masked.
+  std::string ErrorFile() const { return testing::MaskStamps(ReadFile("test.err")); }
 };
 
 TEST_F(DoorKitTest, LocalSessionAsTheSysop) {
@@ -78,8 +89,8 @@ TEST_F(DoorKitTest, NameQuestionEscapeOrTimeoutEndsWithZero) {
 TEST_F(DoorKitTest, MissingConfigurationFileIsErrorFour) {
   struct Case { const char* command_line; const char* detail; };
   const Case cases[] = {
-      {"", "      * *.CFG file not found.\r\n"},
-      {"nope.cfg", "      * NOPE.CFG file not found.\r\n"},
+      {"", "      * *.CFG file not found.\r\n  At MM-DD-YYYY HH:MM:SS, local session, caller not known yet\r\n"},
+      {"nope.cfg", "      * NOPE.CFG file not found.\r\n  At MM-DD-YYYY HH:MM:SS, no drop file, caller not known yet\r\n"},
   };
   for (const Case& c : cases) {
     WriteFile("test.err", "");
@@ -108,7 +119,8 @@ TEST_F(DoorKitTest, NamedDropFileThatIsMissingIsErrorTwo) {
   WriteFile("wren.cfg", std::string(kConfig) + "DOORFILE=/nonexistent/DOOR.SYS\r\n");
   EXPECT_EQ(Run([] { DoorInit("WREN.CFG"); }), 2);
   EXPECT_EQ(ErrorFile(),
-            "Error # 2 occured within the DoorInit SUB.\r\n      * /nonexistent/DOOR.SYS file not found.\r\n");
+            "Error # 2 occured within the DoorInit SUB.\r\n      * /nonexistent/DOOR.SYS file not found.\r\n"
+            "  At MM-DD-YYYY HH:MM:SS, no drop file, caller not known yet\r\n");
 }
 
 TEST_F(DoorKitTest, UnreadableConfigurationIsErrorOneAfterTenRetries) {
@@ -147,7 +159,8 @@ TEST_F(DoorKitTest, HelpModeShowsPagesThenAsks) {
 
 TEST_F(DoorKitTest, MissingHelpFileIsErrorFive) {
   EXPECT_EQ(Run([] { DoorInit("?"); }), 5);
-  EXPECT_EQ(ErrorFile(), "Error # 5 occured within the DoorInit SUB.\r\n      * test.hlp file not found.\r\n");
+  EXPECT_EQ(ErrorFile(), "Error # 5 occured within the DoorInit SUB.\r\n      * test.hlp file not found.\r\n"
+                         "  At MM-DD-YYYY HH:MM:SS, local session, caller not known yet\r\n");
 }
 
 TEST_F(DoorKitTest, DebugWritesTheSettingsAndEndsWithSeven) {
@@ -157,8 +170,47 @@ TEST_F(DoorKitTest, DebugWritesTheSettingsAndEndsWithSeven) {
   const std::string log = ErrorFile();
   EXPECT_EQ(log.substr(0, 58), "Error # 7 occured within the DoorInit SUB.\r\n  DEBUG INFO\r\n");
   EXPECT_NE(log.find("\"Wren Valley\""), std::string::npos);
-  EXPECT_NE(log.find("Keyboard limit .. 300 s"), std::string::npos);
+  EXPECT_NE(log.find("Keyboard limit .. 59940 s"), std::string::npos);
   EXPECT_NE(log.find("    MAINNODE=/bbs/main\r\n"), std::string::npos);
+}
+
+// With no terminal (a script, ssh without one) nobody can answer the name
+// question: DEBUG takes the sysop's name as Enter would and writes its
+// report. On a terminal it asks.
+TEST_F(DoorKitTest, DebugNeedsNoTerminal) {
+  WriteFile("door.cfg", kConfig);
+  fake_.console.EndInput();
+  EXPECT_EQ(Run([] { DoorInit("DEBUG"); }), 7);
+  const std::string log = ErrorFile();
+  EXPECT_TRUE(log.starts_with("Error # 7 occured within the DoorInit SUB.\r\n  DEBUG INFO\r\n")) << log;
+  EXPECT_NE(log.find("  Caller .......... SAM SYSOP\r\n"), std::string::npos) << log;
+  EXPECT_EQ(log.find("input has closed"), std::string::npos) << log;
+  EXPECT_EQ(output().find("Enter First & Last name"), std::string::npos) << output();
+  DiscardSession();
+
+  Platform on_terminal = fake_.platform();
+  on_terminal.console_is_terminal = true;
+  UsePlatform(on_terminal);
+  fake_.console.ClearOutput();
+  WriteFile("test.err", "");
+  fake_.console.Type("Jo Caller\r");
+  EXPECT_EQ(Run([] { DoorInit("DEBUG"); }), 7);
+  EXPECT_NE(ErrorFile().find("  Caller .......... Jo Caller\r\n"), std::string::npos) << ErrorFile();
+}
+
+// The door adds what only it knows to the report, after the kit's lines.
+TEST_F(DoorKitTest, DebugReportTakesTheDoorsLines) {
+  WriteFile("door.cfg", kConfig);
+  SetDebugReportHook([] { return std::vector<std::string>{"  Door's own ...... one", "  Door's own ...... two"}; });
+  EXPECT_EQ(Run([] { DoorInit("DEBUG"); }), 7);
+  SetDebugReportHook({});
+  EXPECT_TRUE(ErrorFile().ends_with("  Door's own ...... one\r\n  Door's own ...... two\r\n"
+                                    "  At MM-DD-YYYY HH:MM:SS, local session, caller SAM SYSOP\r\n"))
+      << ErrorFile();
+  DiscardSession();
+  WriteFile("test.err", "");
+  EXPECT_EQ(Run([] { DoorInit("DEBUG"); }), 7);
+  EXPECT_EQ(ErrorFile().find("Door's own"), std::string::npos);
 }
 
 TEST_F(DoorKitTest, DebugListsLinesThatAreNearlySettings) {
@@ -175,14 +227,76 @@ TEST_F(DoorKitTest, DebugListsLinesThatAreNearlySettings) {
 }
 
 TEST_F(DoorKitTest, KeyboardLimitZeroEndsAtTheFirstCheck) {
-  WriteFile("door.cfg", std::string(kConfig) + "KBTIME=0\r\n");
-  EXPECT_EQ(Run([] { DoorInit("LOCAL"); }), 3);
-  EXPECT_EQ(ErrorFile(), "Error # 3 occured within the DoorInit SUB.\r\n      * Time limit exceeded!\r\n");
+  WriteFile("wren.cfg", std::string(kConfig) + "KBTIME=0\r\n");
+  EXPECT_EQ(Run([] { DoorInit("WREN.CFG"); }), 3);
+  EXPECT_EQ(ErrorFile(), "Error # 3 occured within the DoorInit SUB.\r\n      * Time limit exceeded!\r\n"
+                         "  At MM-DD-YYYY HH:MM:SS, no drop file, caller not known yet\r\n");
   EXPECT_NE(output().find("Time limit exceeded!\r\n"), std::string::npos);
 }
 
+// The local modes are the sysop trying the door: MAXTIME= and KBTIME= are the
+// board's limits for its callers, and a local session keeps the kit's 999
+// minutes for both, idle or not.
+TEST_F(DoorKitTest, LocalModesIgnoreMaxTimeAndKbTime) {
+  struct Case { const char* command_line; const char* keys; };
+  const Case cases[] = {{"NONE", ""}, {"LOCAL", "\r"}, {"", "\r"}};
+  for (const Case& c : cases) {
+    WriteFile("door.cfg", std::string(kConfig) + "MAXTIME=1\r\nKBTIME=1\r\n");
+    fake_.console.Type(c.keys);
+    DoorInit(c.command_line);
+    EXPECT_EQ(ActiveSession()->TimeLimitSeconds(), 59940) << c.command_line;
+    EXPECT_EQ(ActiveSession()->KeyboardLimitMs(), 59940 * 1000) << c.command_line;
+    const int64_t start = fake_.clock.NowMs();
+    fake_.console.TypeAfter(10 * 60 * 1000, "x");
+    EXPECT_EQ(Run([] {
+                while (GetKey() != "x") {
+                }
+              }),
+              -1)
+        << c.command_line;
+    EXPECT_EQ(fake_.clock.NowMs() - start, 10 * 60 * 1000) << c.command_line;
+    EXPECT_FALSE(FileExists("test.err")) << c.command_line;
+    DiscardSession();
+  }
+}
+
+// A local session on a terminal of 26 rows or more has the status line
+// below the screen; without a terminal there is no local view and no line.
+TEST_F(DoorKitTest, LocalStatusLine) {
+  struct Case {
+    bool terminal;
+    int rows;
+    const char* shown;  // "" when there is none
+  };
+  const Case cases[] = {
+      {true, 30, " Testdoor   SAM SYSOP   999 min left"},
+      {true, 24, ""},
+      {false, 30, ""},
+  };
+  for (const Case& c : cases) {
+    Platform platform = fake_.platform();
+    platform.console_is_terminal = c.terminal;
+    platform.console_rows = [rows = c.rows] { return rows; };
+    UsePlatform(platform);
+    fake_.console.ClearOutput();
+    StartAsSysop();
+    PrintText(7, 1, "hello");
+    const bool has_line = output().find("min left") != std::string::npos;
+    EXPECT_EQ(has_line, *c.shown != '\0') << c.rows;
+    if (*c.shown) {
+      EXPECT_NE(output().find(c.shown), std::string::npos) << output();
+      // One wait of 150 seconds for a key: the minutes change within it.
+      fake_.console.TypeAfter(150000, "x");
+      EXPECT_EQ(ActiveSession()->WaitForKey(-1, "GetKey SUB."), "x");
+      EXPECT_NE(output().find(" 998 min left"), std::string::npos);
+      EXPECT_NE(output().find(" 997 min left"), std::string::npos);
+    }
+    DiscardSession();
+  }
+}
+
 TEST_F(DoorKitTest, InactivityLimitCountsFromTheLastKey) {
-  StartAsSysop("KBTIME=1\r\n");
+  StartInBoardMode("KBTIME=1\r\n");
   const int64_t start = fake_.clock.NowMs();
   fake_.console.TypeAfter(50000, "x");
   fake_.console.TypeAfter(50000, "y");
@@ -192,11 +306,12 @@ TEST_F(DoorKitTest, InactivityLimitCountsFromTheLastKey) {
             3);
   // Two keys 50 s apart, then a full minute without one.
   EXPECT_EQ(fake_.clock.NowMs() - start - 5000, 100000 + 60000);
-  EXPECT_EQ(ErrorFile(), "Error # 3 occured within the GetKey SUB.\r\n      * Time limit exceeded!\r\n");
+  EXPECT_EQ(ErrorFile(), "Error # 3 occured within the GetKey SUB.\r\n      * Time limit exceeded!\r\n"
+                         "  At MM-DD-YYYY HH:MM:SS, no drop file, caller SAM SYSOP\r\n");
 }
 
 TEST_F(DoorKitTest, TimeLimitFromMaxTime) {
-  StartAsSysop("MAXTIME=2\r\n");
+  StartInBoardMode("MAXTIME=2\r\n");
   const int64_t start = fake_.clock.NowMs();
   for (int i = 0; i < 5; ++i) fake_.console.TypeAfter(30000, "k");
   EXPECT_EQ(Run([] {
@@ -288,14 +403,16 @@ TEST_F(DoorKitTest, GetKeyWakesForAKeyAtOnceAndReadsExtendedKeysWhole) {
   EXPECT_EQ(fake_.clock.NowMs() - esc, kEscapeWaitMs);
 }
 
-TEST_F(DoorKitTest, GetKeyWithNothingWaitingSleepsToTheKeyboardLimit) {
+// A local session's limits are both 59 940 seconds (KBTIME= is for board
+// callers); the board-mode keyboard limit is held by IdleWaitTest.
+TEST_F(DoorKitTest, GetKeyWithNothingWaitingSleepsToTheNextLimit) {
   StartAsSysop("KBTIME=3\r\n");
   fake_.ClearWaits();
   const int64_t start = fake_.clock.NowMs();
   EXPECT_EQ(GetKey(), "");
-  EXPECT_EQ(fake_.clock.NowMs() - start, 180000);
+  EXPECT_EQ(fake_.clock.NowMs() - start, kLocalTimeLimitSeconds * 1000);
   ASSERT_EQ(fake_.waits().size(), 1u);
-  EXPECT_EQ(fake_.waits()[0].timeout_ms, 180000);
+  EXPECT_EQ(fake_.waits()[0].timeout_ms, kLocalTimeLimitSeconds * 1000);
   EXPECT_EQ(Run([] { GetKey(); }), 3);
 }
 
@@ -348,7 +465,8 @@ TEST_F(DoorKitTest, PrintFilePagesInOtherModes) {
 TEST_F(DoorKitTest, MissingDisplayFileIsErrorEight) {
   StartAsSysop();
   EXPECT_EQ(Run([] { PrintFile(-2, "main.ans"); }), 8);
-  EXPECT_EQ(ErrorFile(), "Error # 8 occured within the PrintFile SUB.\r\n      * main.ans file not found.\r\n");
+  EXPECT_EQ(ErrorFile(), "Error # 8 occured within the PrintFile SUB.\r\n      * main.ans file not found.\r\n"
+                         "  At MM-DD-YYYY HH:MM:SS, local session, caller SAM SYSOP\r\n");
 }
 
 TEST_F(DoorKitTest, InputThatClosesIsCarrierLost) {
@@ -356,7 +474,8 @@ TEST_F(DoorKitTest, InputThatClosesIsCarrierLost) {
   fake_.console.EndInput();
   EXPECT_EQ(Run([] { PressAnyKey(); }), 7);
   EXPECT_EQ(ErrorFile(),
-            "Error # 7 occured within the PressAnyKey SUB.\r\n      * Carrier lost: the input has closed.\r\n");
+            "Error # 7 occured within the PressAnyKey SUB.\r\n      * Carrier lost: the input has closed.\r\n"
+            "  At MM-DD-YYYY HH:MM:SS, local session, caller SAM SYSOP\r\n");
 }
 
 TEST_F(DoorKitTest, PauseReadsNothing) {

@@ -21,6 +21,7 @@ void Session::Fatal(int number, std::string_view part, const std::vector<std::st
 
   std::string log = "Error # " + std::to_string(number) + " occured within the " + std::string(part) + CrLf;
   for (const std::string& line : details) log += line + CrLf;
+  log += ReportContextLine() + CrLf;
   AppendToErrorFile(ErrorFileName, log);
 
   // With the caller gone there is nobody to read the message or wait for.
@@ -34,6 +35,26 @@ void Session::Fatal(int number, std::string_view part, const std::vector<std::st
   }
   End();
   EndProgram(number);
+}
+
+std::string Session::ReportContextLine() {
+  std::string where;
+  if (command_line.mode != StartMode::kBoard) {
+    where = "local session";
+  } else if (node) {
+    where = "node " + std::to_string(*node);
+  } else {
+    where = from_drop_file ? "no node in the drop file" : "no drop file";
+  }
+  const std::string who = caller_name.empty() ? "caller not known yet" : "caller " + caller_name;
+  return "  At " + ErrorFileStamp(clock().LocalTime()) + ", " + where + ", " + who;
+}
+
+void Session::EndAfterRunTimeError() {
+  // Nothing more is reported from here, also when the closing line fails.
+  in_fatal_ = true;
+  ShowClosingLine();
+  End();
 }
 
 }  // namespace doorkit

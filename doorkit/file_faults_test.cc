@@ -11,6 +11,7 @@
 #include "doorkit/door_kit.h"
 #include "doorkit/testing/fake_file_system.h"
 #include "doorkit/testing/kit_fixture.h"
+#include "doorkit/testing/log_text.h"
 
 namespace doorkit {
 namespace {
@@ -66,11 +67,12 @@ TEST_F(FileFaultsTest, ScreenReadsAreRetriedThenErrorOne) {
       EXPECT_NE(output().find("[menu]"), std::string::npos) << c.name;
       EXPECT_EQ(ReadFile("test.err"), "") << c.name;
     } else {
-      EXPECT_EQ(ReadFile("test.err"),
+      EXPECT_EQ(testing::MaskStamps(ReadFile("test.err")),
                 "Error # 1 occured within the PrintFile SUB.\r\n"
                 "      * File sharing timeout error.\r\n"
                 "  Error#: " +
-                    std::to_string(c.error) + " (" + std::strerror(c.error) + ") reading menu.ans\r\n")
+                    std::to_string(c.error) + " (" + std::strerror(c.error) + ") reading menu.ans\r\n"
+                    "  At MM-DD-YYYY HH:MM:SS, local session, caller SAM SYSOP\r\n")
           << c.name;
       EXPECT_EQ(output().find("[menu]"), std::string::npos) << c.name;
       files().ClearFailures();
@@ -92,7 +94,10 @@ TEST_F(FileFaultsTest, AppendingTheErrorFile) {
   };
   const Case cases[] = {
       {"full disk", ENOSPC, 0, "", "Testdoor: cannot append to test.err: No space left on device\n"},
-      {"short writes", 0, 5, "Error # 8 occured within the PrintFile SUB.\r\n      * NONE.ANS file not found.\r\n", ""},
+      {"short writes", 0, 5,
+       "Error # 8 occured within the PrintFile SUB.\r\n      * NONE.ANS file not found.\r\n"
+       "  At MM-DD-YYYY HH:MM:SS, local session, caller SAM SYSOP\r\n",
+       ""},
   };
   for (const Case& c : cases) {
     EndSession();
@@ -106,7 +111,9 @@ TEST_F(FileFaultsTest, AppendingTheErrorFile) {
               }),
               8)
         << c.name;
-    EXPECT_EQ(ReadFile("test.err"), c.error_file) << c.name;
+    EXPECT_EQ(testing::MaskStamps(ReadFile("test.err")), c.error_file) << c.name;
+    // A full disk leaves no empty error file behind.
+    EXPECT_EQ(FileExists("test.err"), *c.error_file != '\0') << c.name;
     EXPECT_EQ(SysopMessages(), c.sysop_message) << c.name;
     EXPECT_NE(output().find("Check test.err for more details"), std::string::npos) << c.name;
     files().ClearFailures();

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <vector>
 
@@ -116,20 +117,36 @@ int ReadWholeFile(const std::string& path, std::string& contents) {
 
 int AppendToFile(const std::string& path, std::string_view text) {
   FileSystem& files = Files();
+  const bool existed = Exists(path);
   const int fd = files.Open(path, FileSystem::OpenFor::kAppending);
   if (fd < 0) return -fd;
   // A short write leaves the rest to the next one; a write that takes
   // nothing at all would never end, so it counts as an I/O error.
+  int error = 0;
   while (!text.empty()) {
     const int64_t put = files.Write(fd, text.data(), text.size());
     if (put == -EINTR) continue;
     if (put <= 0) {
-      files.Close(fd);
-      return put < 0 ? static_cast<int>(-put) : EIO;
+      error = put < 0 ? static_cast<int>(-put) : EIO;
+      break;
     }
     text.remove_prefix(static_cast<size_t>(put));
   }
-  return -files.Close(fd);
+  const int close_error = -files.Close(fd);
+  if (error == 0) error = close_error;
+  if (error != 0 && !existed) files.Unlink(path);
+  return error;
+}
+
+int CurrentDirectory(std::string& path) { return -Files().CurrentDirectory(path); }
+
+int ChangeDirectory(const std::string& path) { return -Files().ChangeDirectory(path); }
+
+std::string ErrorFileStamp(const std::tm& when) {
+  char stamp[64];
+  std::snprintf(stamp, sizeof stamp, "%02d-%02d-%04d %02d:%02d:%02d", when.tm_mon + 1, when.tm_mday,
+                when.tm_year + 1900, when.tm_hour, when.tm_min, when.tm_sec);
+  return stamp;
 }
 
 int AppendToErrorFile(const std::string& name, std::string_view text) {

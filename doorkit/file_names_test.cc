@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <string>
+#include <vector>
 
+#include "doorkit/door_kit.h"
 #include "doorkit/testing/fake_file_system.h"
 #include "doorkit/testing/kit_fixture.h"
 
@@ -125,6 +128,43 @@ TEST_F(FileNamesTest, ShortWritesAreCarriedOnToTheEnd) {
   ASSERT_EQ(AppendToFile("wrnfd.err", "Error # 7 occured\r\n"), 0);
   EXPECT_EQ(ReadFile("wrnfd.err"), "Error # 7 occured\r\n");
   EXPECT_EQ(files().CountCalls(FakeFileSystem::Call::kWrite, "wrnfd.err"), 7);
+}
+
+TEST_F(FileNamesTest, TheCurrentDirectoryGoesThroughTheSeam) {
+  MakeDirectory("sub");
+  std::string where;
+  EXPECT_EQ(CurrentDirectory(where), 0);
+  EXPECT_EQ(where, "/door");
+  EXPECT_EQ(ChangeDirectory("sub"), 0);
+  EXPECT_EQ(CurrentDirectory(where), 0);
+  EXPECT_EQ(where, "/door/sub");
+  EXPECT_EQ(ChangeDirectory("/nowhere"), ENOENT);
+  EXPECT_EQ(CurrentDirectory(where), 0);
+  EXPECT_EQ(where, "/door/sub");
+}
+
+// %NAME% as the kit expands DOORFILE=, with the names that are not set, for
+// wrnboard check to name.
+TEST_F(FileNamesTest, EnvironmentExpansionNamesWhatIsNotSet) {
+  fake_.SetEnvironment("NODE", "3");
+  fake_.UnsetEnvironment("MISSING");
+  struct Case {
+    const char* text;
+    const char* expanded;
+    std::vector<std::string> unset;
+  };
+  const Case cases[] = {
+      {"/bbs/node%NODE%/DOOR.SYS", "/bbs/node3/DOOR.SYS", {}},
+      {"/bbs/%MISSING%/door.sys", "/bbs//door.sys", {"MISSING"}},
+      {"100%", "100%", {}},
+      {"%%NODE%", "%3", {}},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> unset;
+    EXPECT_EQ(ExpandEnvironment(c.text, &unset), c.expanded) << c.text;
+    EXPECT_EQ(unset, c.unset) << c.text;
+    EXPECT_EQ(ExpandEnvironment(c.text), c.expanded) << c.text;
+  }
 }
 
 }  // namespace

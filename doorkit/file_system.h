@@ -36,6 +36,11 @@ class FileSystem {
   // The names in the directory ("." and ".." left out), in no set order: 0,
   // or -errno.
   virtual int ListDirectory(const std::string& path, std::vector<std::string>& names) = 0;
+  // Removes the file: 0, or -errno.
+  virtual int Unlink(const std::string& path) = 0;
+  // The process's current directory, and changing it: 0, or -errno.
+  virtual int CurrentDirectory(std::string& path) = 0;
+  virtual int ChangeDirectory(const std::string& path) = 0;
 };
 
 }  // namespace doorkit

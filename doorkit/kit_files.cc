@@ -2,6 +2,8 @@
 #include "doorkit/kit_files.h"
 
 #include <cstring>
+#include <functional>
+#include <utility>
 
 #include "doorkit/config_lint.h"
 #include "doorkit/door_kit.h"
@@ -10,6 +12,16 @@
 #include "doorkit/screen_file.h"
 
 namespace doorkit {
+namespace {
+
+std::function<std::vector<std::string>()>& DebugReportHook() {
+  static std::function<std::vector<std::string>()> hook;
+  return hook;
+}
+
+}  // namespace
+
+void SetDebugReportHook(std::function<std::vector<std::string>()> hook) { DebugReportHook() = std::move(hook); }
 
 std::string FindConfigFile(Session& session) {
   if (session.command_line.mode == StartMode::kBoard) {
@@ -96,6 +108,10 @@ std::vector<std::string> DebugReport(const Session& session) {
     const std::vector<ConfigWarning> warnings = FindConfigNearMisses(config_text);
     lines.push_back("  Warnings ........ " + std::to_string(warnings.size()));
     for (const ConfigWarning& warning : warnings) lines.push_back("    " + DescribeConfigWarning(warning));
+  }
+  if (const auto& hook = DebugReportHook()) {
+    const std::vector<std::string> door_lines = hook();
+    lines.insert(lines.end(), door_lines.begin(), door_lines.end());
   }
   return lines;
 }

@@ -8,6 +8,7 @@ namespace {
 
 Platform g_platform;
 bool g_platform_set = false;
+bool g_diagnostics_reach_caller = false;
 
 }  // namespace
 
@@ -34,7 +35,11 @@ bool EnvironmentIsUtf8(Environment& environment) {
   return false;
 }
 
+void SetDiagnosticsReachCaller(bool reach) { g_diagnostics_reach_caller = reach; }
+bool DiagnosticsReachCaller() { return g_diagnostics_reach_caller; }
+
 void TellSysop(const std::string& text) {
+  if (g_diagnostics_reach_caller) return;
   if (Channel* diagnostics = CurrentPlatform().diagnostics) diagnostics->Write(text + "\n");
 }
 

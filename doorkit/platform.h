@@ -9,6 +9,7 @@
 #define DOORKIT_PLATFORM_H_
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -50,6 +51,9 @@ class TerminalMode {
   virtual void Enter() = 0;
   // Puts the terminal back as it was; harmless when not entered.
   virtual void Restore() = 0;
+  // The error file a forced end (an ending signal after the first has had
+  // its time) writes its one line to.
+  virtual void LogForcedEndTo(const std::string& path) = 0;
 };
 
 // The process's environment variables.
@@ -67,6 +71,9 @@ struct Platform {
   Channel* console = nullptr;        // keyboard in, screen out
   bool console_is_terminal = false;  // draw screens through the local view
   bool console_utf8 = false;         // the terminal takes UTF-8 glyphs
+  // The console terminal's rows now (it may be resized); unset or 0 when
+  // unknown. The local view's status line needs a row below the screen.
+  std::function<int()> console_rows;
   // The real console's raw mode and signals; nullptr leaves both alone.
   TerminalMode* terminal = nullptr;
   // Ending the session ends the process (the real program); otherwise the
@@ -77,6 +84,9 @@ struct Platform {
   LineOpener* lines = nullptr;
   // Where the kit tells the sysop what it could not log (standard error).
   Channel* diagnostics = nullptr;
+  // The diagnostics channel is the console's own terminal or file, so a
+  // caller on the console's channel would read what is written there.
+  bool diagnostics_share_console = false;
 };
 
 // The system clock, files and environment, standard input and output, and
@@ -98,7 +108,16 @@ bool EnvironmentIsUtf8(Environment& environment);
 
 // Tells the sysop, on the platform's diagnostics channel, what went wrong
 // outside the caller's view: "<program>: <text>" and a line break.
+// Nothing is written when the caller is on the console's channel and the
+// diagnostics channel is the same: the sysop's message would reach the
+// caller's screen instead (the error file has it).
 void TellSysop(const std::string& text);
+
+// Whether what TellSysop writes would reach the caller; the session sets it
+// when the caller is put on the console's channel, and each new session
+// clears it.
+void SetDiagnosticsReachCaller(bool reach);
+bool DiagnosticsReachCaller();
 
 }  // namespace doorkit
 

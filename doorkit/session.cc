@@ -5,13 +5,19 @@
 
 #include <algorithm>
 
+#include "doorkit/door_kit.h"
+#include "doorkit/file_names.h"
+
 namespace doorkit {
 
 Session::Session(const Platform& platform) : platform_(platform) {
+  SetDiagnosticsReachCaller(false);
   start_ms_ = clock().NowMs();
   last_key_ms_ = start_ms_;
   SetLimits(kLocalTimeLimitSeconds);
   if (platform_.terminal) {
+    // Found now: the signal handler that writes it cannot look for it.
+    if (!ErrorFileName.empty()) platform_.terminal->LogForcedEndTo(PathForName(ErrorFileName));
     platform_.terminal->Enter();
     terminal_entered_ = true;
   }
@@ -35,6 +41,8 @@ Session::~Session() { End(); }
 void Session::UseConsoleAsLine() {
   local = false;
   line_ = platform_.console;
+  // Standard error on the caller's own terminal is the caller's screen.
+  SetDiagnosticsReachCaller(platform_.diagnostics_share_console);
   // The caller's terminal gets the screens' own bytes, and its keys are
   // CP437 whatever the locale says.
   view_.reset();
@@ -58,14 +66,22 @@ void Session::UseLine(std::unique_ptr<Channel> line) {
 }
 
 void Session::SetLimits(int64_t seconds_left) {
+  // A local session (the command line's local modes) is the sysop trying the
+  // door: the kit's 999 minutes hold for both limits, and MAXTIME= and
+  // KBTIME=, which are the board's settings for its callers, do not apply.
+  if (command_line.mode != StartMode::kBoard) {
+    limit_deadline_ms_ = start_ms_ + kLocalTimeLimitSeconds * 1000;
+    keyboard_limit_ms_ = kLocalTimeLimitSeconds * 1000;
+    return;
+  }
   int64_t seconds = seconds_left;
   if (auto minutes = MinutesOf(config.kit.max_time)) seconds = std::min<int64_t>(seconds, *minutes * 60);
   limit_deadline_ms_ = start_ms_ + seconds * 1000;
   if (auto minutes = MinutesOf(config.kit.kb_time)) {
     keyboard_limit_ms_ = *minutes * 60000;
   } else {
-    const bool local_mode = local && !from_drop_file;
-    keyboard_limit_ms_ = (local_mode ? kLocalTimeLimitSeconds : kDefaultKeyboardLimitSeconds) * 1000;
+    const bool as_local = local && !from_drop_file;
+    keyboard_limit_ms_ = (as_local ? kLocalTimeLimitSeconds : kDefaultKeyboardLimitSeconds) * 1000;
   }
 }
 

@@ -70,10 +70,16 @@ class Session {
   // The caller and their time came from a drop file.
   bool from_drop_file = false;
   int64_t caller_seconds_left = kLocalTimeLimitSeconds;  // from the drop file
+  // The node the drop file names, when it names one.
+  std::optional<int> node;
+  // The caller's security level, when the door has told the kit.
+  std::optional<int> security_level;
   // What board mode made of DOORFILE=, for the DEBUG report.
   std::vector<std::string> board_report;
 
   Clock& clock() { return *platform_.clock; }
+  // The console is a terminal: somebody may be at its keyboard.
+  bool ConsoleIsTerminal() const { return platform_.console_is_terminal; }
   LineOpener* lines() { return platform_.lines; }
 
   // Board mode: the caller is on the console's own channel (standard input
@@ -83,10 +89,12 @@ class Session {
   // what the caller sees and its keyboard stays live.
   void UseLine(std::unique_ptr<Channel> line);
 
-  // Starts the time limit (the smaller of the caller's time left and
-  // MAXTIME=) and the keyboard limit, counted from the session's start. The
-  // keyboard limit is 999 minutes for a local session without a drop file,
-  // else 300 seconds, unless KBTIME= sets it.
+  // Starts the time limit and the keyboard limit, counted from the session's
+  // start. In the local modes both are 999 minutes whatever the
+  // configuration says. In board mode the time limit is the smaller of the
+  // caller's time left and MAXTIME=, and the keyboard limit is KBTIME= or,
+  // without it, 999 minutes for a caller at the local keyboard without a
+  // drop file and 300 seconds for any other.
   void SetLimits(int64_t seconds_left);
   int64_t TimeLimitSeconds() const { return (limit_deadline_ms_ - start_ms_) / 1000; }
   int64_t KeyboardLimitMs() const { return keyboard_limit_ms_; }
@@ -133,6 +141,23 @@ class Session {
   // to look and the way back, waits 5 seconds and ends the program.
   [[noreturn]] void Fatal(int number, std::string_view part, const std::vector<std::string>& details,
                           std::string_view caller_line = {});
+
+  // The line every fatal-error report ends with, saying when and for whom:
+  // "  At MM-DD-YYYY HH:MM:SS, node 3, caller Ada Reed".
+  std::string ReportContextLine();
+
+  // A run-time error ends the program: the kit's closing line (and nothing
+  // of the error) to the caller, the screens restored.
+  void EndAfterRunTimeError();
+
+  // The local view's status line, below the 25-row screen on a terminal of
+  // 26 rows or more: the program, the caller, their level when known and
+  // the minutes left. Left out on a smaller terminal and where there is no
+  // local view; the caller never receives it.
+  void RefreshStatusLine();
+  // When the minutes left next change (for the wait loop's deadline); the
+  // far future when no status line is shown.
+  int64_t NextStatusRefreshMs();
 
   // The kit's closing line, then the screens restored; idempotent.
   void ShowClosingLine();

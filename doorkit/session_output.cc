@@ -1,5 +1,9 @@
 // Where the session's bytes go (the caller's line, the local view, the
 // console) and the colour in effect on the caller's screen.
+#include <algorithm>
+#include <limits>
+#include <string>
+
 #include "doorkit/ansi_strip.h"
 #include "doorkit/door_kit.h"
 #include "doorkit/pc_colours.h"
@@ -23,6 +27,7 @@ void Session::Show(std::string_view bytes) {
 }
 
 void Session::Send(std::string_view bytes) {
+  RefreshStatusLine();
   // Whatever a kit operation sends, a caller without ANSI graphics never
   // gets an escape sequence.
   if (!ansi && bytes.find('\x1b') != std::string_view::npos) {
@@ -52,6 +57,38 @@ void Session::RepeatLastColour() {
 
 void Session::SetIceColours(bool on) {
   if (view_) view_->SetIceColours(on);
+}
+
+namespace {
+
+constexpr int64_t kMinuteMs = 60000;
+constexpr int kStatusLineRows = TerminalView::kRows + 1;
+
+}  // namespace
+
+void Session::RefreshStatusLine() {
+  if (!view_ || console_lost_) return;
+  const int rows = platform_.console_rows ? platform_.console_rows() : 0;
+  if (rows < kStatusLineRows) {
+    view_->SetStatusLine("");
+    return;
+  }
+  const int64_t left_ms = std::max<int64_t>(0, limit_deadline_ms_ - clock().NowMs());
+  const int64_t minutes = (left_ms + kMinuteMs - 1) / kMinuteMs;  // minutes begun
+  std::string text = " " + ProgramName + "   " + (caller_name.empty() ? std::string("(caller not known yet)") : caller_name);
+  if (security_level) text += "   Level " + std::to_string(*security_level);
+  text += "   " + std::to_string(minutes) + " min left";
+  view_->SetStatusLine(text);
+}
+
+int64_t Session::NextStatusRefreshMs() {
+  constexpr int64_t kFarFuture = std::numeric_limits<int64_t>::max();
+  if (!view_ || console_lost_) return kFarFuture;
+  const int64_t now = clock().NowMs();
+  const int64_t left_ms = limit_deadline_ms_ - now;
+  if (left_ms <= 0) return kFarFuture;
+  const int64_t minutes = (left_ms + kMinuteMs - 1) / kMinuteMs;
+  return now + left_ms - (minutes - 1) * kMinuteMs;
 }
 
 void Session::ShowClosingLine() {

@@ -30,6 +30,8 @@ void Session::CheckTime(std::string_view part) {
 // around, but a serial line's carrier, which has no other way to tell.
 int64_t Session::NextWakeMs(int64_t give_up_ms) {
   int64_t until = std::min({give_up_ms, limit_deadline_ms_, last_key_ms_ + keyboard_limit_ms_});
+  // The status line's minutes are kept current while the caller idles.
+  until = std::min(until, NextStatusRefreshMs());
   for (const KeySource& source : sources_) {
     if (source.partial_since_ms >= 0) until = std::min(until, source.partial_since_ms + kEscapeWaitMs);
   }
@@ -59,6 +61,7 @@ std::optional<std::string> Session::WaitRound(int64_t give_up_ms, std::string_vi
   if (own_line_) CheckLine(part);
   CheckTime(part);
   if (auto key = DecodedKey()) return key;
+  RefreshStatusLine();
   const int64_t now = clock().NowMs();
   if (now >= give_up_ms) return std::nullopt;
   const int64_t until = NextWakeMs(give_up_ms);
@@ -121,7 +124,9 @@ bool Session::SleepWatching(int64_t ms) {
   const int64_t until = clock().NowMs() + ms;
   for (int64_t now = clock().NowMs(); now < until; now = clock().NowMs()) {
     if (CallerGone()) return false;
-    const int64_t step = caller->HangUpMustBeAsked() ? std::min(until - now, kCarrierCheckMs) : until - now;
+    RefreshStatusLine();
+    int64_t step = caller->HangUpMustBeAsked() ? std::min(until - now, kCarrierCheckMs) : until - now;
+    step = std::min(step, std::max<int64_t>(1, NextStatusRefreshMs() - now));
     const int ready = platform_.poller->Wait(&hang_up, 1, step);
     if (ready < 0) return false;  // an ending signal
     if (ready > 0) {

@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -80,6 +81,17 @@ class SystemFileSystem final : public FileSystem {
     closedir(dir);
     return 0;
   }
+
+  int Unlink(const std::string& path) override { return unlink(path.c_str()) == 0 ? 0 : -errno; }
+
+  int CurrentDirectory(std::string& path) override {
+    char buffer[PATH_MAX];
+    if (getcwd(buffer, sizeof buffer) == nullptr) return -errno;
+    path = buffer;
+    return 0;
+  }
+
+  int ChangeDirectory(const std::string& path) override { return chdir(path.c_str()) == 0 ? 0 : -errno; }
 };
 
 class SystemEnvironment final : public Environment {
@@ -106,10 +118,20 @@ class SystemTerminalMode final : public TerminalMode {
     raw_.Enter(STDIN_FILENO);
   }
   void Restore() override { raw_.Restore(); }
+  void LogForcedEndTo(const std::string& path) override { doorkit::LogForcedEndTo(path); }
 
  private:
   RawTerminal raw_;
 };
+
+// Whether two descriptors are the same terminal, pipe or file (a board that
+// runs the door on a pty gives it one terminal for all three).
+bool SameFile(int first_fd, int second_fd) {
+  struct stat first;
+  struct stat second;
+  if (fstat(first_fd, &first) != 0 || fstat(second_fd, &second) != 0) return false;
+  return first.st_dev == second.st_dev && first.st_ino == second.st_ino;
+}
 
 }  // namespace
 
@@ -135,10 +157,12 @@ Platform SystemPlatform() {
   platform.console = &console;
   platform.console_is_terminal = IsTerminal(STDOUT_FILENO);
   platform.console_utf8 = EnvironmentIsUtf8(environment);
+  platform.console_rows = [] { return TerminalRows(STDOUT_FILENO); };
   platform.terminal = &terminal;
   platform.owns_process = true;
   platform.lines = &lines;
   platform.diagnostics = &diagnostics;
+  platform.diagnostics_share_console = SameFile(STDERR_FILENO, STDOUT_FILENO);
   return platform;
 }
 

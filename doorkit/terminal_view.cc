@@ -20,6 +20,9 @@ constexpr std::string_view kDefaultColours = "\033[0m";
 constexpr std::string_view kClearTerminal = "\033[2J";
 constexpr std::string_view kNextLine = "\033E";  // scrolls at the bottom
 constexpr char kBell = '\x07';
+constexpr std::string_view kEraseLine = "\033[2K";
+// Black on light grey, as DOS status lines were.
+constexpr unsigned char kStatusAttribute = 0x70;
 
 }  // namespace
 
@@ -35,10 +38,40 @@ void TerminalView::SetIceColours(bool on) { screen_.SetIceColours(on); }
 
 void TerminalView::Redraw() { Paint(true); }
 
+void TerminalView::SetStatusLine(std::string_view cp437_text) {
+  std::string padded(cp437_text.substr(0, kColumns));
+  if (!padded.empty()) padded.resize(kColumns, ' ');
+  if (padded == status_) return;
+  // A line taken away sits on a row the terminal no longer has (it has
+  // shrunk below 26 rows); one that changes is painted at once.
+  status_ = std::move(padded);
+  if (status_.empty() || !painted_) return;
+  update_.clear();
+  update_ += kHideCursor;
+  update_ += kWrapOff;
+  AppendStatusLine();
+  AppendCursorPosition(screen_.CursorRow(), screen_.CursorColumn());
+  update_ += kWrapOn;
+  if (screen_.CursorVisible()) update_ += kShowCursor;
+  write_(update_);
+}
+
+void TerminalView::AppendStatusLine() {
+  AppendCursorPosition(kStatusRow, 0);
+  AppendSgr(kStatusAttribute);
+  for (char c : status_) AppendCell({static_cast<unsigned char>(c), kStatusAttribute});
+  update_ += kDefaultColours;
+}
+
 void TerminalView::Leave() {
   update_.clear();
   update_ += kDefaultColours;
   update_ += kWrapOn;
+  // The status line is the session's; the shell's prompt does not sit on it.
+  if (!status_.empty() && painted_) {
+    AppendCursorPosition(kStatusRow, 0);
+    update_ += kEraseLine;
+  }
   int last_row_used = std::min(screen_.RowsUsed(), kRows);
   if (last_row_used == 0) {
     AppendCursorPosition(0, 0);
@@ -75,6 +108,8 @@ void TerminalView::Paint(bool everything) {
   }
   screen_.ClearDirty();
   painted_ = true;
+  // A full repaint cleared the terminal, the status line too.
+  if (everything && !status_.empty()) AppendStatusLine();
 
   AppendCursorPosition(screen_.CursorRow(), screen_.CursorColumn());
   update_ += kWrapOn;

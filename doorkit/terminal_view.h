@@ -39,6 +39,13 @@ class TerminalView {
   // wrote over it.
   void Redraw();
 
+  // The sysop's status line on the terminal's row below the screen (CP437
+  // text, at most kColumns shown, in black on grey); "" leaves the row
+  // alone. It is painted when it changes and with every full repaint; the
+  // screen's stream never reaches it.
+  void SetStatusLine(std::string_view cp437_text);
+  static constexpr int kStatusRow = kRows;  // 0-based: the 26th row
+
   // For program exit: default colours, the cursor shown on the line below the
   // last row used, line wrapping back on.
   void Leave();
@@ -47,6 +54,7 @@ class TerminalView {
 
  private:
   void Paint(bool everything);
+  void AppendStatusLine();
   void AppendCell(ScreenCell cell);
   void AppendSgr(unsigned char attribute);
   void AppendCursorPosition(int row, int column);
@@ -56,6 +64,7 @@ class TerminalView {
   bool utf8_;
   AnsiScreen screen_;
   bool painted_ = false;
+  std::string status_;  // padded to kColumns, or "" for none
   std::string update_;  // reused, so painting allocates only while it grows
 };
 

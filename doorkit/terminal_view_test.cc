@@ -155,6 +155,8 @@ class FakeTerminal {
       cursor_visible = final_byte == 'h';
     } else if (parameters == "?7" && (final_byte == 'h' || final_byte == 'l')) {
       wrap = final_byte == 'h';
+    } else if (parameters == "2" && final_byte == 'K' && status_row_allowed && cursor_row == TerminalView::kStatusRow) {
+      cells_[static_cast<std::size_t>(cursor_row)].assign(kColumns, TerminalCell{U' ', colours_});
     } else if (parameters == "2" && final_byte == 'J') {
       for (auto& row : cells_) row.assign(kColumns, TerminalCell{U' ', colours_});
     } else if (final_byte == 'H') {
@@ -192,7 +194,8 @@ class FakeTerminal {
 
   void Put(char32_t glyph) {
     if (!position_known_) problems.push_back("text before an explicit position");
-    if (cursor_row >= TerminalView::kRows || cursor_column >= TerminalView::kColumns) {
+    const bool status_row = status_row_allowed && cursor_row == TerminalView::kStatusRow;
+    if ((cursor_row >= TerminalView::kRows && !status_row) || cursor_column >= TerminalView::kColumns) {
       problems.push_back("text outside the 80 x 25 area at " + std::to_string(cursor_row) + "," +
                          std::to_string(cursor_column));
       return;
@@ -205,6 +208,12 @@ class FakeTerminal {
 
   bool utf8_;
   std::vector<std::vector<TerminalCell>> cells_;
+
+ public:
+  // The status line's row below the screen may be written (and erased).
+  bool status_row_allowed = false;
+
+ private:
   Colours colours_;
   bool position_known_ = false;
 };
@@ -462,6 +471,51 @@ TEST(TerminalView, RealScreensInPiecesStayInStep) {
       EXPECT_FALSE(terminal.bold_seen) << name;
     }
   }
+}
+
+// The sysop's status line: on the row below the screen, black on grey,
+// painted when it changes and with every full repaint, and never touched by
+// the screen's stream; taken away when the view is left.
+TEST(TerminalView, StatusLineOnTheRowBelowTheScreen) {
+  FakeTerminal terminal(true);
+  terminal.status_row_allowed = true;
+  TerminalView view(terminal.Writer(), true);
+  view.SetStatusLine(" Wrenfield   Ada Reed   Level 20   30 min left");
+  EXPECT_EQ(terminal.writes, 0);  // painted with the first screen
+  view.Show("\033[2J\033[25;1Hlast row\r\nscrolls");
+  EXPECT_EQ(terminal.problems, std::vector<std::string>{});
+  EXPECT_EQ(terminal.RowText(TerminalView::kStatusRow),
+            U" Wrenfield   Ada Reed   Level 20   30 min left" + std::u32string(34, U' '));
+  EXPECT_EQ(terminal.At(TerminalView::kStatusRow, 3).colours, Expected(30, 47));
+  EXPECT_EQ(terminal.RowText(24).substr(0, 8), U"scrolls ");
+
+  view.SetStatusLine(" Wrenfield   Ada Reed   Level 20   29 min left");
+  EXPECT_EQ(terminal.writes, 2);
+  EXPECT_EQ(terminal.rows_painted, std::set<int>{TerminalView::kStatusRow});
+  EXPECT_EQ(terminal.RowText(TerminalView::kStatusRow).substr(0, 46), U" Wrenfield   Ada Reed   Level 20   29 min left");
+  view.SetStatusLine(" Wrenfield   Ada Reed   Level 20   29 min left");
+  EXPECT_EQ(terminal.writes, 2);  // unchanged: nothing written
+
+  view.Show("x");
+  EXPECT_EQ(terminal.rows_painted.count(TerminalView::kStatusRow), 0u);
+  view.Redraw();
+  EXPECT_EQ(terminal.rows_painted.count(TerminalView::kStatusRow), 1u);
+  EXPECT_EQ(terminal.RowText(TerminalView::kStatusRow).substr(0, 10), U" Wrenfield");
+
+  view.Leave();
+  EXPECT_EQ(terminal.RowText(TerminalView::kStatusRow), std::u32string(80, U' '));
+  EXPECT_EQ(terminal.problems, std::vector<std::string>{});
+}
+
+TEST(TerminalView, NoStatusLineMeansNothingBelowTheScreen) {
+  FakeTerminal terminal(true);  // any write below row 25 is a problem here
+  TerminalView view(terminal.Writer(), true);
+  view.SetStatusLine("");
+  view.Show("hello");
+  view.SetStatusLine("");
+  view.Leave();
+  EXPECT_EQ(terminal.writes, 2);
+  EXPECT_EQ(terminal.problems, std::vector<std::string>{});
 }
 
 }  // namespace

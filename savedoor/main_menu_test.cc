@@ -5,6 +5,7 @@
 
 #include "boarddata/users.h"
 #include "boarddata/work_dir.h"
+#include "doorkit/testing/log_text.h"
 #include "savedoor/testing/wrenfield_fixture.h"
 
 namespace savedoor {
@@ -112,8 +113,9 @@ TEST_F(MainMenuTest, KeySixLeavesWithZeroAndNothingLogged) {
 
 TEST_F(MainMenuTest, CallerHangingUpAtTheMenuIsCarrierLost) {
   EXPECT_EQ(RunDoor(""), 7);
-  EXPECT_EQ(ReadFile("wrnfd.err"),
-            "Error # 7 occured within the GetKey SUB.\r\n      * Carrier lost: the input has closed.\r\n");
+  EXPECT_EQ(doorkit::testing::MaskStamps(ReadFile("wrnfd.err")),
+            "Error # 7 occured within the GetKey SUB.\r\n      * Carrier lost: the input has closed.\r\n"
+            "  At MM-DD-YYYY HH:MM:SS, local session, caller SAM SYSOP\r\n");
 }
 
 TEST_F(MainMenuTest, EachActionReadsTheFilesAfresh) {

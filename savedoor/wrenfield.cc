@@ -67,6 +67,7 @@ void RunWrenfield(const std::string& command_tail) {
   session.caller = doorcommon::IdentifyCaller(session.directories);
   if (!session.caller.handoff_found) doorcommon::CommonExit(kWrenfield, kHandoffMissing);
   if (!session.caller.user_on_file) doorcommon::CommonExit(kWrenfield, doorcommon::kCallerNotOnFile.number);
+  doorkit::SetCallerSecurityLevel(session.caller.security_level);  // for the sysop's status line
 
   switch (doorcommon::FindExclusion(session.caller, excluded_names, excluded_levels)) {
     case doorcommon::Exclusion::kName:

@@ -5,18 +5,23 @@
 // and during a pause.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/wait.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 #include "doorcommon/testing/sample_installation.h"
+#include "doorkit/testing/log_text.h"
 #include "doorkit/testing/pty_runner.h"
 
 namespace {
 
 using doorkit::testing::LineEnd;
+using doorkit::testing::MaskStamps;
 using doorkit::testing::OpenCallerSocket;
 using doorkit::testing::OpenPortStandIn;
 using doorkit::testing::PtyProcess;
@@ -31,6 +36,7 @@ std::string DoorSys(const std::string& graphics) {
     std::string value;
     if (line == 1) value = "COM1:";
     if (line == 2 || line == 5) value = "38400";
+    if (line == 4) value = "1";  // the node
     if (line == 10) value = "Ada Reed";
     if (line == 18) value = "1800";
     if (line == 19) value = "30";
@@ -95,6 +101,87 @@ TEST_F(WrnfdBoardTest, PlainCallerOnStandardIoSeesTheAscScreenAndNoEscapeByte) {
   EXPECT_EQ(door.output().find('\x1b'), std::string::npos);
   EXPECT_TRUE(TerminalIsCooked(door.TerminalSettings()));
   EXPECT_EQ(ErrorFile(), "");
+}
+
+// MAINNODE pointing at MWORK itself: the board's files are not where the
+// door looks. With the caller on standard I/O, the reason is the sysop's
+// business: it is in the error file with the date and time, and the caller
+// sees only the way back to the board.
+TEST_F(WrnfdBoardTest, RunTimeErrorIsInTheErrorFileAndNotOnTheCallersLine) {
+  std::ofstream(DoorDir() + "/DOOR.CFG", std::ios::binary)
+      << "BBSNAME=Wren Valley BBS\r\nMAINNODE=../board/main/MWORK\r\nTHISNODE=../board/node1\r\n";
+  UseDropFile("door.sys", DoorSys("GR"), "DOOR.SYS");
+  PtyProcess door(wrnfd_, {"DOOR.CFG"}, DoorDir(), {"LANG=C.UTF-8"});
+  EXPECT_EQ(door.WaitForExit(), 20) << door.output();
+  EXPECT_NE(door.output().find("Returning to the Wren Valley BBS"), std::string::npos) << door.output();
+  EXPECT_EQ(door.output().find("MWORK"), std::string::npos) << door.output();
+  EXPECT_EQ(door.output().find("No such file"), std::string::npos) << door.output();
+  const std::string log = MaskStamps(ErrorFile());
+  EXPECT_TRUE(log.starts_with("Error 20 - ")) << log;
+  EXPECT_NE(log.find("/MWORK/MWORK/"), std::string::npos) << log;
+  EXPECT_TRUE(log.ends_with(": No such file or directory. MM-DD-YYYY HH:MM:SS\r\n")) << log;
+  EXPECT_TRUE(TerminalIsCooked(door.TerminalSettings()));
+}
+
+// A kit fatal error on a board says when, on which node and for whom, so a
+// shared error file of a multi-node board tells the sessions apart.
+TEST_F(WrnfdBoardTest, KitFatalErrorNamesTheDateTheNodeAndTheCaller) {
+  UseDropFile("door.sys", DoorSys("GR"), "DOOR.SYS", "KBTIME=0\r\n");
+  PtyProcess door(wrnfd_, {"DOOR.CFG"}, DoorDir(), {"LANG=C.UTF-8"});
+  EXPECT_EQ(door.WaitForExit(), 3) << door.output();
+  EXPECT_EQ(MaskStamps(ErrorFile()),
+            "Error # 3 occured within the GetKey SUB.\r\n      * Time limit exceeded!\r\n"
+            "  At MM-DD-YYYY HH:MM:SS, node 1, caller Ada Reed\r\n");
+  EXPECT_NE(ErrorFile(), MaskStamps(ErrorFile()));  // a real date and time stood there
+}
+
+// A door stuck in a write to a caller who reads nothing, signalled again
+// after its two seconds, ends at once with 128 + n, and says so in its
+// error file: one dated line.
+TEST_F(WrnfdBoardTest, ForcedEndWritesOneLine) {
+  std::string screen;
+  while (screen.size() < (4u << 20)) screen += "A screen far larger than any line can take at once.\r\n";
+  std::ofstream(DoorDir() + "/main.ans", std::ios::binary) << screen;
+  UseDropFile("door.sys", DoorSys("GR"), "DOOR.SYS");
+  PtyProcess door(wrnfd_, {"DOOR.CFG"}, DoorDir(), {"LANG=C.UTF-8"});
+  // The screen has begun to arrive; nothing more is read from the door's
+  // terminal, so its write of the screen stops there, and the first signal
+  // would be noticed only once that write is done.
+  ASSERT_TRUE(door.WaitFor("A screen far larger")) << door.output().substr(0, 200);
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  door.Signal(SIGTERM);
+  std::this_thread::sleep_for(std::chrono::milliseconds(2500));
+  door.Signal(SIGTERM);
+  EXPECT_EQ(door.WaitForExit(), 128 + SIGTERM);
+  EXPECT_EQ(MaskStamps(ErrorFile()),
+            "Forced end - SIGTERM received again while the door was ending; exit code 143. MM-DD-YYYY HH:MM:SS\r\n");
+  EXPECT_TRUE(TerminalIsCooked(door.TerminalSettings()));
+}
+
+
+// DEBUG without a terminal, as a script or ssh without one runs it: the
+// report is written (with the drop file, the line as the door would use it,
+// and the exclusion lists) and the program ends with 7, not at the name
+// question.
+TEST_F(WrnfdBoardTest, DebugWithoutATerminalWritesItsReport) {
+  UseDropFile("door32.sys", "2\n-1\n38400\nTest Board 1.0\n2\nAda Reed\nada\n20\n30\n1\n1\n", "DOOR32.SYS");
+  const std::string command = "cd '" + DoorDir() + "' && '" + wrnfd_ + "' DEBUG </dev/null >debug.out 2>&1";
+  const int status = std::system(command.c_str());
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 7);
+  const std::string log = Read("door/wrnfd.err");
+  for (const std::string& line : {
+           std::string("  Caller .......... SAM SYSOP\r\n"),
+           "  Drop file ....... " + root_ + "/board/node1/door32.sys (DOOR32.SYS)\r\n",
+           std::string("line DOOR32.SYS comm type 2 (telnet), handle -1 (remote, no COM port)"),
+           std::string("  Line ............ standard input and output\r\n"),
+           std::string("  Note ............ DOOR32.SYS comm type 2 with handle -1: no socket was handed over"),
+           std::string("  Exclusion list .. exclude.usr (exclude.usr): 20 of 20 slots filled, 3 names not empty\r\n"),
+           std::string("  Exclusion list .. exclude.sec (exclude.sec): "),
+       }) {
+    EXPECT_NE(log.find(line), std::string::npos) << line << "\n" << log;
+  }
+  EXPECT_EQ(log.find("input has closed"), std::string::npos) << log;
 }
 
 TEST_F(WrnfdBoardTest, AnsiCallerOnStandardIoGetsTheAnsScreenByteForByte) {
@@ -170,7 +257,7 @@ TEST_F(WrnfdBoardTest, HangUpSignalsAtTheMenuEndItInOrder) {
   // Which of them the door took first is the kernel's choice.
   const std::string log = ErrorFile();
   EXPECT_TRUE(log.starts_with("Error # 7 occured within the GetKey SUB.\r\n      * Carrier lost: SIG")) << log;
-  EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 2);  // one report only
+  EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 3);  // one report only, with its date and caller
 }
 
 TEST_F(WrnfdBoardTest, HangUpAtAPromptOnTheSocket) {

@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "doorcommon/testing/sample_installation.h"
+#include "doorkit/testing/log_text.h"
 #include "doorkit/testing/pty_runner.h"
 
 namespace {
@@ -48,6 +49,20 @@ TEST_F(WrnfdTerminalTest, LocalModeAsksForTheName) {
   door.Send("6");
   EXPECT_EQ(door.WaitForExit(), 0) << door.output();
   EXPECT_TRUE(TerminalIsCooked(door.TerminalSettings()));
+}
+
+// KBTIME= is the board's limit for its callers: a local session with
+// KBTIME=0, which would end a board session at its first wait, still shows
+// the menu and waits for the sysop's key.
+TEST_F(WrnfdTerminalTest, LocalModeIgnoresAShortKeyboardLimit) {
+  std::ofstream(DoorDir() + "/DOOR.CFG", std::ios::binary)
+      << "KBTIME=0\r\nMAXTIME=0\r\nMAINNODE=../board/main\r\nTHISNODE=../board/node1\r\n";
+  PtyProcess door(wrnfd_, {"NONE"}, DoorDir(), {"LANG=C.UTF-8"});
+  ASSERT_TRUE(door.WaitFor("Your choice")) << door.output();
+  door.Drain(300);
+  door.Send("6");
+  EXPECT_EQ(door.WaitForExit(), 0) << door.output();
+  EXPECT_EQ(Read("door/wrnfd.err"), "");
 }
 
 TEST_F(WrnfdTerminalTest, SysopF8EndsTheDoorAtTheMenu) {
@@ -118,7 +133,9 @@ TEST_F(WrnfdTerminalTest, KitFatalErrorRestoresTheTerminal) {
   PtyProcess door(wrnfd_, {"a.cfg"}, DoorDir(), {"LANG=C.UTF-8"});  // no drop file: as local, asking the name
   EXPECT_EQ(door.WaitForExit(), 3) << door.output();
   EXPECT_TRUE(TerminalIsCooked(door.TerminalSettings()));
-  EXPECT_EQ(Read("door/wrnfd.err"), "Error # 3 occured within the DoorInit SUB.\r\n      * Time limit exceeded!\r\n");
+  EXPECT_EQ(doorkit::testing::MaskStamps(Read("door/wrnfd.err")),
+            "Error # 3 occured within the DoorInit SUB.\r\n      * Time limit exceeded!\r\n"
+            "  At MM-DD-YYYY HH:MM:SS, no drop file, caller not known yet\r\n");
 }
 
 TEST_F(WrnfdTerminalTest, TerminationSignalIsLoggedAndTheTerminalRestored) {

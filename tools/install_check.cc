@@ -1,7 +1,7 @@
 // Checking a door installation the way the kit and the doors will read it.
 #include "tools/install_check.h"
 
-#include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <map>
 #include <optional>
@@ -21,6 +21,7 @@
 #include "doorcommon/program_info.h"
 #include "doorcommon/work_directories.h"
 #include "doorkit/config_lint.h"
+#include "doorkit/door_kit.h"
 #include "doorkit/door_config.h"
 #include "doorkit/drop_file.h"
 #include "doorkit/file_names.h"
@@ -318,27 +319,6 @@ void CheckBoard(const doorcommon::WorkDirectories& directories, Findings& findin
 
 // --- The drop file ---------------------------------------------------------
 
-// %NAME% as the kit replaces it, from this shell's environment; the names
-// not set here are collected.
-std::string ExpandHere(const std::string& text, std::vector<std::string>& unset) {
-  std::string result;
-  for (size_t i = 0; i < text.size(); ++i) {
-    const size_t close = text[i] == '%' ? text.find('%', i + 1) : std::string::npos;
-    if (close == std::string::npos) {
-      result += text[i];
-      continue;
-    }
-    const std::string name = text.substr(i + 1, close - i - 1);
-    if (const char* value = std::getenv(name.c_str())) {
-      result += value;
-    } else {
-      unset.push_back(name);
-    }
-    i = close;
-  }
-  return result;
-}
-
 void CheckDropFile(const doorkit::KitSettings& kit, Findings& findings) {
   if (!kit.door_file) {
     findings.Note("no DOORFILE= line: a board session would run like a local one and ask for a name; before "
@@ -353,7 +333,7 @@ void CheckDropFile(const doorkit::KitSettings& kit, Findings& findings) {
     return;
   }
   std::vector<std::string> unset;
-  const std::string path = ExpandHere(*kit.door_file, unset);
+  const std::string path = doorkit::ExpandEnvironment(*kit.door_file, &unset);
   for (const std::string& name : unset) {
     findings.Note("DOORFILE= uses %" + name + "%, which is not set here; it is checked as " + Quoted(path) +
                   ", and the board must set " + name + " when it starts the doors");
@@ -435,18 +415,25 @@ void CheckScreens(Findings& findings) {
 // Changes into a directory for the check and back again afterwards.
 class InDirectory {
  public:
-  explicit InDirectory(const std::string& directory) : back_(std::filesystem::current_path()) {
-    std::filesystem::current_path(directory);
+  explicit InDirectory(const std::string& directory) {
+    if (int error = doorkit::CurrentDirectory(back_); error != 0) {
+      error_ = error;
+      return;
+    }
+    error_ = doorkit::ChangeDirectory(directory);
   }
   ~InDirectory() {
-    std::error_code ignored;
-    std::filesystem::current_path(back_, ignored);
+    if (error_ == 0) doorkit::ChangeDirectory(back_);
   }
   InDirectory(const InDirectory&) = delete;
   InDirectory& operator=(const InDirectory&) = delete;
 
+  // 0, or the errno of the failed change.
+  int error() const { return error_; }
+
  private:
-  std::filesystem::path back_;
+  std::string back_;
+  int error_ = 0;
 };
 
 }  // namespace
@@ -477,13 +464,14 @@ int RunInstallCheck(const std::vector<std::string>& args, std::ostream& out, std
   const std::string config_name = args.size() > 2 ? args[2] : "";
   std::vector<Finding> findings;
   std::string where;
-  try {
+  {
     InDirectory in(directory);
-    where = std::filesystem::current_path().string();
+    if (in.error() == 0) doorkit::CurrentDirectory(where);
+    if (in.error() != 0) {
+      err << "wrnboard: cannot check " << directory << ": " << std::strerror(in.error()) << "\n";
+      return 2;
+    }
     findings = CheckInstallation(config_name);
-  } catch (const std::filesystem::filesystem_error& e) {
-    err << "wrnboard: cannot check " << directory << ": " << e.code().message() << "\n";
-    return 2;
   }
   out << "Checking the door installation in " << where << "\n";
   size_t problems = 0;

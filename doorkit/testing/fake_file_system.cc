@@ -16,6 +16,8 @@ const char* CallName(FakeFileSystem::Call call) {
     case FakeFileSystem::Call::kClose: return "close";
     case FakeFileSystem::Call::kStat: return "stat";
     case FakeFileSystem::Call::kListDirectory: return "opendir";
+    case FakeFileSystem::Call::kUnlink: return "unlink";
+    case FakeFileSystem::Call::kChangeDirectory: return "chdir";
   }
   return "?";
 }
@@ -139,6 +141,26 @@ int FakeFileSystem::ListDirectory(const std::string& given, std::vector<std::str
   };
   for (const auto& [file, contents] : files_) add(file);
   for (const std::string& directory : directories_) add(directory);
+  return 0;
+}
+
+int FakeFileSystem::Unlink(const std::string& given) {
+  const std::string path = Absolute(given);
+  if (int error = Check(Call::kUnlink, path)) return -error;
+  if (directories_.count(path)) return -EISDIR;
+  return files_.erase(path) ? 0 : -ENOENT;
+}
+
+int FakeFileSystem::CurrentDirectory(std::string& path) {
+  path = current_directory_;
+  return 0;
+}
+
+int FakeFileSystem::ChangeDirectory(const std::string& given) {
+  const std::string path = Absolute(given);
+  if (int error = Check(Call::kChangeDirectory, path)) return -error;
+  if (!directories_.count(path)) return files_.count(path) ? -ENOTDIR : -ENOENT;
+  current_directory_ = path;
   return 0;
 }
 

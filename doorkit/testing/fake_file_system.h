@@ -18,7 +18,7 @@ namespace doorkit::testing {
 
 class FakeFileSystem final : public FileSystem {
  public:
-  enum class Call { kOpen, kRead, kWrite, kClose, kStat, kListDirectory };
+  enum class Call { kOpen, kRead, kWrite, kClose, kStat, kListDirectory, kUnlink, kChangeDirectory };
 
   FakeFileSystem();
 
@@ -28,6 +28,9 @@ class FakeFileSystem final : public FileSystem {
   int Close(int fd) override;
   int Stat(const std::string& path, EntryKind& kind) override;
   int ListDirectory(const std::string& path, std::vector<std::string>& names) override;
+  int Unlink(const std::string& path) override;
+  int CurrentDirectory(std::string& path) override;
+  int ChangeDirectory(const std::string& path) override;
 
   // The current directory that relative paths start from.
   const std::string& current_directory() const { return current_directory_; }

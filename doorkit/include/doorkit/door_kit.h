@@ -10,7 +10,9 @@
 #define DOORKIT_DOOR_KIT_H_
 
 #include <ctime>
+#include <functional>
 #include <string>
+#include <vector>
 
 namespace doorkit {
 
@@ -33,9 +35,24 @@ extern const std::string CrLf;
 // of the configuration file.
 void DoorInit(const std::string& command_line);
 
+// Lines the door adds to the DEBUG report, for what only it knows (the
+// files it would read); the hook runs when the report is written, after the
+// kit's own lines. A new hook replaces the one before; an empty one removes
+// it.
+void SetDebugReportHook(std::function<std::vector<std::string>()> hook);
+
+// Every %NAME% in `text` replaced by the environment variable NAME ("" when
+// it is not set), as the kit does for DOORFILE=; a lone % stays as it is.
+// The names that are not set are added to `unset` when it is given.
+std::string ExpandEnvironment(const std::string& text, std::vector<std::string>* unset = nullptr);
+
 // The text after NAME= in the first stored configuration line that holds it,
 // in any case; "" when none does. Not trimmed.
 std::string GetConfigVar(const std::string& name);
+
+// The caller's security level, for the local status line (the kit cannot
+// know it: it is in the board's user file).
+void SetCallerSecurityLevel(int level);
 
 // kTrue when the caller has ANSI graphics, else kFalse.
 int Ansi();

@@ -6,6 +6,7 @@
 #ifndef DOORKIT_FILE_NAMES_H_
 #define DOORKIT_FILE_NAMES_H_
 
+#include <ctime>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -38,6 +39,9 @@ std::optional<std::string> FirstConfigFile(const std::string& directory);
 int ReadWholeFile(const std::string& path, std::string& contents);
 
 // Appends `text` to the file, creating it when missing. Returns 0 or errno.
+// A file that this append created is removed again when the text could not
+// be written whole (a full disk), so a failure never leaves an empty or cut
+// file behind where there was none.
 int AppendToFile(const std::string& path, std::string_view text);
 
 // Appends `text` to the error file `name`, found without regard to case (or
@@ -45,6 +49,14 @@ int AppendToFile(const std::string& path, std::string_view text);
 // ("<program>: cannot append to <path>: <reason>"), since the log that
 // would say why is the file that failed. Returns 0 or errno.
 int AppendToErrorFile(const std::string& name, std::string_view text);
+
+// The current directory, and changing it (a tool that checks a door's
+// directory works in it, as the doors do). Return 0 or errno.
+int CurrentDirectory(std::string& path);
+int ChangeDirectory(const std::string& path);
+
+// The date and time as the error files carry them: "MM-DD-YYYY HH:MM:SS".
+std::string ErrorFileStamp(const std::tm& when);
 
 }  // namespace doorkit
 

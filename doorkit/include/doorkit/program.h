@@ -3,8 +3,10 @@
 // exits on the spot, and under test (a platform that does not own the
 // process) EndProgram throws DoorExit, which RunProgram or a test turns into
 // the exit code. Any other exception (a board data file that cannot be read
-// or written) ends the program with kRunTimeErrorExitCode and its message on
-// standard error.
+// or written) ends the program with kRunTimeErrorExitCode: its message is
+// appended to the error file with the date and time, the caller gets the
+// kit's closing line, and standard error gets the message unless it is the
+// caller's screen.
 //
 // Exiting without throwing also keeps a door's start quick: in a static
 // program the first exception thrown makes the unwinder sort every frame
