@@ -3,6 +3,7 @@
 
 #include <poll.h>
 #include <signal.h>
+#include <sys/ioctl.h>
 #include <termios.h>
 #include <time.h>
 #include <unistd.h>
@@ -106,6 +107,12 @@ bool FdChannel::Write(std::string_view bytes) {
     return false;  // EPIPE, EIO: the other side is gone
   }
   return true;
+}
+
+std::optional<WindowSize> FdChannel::CallerWindow() {
+  winsize size{};
+  if (ioctl(out_fd_, TIOCGWINSZ, &size) != 0 || size.ws_row == 0 || size.ws_col == 0) return std::nullopt;
+  return WindowSize{size.ws_row, size.ws_col};
 }
 
 bool FdChannel::HungUp() {

@@ -1,6 +1,8 @@
 // The kit's own files.
 #include "doorkit/kit_files.h"
 
+#include "doorkit/caller_terminal.h"
+
 #include <cstring>
 
 #include "doorkit/door_kit.h"
@@ -83,6 +85,8 @@ std::vector<std::string> DebugReport(const Session& session) {
       "  COMPORT=H ....... " + shown(kit.comport_h),
       "  IRQ= ............ " + shown(kit.irq),
   };
+  const std::vector<std::string> terminal = CallerTerminalReport(kit);
+  lines.insert(lines.end(), terminal.begin(), terminal.end());
   lines.insert(lines.end(), session.board_report.begin(), session.board_report.end());
   lines.push_back("  Stored lines .... " + std::to_string(session.config.stored_lines.size()));
   for (const std::string& line : session.config.stored_lines) lines.push_back("    " + line);

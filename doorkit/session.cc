@@ -9,6 +9,7 @@
 #include <limits>
 
 #include "doorkit/ansi_strip.h"
+#include "doorkit/caller_terminal.h"
 #include "doorkit/console_io.h"
 #include "doorkit/door_kit.h"
 #include "doorkit/file_names.h"
@@ -83,6 +84,12 @@ void Session::UseLine(std::unique_ptr<Channel> line) {
   } else {
     view_.reset();
   }
+}
+
+void Session::WrapLine(const std::function<std::unique_ptr<Channel>(Channel& line)>& wrap) {
+  wrapped_line_ = wrap(*line_);
+  line_ = wrapped_line_.get();
+  sources_[0].channel = line_;
 }
 
 void Session::SetLimits(int64_t seconds_left) {
@@ -263,6 +270,7 @@ void Session::PressAnyKey(std::string_view part) {
 }
 
 void Session::SendPaged(std::string_view caller_text, std::string_view part) {
+  const int page_lines = PageLinesFor(line_ ? line_->CallerWindow() : std::nullopt);
   int lines = 0;
   size_t start = 0;
   while (start < caller_text.size()) {
@@ -270,7 +278,7 @@ void Session::SendPaged(std::string_view caller_text, std::string_view part) {
     end = end == std::string_view::npos ? caller_text.size() : end + 1;
     Send(caller_text.substr(start, end - start));
     start = end;
-    if (++lines == kPageLines && start < caller_text.size()) {
+    if (++lines == page_lines && start < caller_text.size()) {
       PressAnyKey(part);
       lines = 0;
     }
@@ -343,6 +351,7 @@ void Session::End() {
   // after the caller on a line has gone.
   if (view_ && !console_lost_) view_->Leave();
   raw_terminal_.Restore();
+  wrapped_line_.reset();
   own_line_.reset();
 }
 

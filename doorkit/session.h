@@ -14,6 +14,7 @@
 #define DOORKIT_SESSION_H_
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -76,6 +77,9 @@ class Session {
   // Board mode: the caller is on `line`; a console that is a terminal shows
   // what the caller sees and its keyboard stays live.
   void UseLine(std::unique_ptr<Channel> line);
+  // Board mode: from now on the caller's line is what `wrap` makes of it (a
+  // character-set conversion over the line opened above).
+  void WrapLine(const std::function<std::unique_ptr<Channel>(Channel& line)>& wrap);
 
   // Starts the time limit (the smaller of the caller's time left and
   // MAXTIME=) and the keyboard limit, counted from the session's start. The
@@ -103,7 +107,8 @@ class Session {
   // "Press any key to continue: ", a key, the prompt erased.
   void PressAnyKey(std::string_view part);
 
-  // Sends text in the caller's form, stopping every kPageLines lines.
+  // Sends text in the caller's form, stopping every page: kPageLines lines,
+  // or two fewer than the rows the caller's line says its window has.
   void SendPaged(std::string_view caller_text, std::string_view part);
 
   // Sleeps whole seconds, reading nothing; a signal that ends the door, or
@@ -154,6 +159,7 @@ class Session {
   RawTerminal raw_terminal_;
   std::unique_ptr<TerminalView> view_;
   std::unique_ptr<Channel> own_line_;  // a socket or serial port
+  std::unique_ptr<Channel> wrapped_line_;  // over own_line_ or the console
   Channel* line_ = nullptr;            // board mode: the caller's channel
   std::vector<KeySource> sources_;     // the caller's first
   int64_t start_ms_ = 0;
