@@ -23,20 +23,24 @@ constexpr doorcommon::InstallCheck kChecks[] = {
     {6, CheckKind::kFileExists, "exclude.usr", "Error 6 - file 'EXCLUDE.USR' missing. "},
 };
 
-// A hand-off record whose caller is not in USERS.DAT would have another
-// user's (or no user's) saved pair applied to this session.
-constexpr int kCallerNotOnFile = 15;
+// Without DOORS.TMP there is nothing to apply the pair to, and a logon
+// goes on as usual; the line tells a sysop whose THISNODE names the wrong
+// node why every logon does nothing.
+constexpr int kHandoffMissing = 14;
 constexpr doorcommon::DoorError kCallerErrors[] = {
-    {kCallerNotOnFile, "Error 15 - caller's record in 'DOORS.TMP' is not in 'USERS.DAT'. "},
+    {kHandoffMissing, "Error 14 - file 'DOORS.TMP' missing. "},
+    doorcommon::kCallerNotOnFile,
 };
 
 }  // namespace
 
 const doorcommon::DoorIdentity kWrenmarsh = {"Wrenmarsh", "wrnms.hlp", "wrnms.err", kChecks, kCallerErrors};
 
-int16_t UsableOrFirst(const doorcommon::AreaFiles& files, const doorcommon::Caller& caller, int16_t saved) {
+std::optional<int16_t> NumberToApply(const doorcommon::AreaFiles& files, const doorcommon::Caller& caller,
+                                     int16_t saved) {
+  if (saved < 1) return std::nullopt;
   const doorcommon::AreaDefinition definition = doorcommon::ReadAreaDefinition(files, saved);
-  bool refused = !doorcommon::LevelAllows(caller.security_level, definition);
+  bool refused = !definition.on_file || !doorcommon::LevelAllows(caller.security_level, definition);
   if (definition.is_private == 1 && doorcommon::ReadAccess(files, caller.user_record, saved) == 0) refused = true;
   return refused ? 1 : saved;
 }
@@ -49,10 +53,12 @@ void RunWrenmarsh(const std::string& command_tail) {
   }
 
   const doorcommon::Caller caller = doorcommon::IdentifyCaller(directories);
-  // Without DOORS.TMP there is no session to apply the pair to, and the
-  // file is never made.
-  if (!caller.handoff_found) doorcommon::CommonExit(kWrenmarsh, 0);
-  if (!caller.user_on_file) doorcommon::CommonExit(kWrenmarsh, kCallerNotOnFile);
+  // The file is never made; the run still ends with 0, as a logon must go on.
+  if (!caller.handoff_found) {
+    doorcommon::LogError(kWrenmarsh, kHandoffMissing);
+    doorcommon::CommonExit(kWrenmarsh, 0);
+  }
+  if (!caller.user_on_file) doorcommon::CommonExit(kWrenmarsh, doorcommon::kCallerNotOnFile.number);
 
   const doorcommon::NameList excluded_names = doorcommon::LoadNameList("exclude.usr");
   const doorcommon::LevelList excluded_levels = doorcommon::LoadLevelList("exclude.sec");
@@ -65,13 +71,13 @@ void RunWrenmarsh(const std::string& command_tail) {
   const int16_t saved_conference = boarddata::UsersGetSavedConference();
   const int16_t saved_file_area = boarddata::UsersGetSavedFileArea();
   boarddata::UsersClose();
-  const int16_t file_area = UsableOrFirst(doorcommon::kFileAreaFiles, caller, saved_file_area);
-  const int16_t conference = UsableOrFirst(doorcommon::kConferenceFiles, caller, saved_conference);
+  const std::optional<int16_t> file_area = NumberToApply(doorcommon::kFileAreaFiles, caller, saved_file_area);
+  const std::optional<int16_t> conference = NumberToApply(doorcommon::kConferenceFiles, caller, saved_conference);
 
   boarddata::WorkDir = directories.this_node;
-  if (boarddata::DoorsTmpOpenRead() == 1) {
-    boarddata::DoorsTmpSetConference(conference);
-    boarddata::DoorsTmpSetFileArea(file_area);
+  if ((file_area || conference) && boarddata::DoorsTmpOpenRead() == 1) {
+    if (conference) boarddata::DoorsTmpSetConference(*conference);
+    if (file_area) boarddata::DoorsTmpSetFileArea(*file_area);
     boarddata::DoorsTmpWriteClose();
   }
   doorcommon::CommonExit(kWrenmarsh, 0);

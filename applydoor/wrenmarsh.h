@@ -6,6 +6,7 @@
 #define APPLYDOOR_WRENMARSH_H_
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "doorcommon/area_files.h"
@@ -21,8 +22,12 @@ extern const doorcommon::DoorIdentity kWrenmarsh;
 
 // The number to make current: the saved one when the caller may use it,
 // else 1. Both the level test and, for a private one, the access test run
-// whatever the other found; number 1 itself is never tested.
-int16_t UsableOrFirst(const doorcommon::AreaFiles& files, const doorcommon::Caller& caller, int16_t saved);
+// whatever the other found; number 1 itself is never tested. A saved number
+// beyond the last record names an area the sysop removed, which nobody may
+// use: 1. A saved number below 1 means nothing was saved (a caller who never
+// used Wrenfield has 0): nullopt, and the board's current value stays.
+std::optional<int16_t> NumberToApply(const doorcommon::AreaFiles& files, const doorcommon::Caller& caller,
+                                     int16_t saved);
 
 }  // namespace applydoor
 

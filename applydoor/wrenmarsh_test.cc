@@ -8,7 +8,6 @@
 
 #include "boarddata/reset_for_testing.h"
 #include "doorcommon/testing/board_builder.h"
-#include "doorkit/session.h"
 #include "doorkit/testing/kit_fixture.h"
 
 namespace applydoor {
@@ -16,7 +15,7 @@ namespace {
 
 using doorcommon::testing::BoardBuilder;
 
-class WrenmarshTest : public doorkit::testing::KitFixture {
+class WrenmarshTest : public doorkit::testing::DiskKitFixture {
  protected:
   // The board of the save door's tests: areas 1 open, 2 needs 50 or 100,
   // 3 private needing 10 or 200, 4 needs 300 or 20, 5 private and open,
@@ -24,7 +23,7 @@ class WrenmarshTest : public doorkit::testing::KitFixture {
   // private. JO CALLER (user 2, level 20) may use areas 5 and 6 and
   // conference 3.
   void SetUp() override {
-    KitFixture::SetUp();
+    DiskKitFixture::SetUp();
     boarddata::ResetAllUnitsForTesting();
     fake_.clock.SetWallClock(1996, 1, 31, 23, 59, 59);
     WriteFile("exclude.usr", "TWIT USER\r\n");
@@ -48,13 +47,13 @@ class WrenmarshTest : public doorkit::testing::KitFixture {
   }
   void TearDown() override {
     boarddata::ResetAllUnitsForTesting();
-    KitFixture::TearDown();
+    DiskKitFixture::TearDown();
   }
   void Configure(const std::string& lines) { WriteFile("door.cfg", "SYSOPF=Sam\r\nSYSOPL=Sysop\r\n" + lines); }
   int RunDoor() {
     fake_.console.EndInput();  // the door never asks for anything
     const int code = Run([] { RunWrenmarsh("NONE"); });
-    doorkit::DiscardSession();
+    EndSession();
     boarddata::ResetAllUnitsForTesting();
     return code;
   }
@@ -73,8 +72,13 @@ TEST_F(WrenmarshTest, SavedPairBecomesCurrentWhereTheCallerMayUseIt) {
       {5, 4, 5, 1, "private area with access; private conference without"},
       {6, 1, 1, 1, "access does not help below both levels"},
       {1, 1, 1, 1, "number 1"},
-      {0, 0, 0, 0, "below 1 reads no record and passes"},
-      {99, 99, 99, 99, "beyond the last record reads empty and passes"},
+      {0, 0, 9, 9, "never saved: the board's current pair stays"},
+      {0, 3, 9, 3, "judged on their own: area left alone, conference applied"},
+      {4, -5, 4, 9, "a negative conference is nothing saved"},
+      {-1, 2, 9, 1, "nothing saved beside a refused conference"},
+      {99, -5, 1, 9, "an area the sysop removed falls back; the conference stays"},
+      {7, 5, 1, 1, "one past the last record of each"},
+      {99, 99, 1, 1, "beyond the last record"},
   };
   for (const Case& c : cases) {
     board_->SetSavedPair(2, c.saved_area, c.saved_conference);
@@ -120,6 +124,26 @@ TEST_F(WrenmarshTest, ChecksInTheirOrderWithTheirLines) {
   }
 }
 
+TEST_F(WrenmarshTest, DotAndDotDotFailTheDirectoryCheck) {
+  struct Case { std::string main_node, this_node; int code; };
+  const Case cases[] = {
+      {".", dir() + "/node1", 3},
+      {dir() + "/main/..", dir() + "/node1", 3},
+      {dir() + "/main", "..", 4},
+      {dir() + "/main", dir() + "/node1/.", 4},
+      {dir() + "/main/", dir() + "/node1/", 0},
+  };
+  for (const Case& c : cases) {
+    Configure("MAINNODE=" + c.main_node + "\r\nTHISNODE=" + c.this_node + "\r\n");
+    const std::string before = Handoff();
+    EXPECT_EQ(RunDoor(), c.code) << c.main_node << " " << c.this_node;
+    if (c.code != 0) {
+      EXPECT_EQ(Handoff(), before);
+    }
+    std::remove("wrnms.err");
+  }
+}
+
 TEST_F(WrenmarshTest, NeedsNoScreenFiles) {
   board_->SetSavedPair(2, 4, 3);
   EXPECT_EQ(RunDoor(), 0);
@@ -150,11 +174,17 @@ TEST_F(WrenmarshTest, BlankLevelLineLeavesLevelZeroCallersUntouched) {
   EXPECT_EQ(Handoff(), before);
 }
 
-TEST_F(WrenmarshTest, MissingHandoffEndsWithZeroAndIsNeverCreated) {
+TEST_F(WrenmarshTest, MissingHandoffIsLoggedEndsWithZeroAndIsNeverCreated) {
   std::remove((dir() + "/node1/NWORK/DOORS.TMP").c_str());
+  const std::string users = board_->MainFile("MWORK/USERS.DAT");
   EXPECT_EQ(RunDoor(), 0);
   EXPECT_FALSE(FileExists("node1/NWORK/DOORS.TMP"));
-  EXPECT_FALSE(FileExists("wrnms.err"));
+  EXPECT_EQ(board_->MainFile("MWORK/USERS.DAT"), users);
+  EXPECT_EQ(ErrorFile(), "Error 14 - file 'DOORS.TMP' missing. 01-31-1996 23:59:59\r\n");
+  // A second logon adds its own line below the first.
+  EXPECT_EQ(RunDoor(), 0);
+  EXPECT_EQ(ErrorFile(), "Error 14 - file 'DOORS.TMP' missing. 01-31-1996 23:59:59\r\n"
+                         "Error 14 - file 'DOORS.TMP' missing. 01-31-1996 23:59:59\r\n");
 }
 
 TEST_F(WrenmarshTest, CallerNotInTheUserFileIsReportedAndNothingApplied) {

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <fstream>
+#include <regex>
 
 #include "doorcommon/testing/sample_installation.h"
 #include "doorkit/testing/pty_runner.h"
@@ -40,6 +42,71 @@ TEST_F(WrnmsTerminalTest, FallsBackToOneForWhatTheCallerLost) {
   EXPECT_EQ(Run({"NONE"}), 0);
   EXPECT_EQ(HandoffField(2), 1);
   EXPECT_EQ(HandoffField(4), 1);
+}
+
+// Saved numbers that name no record, as a new caller or a removed area
+// leaves them: below 1 leaves the board's current value as it wrote it,
+// beyond the last record (6 areas, 5 conferences) becomes 1, each on its own.
+TEST_F(WrnmsTerminalTest, SavedNumbersThatNameNoRecord) {
+  struct Case { int16_t saved_area, saved_conference, area, conference; };
+  const Case cases[] = {{0, 0, 5, 5}, {0, 3, 5, 3}, {99, -5, 1, 5}, {7, 6, 1, 1}};
+  const std::string main = "set '" + root_ + "/board/main' USERS.DAT 2 ";
+  const std::string node = "set '" + root_ + "/board/node1' DOORS.TMP ";
+  for (const Case& c : cases) {
+    Wrnboard(main + "SavedFileArea " + std::to_string(c.saved_area));
+    Wrnboard(main + "SavedConference " + std::to_string(c.saved_conference));
+    Wrnboard(node + "CurrentFileArea 5");  // as the board set them at this logon
+    Wrnboard(node + "CurrentConference 5");
+    const std::string before = Read("board/node1/NWORK/DOORS.TMP");
+    EXPECT_EQ(Run({"NONE"}), 0);
+    EXPECT_EQ(HandoffField(2), c.area) << c.saved_area << "/" << c.saved_conference;
+    EXPECT_EQ(HandoffField(4), c.conference) << c.saved_area << "/" << c.saved_conference;
+    const std::string after = Read("board/node1/NWORK/DOORS.TMP");
+    EXPECT_EQ(after.substr(0, 2) + after.substr(6), before.substr(0, 2) + before.substr(6));
+    EXPECT_EQ(Read("door/wrnms.err"), "");
+  }
+}
+
+TEST_F(WrnmsTerminalTest, MissingHandoffIsLoggedAndTheLogonGoesOn) {
+  std::remove((root_ + "/board/node1/NWORK/DOORS.TMP").c_str());
+  EXPECT_EQ(Run({"NONE"}), 0);
+  EXPECT_TRUE(std::regex_match(Read("door/wrnms.err"),
+                               std::regex("Error 14 - file 'DOORS\\.TMP' missing\\. "
+                                          "[01][0-9]-[0-3][0-9]-[0-9]{4} [0-2][0-9]:[0-5][0-9]:[0-5][0-9]\r\n")))
+      << Read("door/wrnms.err");
+  EXPECT_EQ(Read("board/node1/NWORK/DOORS.TMP"), "");  // never made
+}
+
+// Lists saved by a Linux editor, LF alone at each line's end, ban as the
+// DOS ones do: the sample caller's saved pair (4 and 4) is not applied.
+TEST_F(WrnmsTerminalTest, ListsWithLinuxLineEndsTurnTheCallerAway) {
+  struct Case { const char* file; const char* text; };
+  const Case cases[] = {
+      {"exclude.usr", "TWIT USER\nGUEST\nAda Reed\n"},
+      {"exclude.sec", "0\n5\n20\n"},
+  };
+  const std::string sample_names = Read("door/exclude.usr");
+  for (const Case& c : cases) {
+    std::ofstream(root_ + "/door/exclude.usr", std::ios::binary) << sample_names;
+    std::ofstream(root_ + "/door/" + c.file, std::ios::binary) << c.text;
+    const std::string before = Read("board/node1/NWORK/DOORS.TMP");
+    EXPECT_EQ(Run({"NONE"}), 0) << c.file;
+    EXPECT_EQ(Read("board/node1/NWORK/DOORS.TMP"), before) << c.file;
+    EXPECT_EQ(Read("door/wrnms.err"), "");
+  }
+}
+
+TEST_F(WrnmsTerminalTest, DotAsMainNodeIsInvalid) {
+  for (const char* value : {".", "../board/main/..", "../board/main/."}) {
+    std::ofstream(root_ + "/door/DOOR.CFG", std::ios::binary)
+        << "MAINNODE=" << value << "\r\nTHISNODE=../board/node1\r\n";
+    const std::string before = Read("board/node1/NWORK/DOORS.TMP");
+    EXPECT_EQ(Run({"NONE"}), 3) << value;
+    EXPECT_TRUE(Read("door/wrnms.err").starts_with("Error 3 - variable 'MAINNODE' invalid in configuration file. "))
+        << Read("door/wrnms.err");
+    EXPECT_EQ(Read("board/node1/NWORK/DOORS.TMP"), before);
+    std::remove((root_ + "/door/wrnms.err").c_str());
+  }
 }
 
 TEST_F(WrnmsTerminalTest, InstallationErrorIsLogged) {

@@ -1,16 +1,50 @@
-# door_module(<name> [DEPENDS <libs>...] [TEST_DEPENDS <libs>...])
+# Include scopes. A module's headers are reached as "<dir>/<file>.h" (the
+# module's directory below the project's), and only by targets that link the
+# module: each module gets an include view of its own,
+# <build>/include/<name>/<dir>, a link to its source directory. A layer that
+# includes a header of a module it does not link fails to compile.
+#
+# A module with PUBLIC_HEADERS <subdir> shows only the headers under
+# <subdir> (e.g. doorkit/include/doorkit/*.h) to the modules above it; the
+# rest of its headers are private. Its own sources, its tests and any target
+# that links <name>_internal (an INTERFACE target: test helpers, fuzzers)
+# see those private headers too.
+function(door_include_view name out_dir)
+  file(RELATIVE_PATH relative ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
+  set(view ${CMAKE_BINARY_DIR}/include/${name})
+  get_filename_component(parent ${view}/${relative} DIRECTORY)
+  file(MAKE_DIRECTORY ${parent})
+  if(NOT IS_SYMLINK ${view}/${relative})
+    file(CREATE_LINK ${CMAKE_CURRENT_SOURCE_DIR} ${view}/${relative} SYMBOLIC)
+  endif()
+  set(${out_dir} ${view} PARENT_SCOPE)
+endfunction()
+
+# door_module(<name> [DEPENDS <libs>...] [PRIVATE_DEPENDS <libs>...]
+#             [TEST_DEPENDS <libs>...] [PUBLIC_HEADERS <subdir>])
 #
 # Builds every *.cc of the calling directory (except *_test.cc and main.cc)
 # into the static library <name>, and every *_test.cc into one test program
 # <name>_tests registered with CTest. New files are picked up on the next
 # build without editing any CMakeLists.
 function(door_module name)
-  cmake_parse_arguments(ARG "" "" "DEPENDS;TEST_DEPENDS" ${ARGN})
+  cmake_parse_arguments(ARG "" "PUBLIC_HEADERS" "DEPENDS;PRIVATE_DEPENDS;TEST_DEPENDS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cc)
   list(FILTER sources EXCLUDE REGEX "(_test|/main)\\.cc$")
   add_library(${name} STATIC ${sources})
-  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
-  target_link_libraries(${name} PUBLIC ${ARG_DEPENDS})
+  door_include_view(${name} view)
+  if(ARG_PUBLIC_HEADERS)
+    target_include_directories(${name} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}/${ARG_PUBLIC_HEADERS}
+                               PRIVATE ${view})
+    add_library(${name}_internal INTERFACE)
+    target_include_directories(${name}_internal INTERFACE ${view})
+    target_link_libraries(${name}_internal INTERFACE ${name})
+    set(internal ${name}_internal)
+  else()
+    target_include_directories(${name} PUBLIC ${view})
+    set(internal "")
+  endif()
+  target_link_libraries(${name} PUBLIC ${ARG_DEPENDS} PRIVATE ${ARG_PRIVATE_DEPENDS})
 
   if(DOORS_TESTS)
     file(GLOB tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_test.cc)
@@ -18,7 +52,7 @@ function(door_module name)
       add_executable(${name}_tests ${tests})
       set_target_properties(${name}_tests PROPERTIES
                             RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
-      target_link_libraries(${name}_tests PRIVATE ${name} ${ARG_TEST_DEPENDS}
+      target_link_libraries(${name}_tests PRIVATE ${name} ${internal} ${ARG_PRIVATE_DEPENDS} ${ARG_TEST_DEPENDS}
                             GTest::gtest GTest::gmock GTest::gtest_main)
       target_compile_definitions(${name}_tests PRIVATE
         DOORS_SOURCE_DIR="${PROJECT_SOURCE_DIR}"

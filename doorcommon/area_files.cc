@@ -27,6 +27,7 @@ const AreaFiles kConferenceFiles = {
 AreaDefinition ReadAreaDefinition(const AreaFiles& files, int16_t n) {
   files.open_read(n);
   AreaDefinition definition;
+  definition.on_file = n >= 1 && n <= files.count();
   definition.security_level1 = files.security_level1();
   definition.security_level2 = files.security_level2();
   definition.is_private = files.is_private();

@@ -33,6 +33,7 @@ extern const AreaFiles kFileAreaFiles;
 extern const AreaFiles kConferenceFiles;
 
 struct AreaDefinition {
+  bool on_file = false;  // record n lies inside the definition file
   int16_t security_level1 = 0;
   int16_t security_level2 = 0;
   int is_private = 0;

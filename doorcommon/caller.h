@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 
+#include "doorcommon/door_identity.h"
 #include "doorcommon/exclusion_lists.h"
 #include "doorcommon/work_directories.h"
 
@@ -26,6 +27,12 @@ struct Caller {
 
 // Reads DOORS.TMP below THISNODE, then the user record below MAINNODE.
 Caller IdentifyCaller(const WorkDirectories& directories);
+
+// Both doors refuse a caller whose record number names no user: their
+// changes would land in no user's record, in another user's (65537 cut to
+// 16 bits is user 1), or in a new record past the end of USERS.DAT.
+inline constexpr DoorError kCallerNotOnFile = {
+    15, "Error 15 - caller's record in 'DOORS.TMP' is not in 'USERS.DAT'. "};
 
 enum class Exclusion { kNone, kName, kLevel };
 

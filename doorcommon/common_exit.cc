@@ -2,7 +2,6 @@
 #include "doorcommon/common_exit.h"
 
 #include <cstdio>
-#include <cstring>
 
 #include "doorkit/door_kit.h"
 #include "doorkit/file_names.h"
@@ -16,18 +15,16 @@ std::string ErrorStamp(const std::tm& when) {
   return stamp;
 }
 
+void LogError(const DoorIdentity& door, int error_number) {
+  const std::string line =
+      std::string(MessageForError(door, error_number)) + ErrorStamp(doorkit::LocalTimeNow()) + "\r\n";
+  // When the log cannot be written the exit code still tells the board,
+  // and the sysop learns why the log is missing from standard error.
+  doorkit::AppendToErrorFile(std::string(door.error_file), line);
+}
+
 void CommonExit(const DoorIdentity& door, int error_number) {
-  if (error_number != 0) {
-    const std::string line = std::string(MessageForError(door, error_number)) +
-                             ErrorStamp(doorkit::LocalTimeNow()) + "\r\n";
-    const std::string path = doorkit::PathForName(std::string(door.error_file));
-    if (int error = doorkit::AppendToFile(path, line)) {
-      // The exit code still tells the board; the sysop learns why the log
-      // is missing from standard error.
-      std::fprintf(stderr, "%.*s: cannot append to %s: %s\n", static_cast<int>(door.program_name.size()),
-                   door.program_name.data(), path.c_str(), std::strerror(error));
-    }
-  }
+  if (error_number != 0) LogError(door, error_number);
   doorkit::ExitDoor(error_number);
 }
 

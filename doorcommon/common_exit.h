@@ -15,6 +15,12 @@ namespace doorcommon {
 // "MM-DD-YYYY HH:MM:SS".
 std::string ErrorStamp(const std::tm& when);
 
+// Appends the door's line for `error_number` to its error file, for an
+// error that is worth the sysop's notice although the door goes on or ends
+// with another code. A file that cannot be appended to is told on standard
+// error.
+void LogError(const DoorIdentity& door, int error_number);
+
 [[noreturn]] void CommonExit(const DoorIdentity& door, int error_number);
 
 }  // namespace doorcommon

@@ -1,5 +1,7 @@
-// Reading DOS text.
+// Reading text lines.
 #include "doorcommon/dos_text.h"
+
+#include <algorithm>
 
 namespace doorcommon {
 
@@ -14,12 +16,11 @@ std::vector<std::string> ReadDosLines(std::string_view text, size_t count) {
   if (eof != std::string_view::npos) text = text.substr(0, eof);
   std::vector<std::string> lines;
   while (lines.size() < count && !text.empty()) {
-    const size_t cr = text.find('\r');
-    const size_t end = cr == std::string_view::npos ? text.size() : cr;
-    lines.push_back(TrimCrLf(text.substr(0, end)));
-    size_t next = end == text.size() ? end : end + 1;
-    if (next < text.size() && text[next] == '\n') ++next;
-    text.remove_prefix(next);
+    const size_t end = std::min(text.find_first_of("\r\n"), text.size());
+    lines.emplace_back(text.substr(0, end));
+    if (end == text.size()) break;
+    const bool cr_lf = text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n';
+    text.remove_prefix(end + (cr_lf ? 2 : 1));
   }
   lines.resize(count);
   return lines;

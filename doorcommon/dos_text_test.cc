@@ -7,19 +7,22 @@ namespace {
 
 using Lines = std::vector<std::string>;
 
-TEST(ReadDosLines, LinesEndAtCarriageReturn) {
+TEST(ReadDosLines, LinesEndAtCrLfCrOrLf) {
   struct Case { std::string text; Lines lines; };
   const Case cases[] = {
       {"A\r\nB\r\nC\r\n", {"A", "B", "C", ""}},
       {"A\rB\r", {"A", "B", "", ""}},
-      {"A\nB\nC\n", {"A\nB\nC", "", "", ""}},         // LF alone ends no line
-      {"A\n\nB\r\nC", {"A\n\nB", "C", "", ""}},
-      {"\nA\n\r\n", {"A", "", "", ""}},              // CR and LF trimmed from both ends
-      {" A \r\n\tB\r\n", {" A ", "\tB", "", ""}},     // blanks stay
-      {"A\r\n\x1A" "B\r\n", {"A", "", "", ""}},      // ^Z ends the file
+      {"A\nB\nC\n", {"A", "B", "C", ""}},            // as nano and vim write it
+      {"A\nB\nC", {"A", "B", "C", ""}},               // no line end after the last line
+      {"A\n\nB\r\nC", {"A", "", "B", "C"}},         // an empty line between lone LFs
+      {"A\n\rB", {"A", "", "B", ""}},                // LF then CR is two line ends
       {"A\r\r\nB", {"A", "", "B", ""}},
+      {"\nA\r\n", {"", "A", "", ""}},                // a leading line end is an empty first line
+      {" A \r\n\tB\n", {" A ", "\tB", "", ""}},      // blanks stay
+      {"A\n\x1A" "B\n", {"A", "", "", ""}},          // ^Z ends the file
+      {"A\x1A\nB", {"A", "", "", ""}},
       {"", {"", "", "", ""}},
-      {"1\r\n2\r\n3\r\n4\r\n5\r\n6\r\n", {"1", "2", "3", "4"}},  // lines after the last slot ignored
+      {"1\n2\r\n3\r4\n5\n6\n", {"1", "2", "3", "4"}},  // lines after the last slot ignored
   };
   for (const Case& c : cases) {
     EXPECT_EQ(ReadDosLines(c.text, 4), c.lines) << c.text;

@@ -1,5 +1,6 @@
 // The two exclusion lists of a door: user names (exclude.usr, 20 slots) and
-// security levels (exclude.sec, 10 slots), read as DOS text.
+// security levels (exclude.sec, 10 slots), one a line; a line ends at CR LF,
+// CR or LF, so a list edited on Linux bans as one written on DOS does.
 #ifndef DOORCOMMON_EXCLUSION_LISTS_H_
 #define DOORCOMMON_EXCLUSION_LISTS_H_
 

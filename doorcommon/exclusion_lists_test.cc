@@ -50,5 +50,37 @@ TEST(LevelList, EmptyOrWordyLineExcludesLevelZero) {
   }
 }
 
+// The same lists saved with DOS, Linux and old Mac line ends fill the same
+// slots, in order; a list edited on Linux bans as the DOS one does.
+TEST(ExclusionLists, EveryLineEndFillsTheSameSlots) {
+  for (const std::string end : {"\r\n", "\n", "\r"}) {
+    std::string names;
+    for (int i = 1; i <= 21; ++i) names += "USER " + std::to_string(i) + end;
+    const NameList name_list = NameListFromText("Ada Reed" + end + names);
+    EXPECT_EQ(name_list.slots[0], "Ada Reed");
+    for (size_t i = 1; i < kNameSlots; ++i) EXPECT_EQ(name_list.slots[i], "USER " + std::to_string(i));
+    EXPECT_FALSE(name_list.Contains("USER 20"));  // the 21st line
+    EXPECT_TRUE(name_list.Contains("Ada Reed"));
+
+    const LevelList level_list = LevelListFromText("20" + end + "7 twits" + end + end + "3" + end);
+    const char* const texts[] = {"20", "7 twits", "", "3", "", "", "", "", "", ""};
+    for (size_t i = 0; i < kLevelSlots; ++i) EXPECT_EQ(level_list.slots[i].text, texts[i]);
+    EXPECT_TRUE(level_list.Contains(20));
+    EXPECT_TRUE(level_list.Contains(7));
+    EXPECT_TRUE(level_list.Contains(3));
+    EXPECT_TRUE(level_list.Contains(0));  // the empty line and the missing ones
+    EXPECT_FALSE(level_list.Contains(73));
+  }
+}
+
+TEST(ExclusionLists, ShortLinuxFileLeavesEmptySlots) {
+  const NameList names = NameListFromText("Ada Reed\nTWIT\n");
+  EXPECT_EQ(names.slots[2], "");
+  EXPECT_EQ(names.slots[kNameSlots - 1], "");
+  const LevelList levels = LevelListFromText("20\n");
+  EXPECT_EQ(levels.slots[1].text, "");
+  EXPECT_EQ(levels.slots[1].level, 0);
+}
+
 }  // namespace
 }  // namespace doorcommon

@@ -37,6 +37,10 @@ WorkDirectories ReadWorkDirectories() {
 bool DirectoryCheckPasses(const std::string& value) {
   if (value.empty()) return false;
   if (value.back() == '/') return HoldsAnEntry(value);
+  // A search for "." or ".." yields only that entry itself, never one
+  // besides them, so such a value names no usable directory.
+  const std::string_view last = std::string_view(value).substr(value.rfind('/') + 1);
+  if (last == "." || last == "..") return false;
   const doorkit::EntryKind kind = doorkit::KindOf(value);
   return kind == doorkit::EntryKind::kDirectory || kind == doorkit::EntryKind::kFile;
 }

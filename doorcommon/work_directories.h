@@ -17,10 +17,11 @@ struct WorkDirectories {
 // GetConfigVar("MAINNODE"), then GetConfigVar("THISNODE"), each trimmed.
 WorkDirectories ReadWorkDirectories();
 
-// Whether a configured directory value may be used: an existing directory
-// or ordinary file passes; a value ending in "/" names the entries of that
-// directory and passes only when it holds an entry besides . and ..; an
-// empty value fails.
+// Whether a configured directory value may be used, as a directory search
+// for it would find an entry other than . and ..: an existing directory or
+// ordinary file passes; a value whose last component is . or .. fails; a
+// value ending in "/" names the entries of that directory and passes only
+// when it holds an entry besides . and ..; an empty value fails.
 bool DirectoryCheckPasses(const std::string& value);
 
 }  // namespace doorcommon

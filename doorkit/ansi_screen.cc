@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <string_view>
 
+#include "doorkit/ansi_facts.h"
+
 namespace doorkit {
 namespace {
 
@@ -14,7 +16,6 @@ constexpr unsigned char kTab = 0x09;
 constexpr unsigned char kLineFeed = 0x0A;
 constexpr unsigned char kFormFeed = 0x0C;
 constexpr unsigned char kCarriageReturn = 0x0D;
-constexpr unsigned char kShiftOut = 0x0E;  // ends a music string
 constexpr unsigned char kEsc = 0x1B;
 
 // Large enough for any real count or position, small enough that adding two
@@ -23,20 +24,6 @@ constexpr int kMaxParameterValue = 65535;
 
 constexpr int kTabWidth = 8;
 
-// ANSI colour numbers (30 + n, 40 + n) and PC colour indexes run in different
-// orders; this table maps either way, being its own inverse.
-constexpr int kPcColourOfAnsi[8] = {0, 4, 2, 6, 1, 5, 3, 7};
-
-// Characters of the music language: notes, lengths, octaves, tempo and
-// style commands in either case, digits and a few marks.
-bool IsMusicByte(unsigned char byte) {
-  constexpr std::string_view kLetters = "ABCDEFGLMNOPST";
-  constexpr std::string_view kMarks = ".-+#<> ";
-  if (byte >= '0' && byte <= '9') return true;
-  if (byte >= 'a' && byte <= 'z') byte = static_cast<unsigned char>(byte - 'a' + 'A');
-  char c = static_cast<char>(byte);
-  return kLetters.find(c) != std::string_view::npos || kMarks.find(c) != std::string_view::npos;
-}
 
 }  // namespace
 
@@ -232,11 +219,11 @@ void AnsiScreen::String(unsigned char byte) {
 }
 
 void AnsiScreen::Music(unsigned char byte) {
-  if (byte == kShiftOut) {
+  if (byte == kMusicEnd) {
     state_ = State::kInText;
     return;
   }
-  if (IsMusicByte(byte) && music_length_ < kMaxMusicLength) {
+  if (IsMusicByte(byte) && music_length_ < static_cast<int>(kMaxMusicBytes)) {
     music_[static_cast<std::size_t>(music_length_++)] = byte;
     return;
   }
@@ -338,9 +325,9 @@ void AnsiScreen::SelectGraphicRendition() {
   for (int i = 0; i < count; ++i) {
     int p = Parameter(i, 0);
     if (p >= 30 && p <= 37) {
-      pen_.foreground = kPcColourOfAnsi[p - 30];
+      pen_.foreground = kAnsiColourOrder[p - 30];
     } else if (p >= 40 && p <= 47) {
-      pen_.background = kPcColourOfAnsi[p - 40];
+      pen_.background = kAnsiColourOrder[p - 40];
     } else {
       switch (p) {
         case 0: pen_ = Pen{}; break;

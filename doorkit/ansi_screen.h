@@ -14,6 +14,8 @@
 #include <string_view>
 #include <vector>
 
+#include "doorkit/ansi_facts.h"
+
 namespace doorkit {
 
 // One character cell: the CP437 byte shown there and its PC attribute
@@ -98,7 +100,6 @@ class AnsiScreen {
   };
 
   static constexpr int kMaxParameters = 16;
-  static constexpr int kMaxMusicLength = 1024;
 
   void Consume(unsigned char byte);
   void Ground(unsigned char byte);
@@ -172,7 +173,7 @@ class AnsiScreen {
   bool string_ends_at_bell_ = false;
   unsigned char music_introducer_ = 0;
   int music_length_ = 0;
-  std::array<unsigned char, kMaxMusicLength> music_{};
+  std::array<unsigned char, kMaxMusicBytes> music_{};
 };
 
 }  // namespace doorkit

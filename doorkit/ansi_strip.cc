@@ -6,12 +6,14 @@
 
 #include <cstddef>
 
+#include "doorkit/ansi_facts.h"
+
 namespace doorkit {
 namespace {
 
 constexpr unsigned char kEscape = 0x1B;
 constexpr unsigned char kBell = 0x07;
-constexpr unsigned char kShiftOut = 0x0E;  // also ends a music string
+constexpr unsigned char kShiftOut = kMusicEnd;  // SO, which also ends a music string
 constexpr unsigned char kShiftIn = 0x0F;
 
 // Longest escape or control sequence, ESC and final byte included; real ones
@@ -19,8 +21,6 @@ constexpr unsigned char kShiftIn = 0x0F;
 constexpr std::size_t kMaxSequenceBytes = 64;
 // Strings legitimately run longer (titles, terminal-specific commands).
 constexpr std::size_t kMaxStringBytes = 4096;
-// Longest music string looked for after a music introducer.
-constexpr std::size_t kMaxMusicBytes = 1024;
 
 unsigned char ByteAt(std::string_view text, std::size_t i) {
   return static_cast<unsigned char>(text[i]);
@@ -41,37 +41,12 @@ bool IsCommandStringByte(unsigned char b) {
   return (b >= 0x08 && b <= 0x0D) || (b >= 0x20 && b <= 0x7E);
 }
 
-bool IsMusicByte(unsigned char b) {
-  if (b >= '0' && b <= '9') return true;
-  switch (b | 0x20) {  // letters in either case
-    case 'a': case 'b': case 'c': case 'd': case 'e': case 'f': case 'g':
-    case 'l': case 'm': case 'n': case 'o': case 'p': case 's': case 't':
-      return true;
-    default:
-      break;
-  }
-  switch (b) {
-    case '.': case '-': case '+': case '#': case '<': case '>': case ' ':
-      return true;
-    default:
-      return false;
-  }
-}
-
-// ESC [ M (only without parameters: ESC [ 2 M is a real Delete Line), ESC [ N
-// and ESC [ | can start a music string.
-bool IntroducesMusic(unsigned char final_byte, bool has_parameters, bool has_intermediates) {
-  if (has_intermediates) return false;
-  if (final_byte == 'M') return !has_parameters;
-  return final_byte == 'N' || final_byte == '|';
-}
-
 // Length of the music string at `from`, its 0x0E included, or 0 when the
 // bytes there are not music.
 std::size_t MusicLength(std::string_view text, std::size_t from) {
   for (std::size_t i = from; i < text.size() && i - from <= kMaxMusicBytes; ++i) {
     const unsigned char b = ByteAt(text, i);
-    if (b == kShiftOut) return i - from + 1;
+    if (b == kMusicEnd) return i - from + 1;
     if (!IsMusicByte(b)) return 0;
   }
   return 0;

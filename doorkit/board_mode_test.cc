@@ -5,9 +5,11 @@
 
 #include <cerrno>
 
+#include "doorkit/active_session.h"
 #include "doorkit/door_kit.h"
 #include "doorkit/key_decoder.h"
 #include "doorkit/session.h"
+#include "doorkit/testing/fake_file_system.h"
 #include "doorkit/testing/fake_line.h"
 #include "doorkit/testing/kit_fixture.h"
 
@@ -127,10 +129,9 @@ TEST_F(BoardModeTest, MaxTimeAndTheCallersTimeTheSmallerCounts) {
 TEST_F(BoardModeTest, DropFileFoundWithoutRegardToCaseAndFromTheEnvironment) {
   MakeDirectory("Node7");
   WriteFile("Node7/Door.Sys", DoorSys("COM1:", "30", "GR", "Case Blind"));
-  setenv("WREN_TEST_NODE", "NODE7", 1);
+  fake_.SetEnvironment("WREN_TEST_NODE", "NODE7");
   WriteFile("door.cfg", std::string(kConfig) + "DOORFILE=" + dir() + "/%WREN_TEST_NODE%/DOOR.SYS\r\n");
   DoorInit("DOOR.CFG");
-  unsetenv("WREN_TEST_NODE");
   EXPECT_EQ(session().caller_name, "Case Blind");
 }
 
@@ -147,7 +148,7 @@ TEST_F(BoardModeTest, UsersSysReadsThePcboardSysBesideIt) {
   EXPECT_EQ(session().TimeLimitSeconds(), 1200);
   DiscardSession();
 
-  std::remove((dir() + "/PCBOARD.SYS").c_str());
+  fake_.files().Remove("PCBOARD.SYS");
   EXPECT_EQ(RunBoard("USERS.SYS", "x"), 2);
   EXPECT_EQ(ErrorFile(), "Error # 2 occured within the DoorInit SUB.\r\n      * " + dir() +
                              "/PCBOARD.SYS file not found.\r\n");
@@ -411,6 +412,32 @@ TEST_F(BoardModeTest, TheSysopsKeyboardGoingAwayLeavesTheCallerOn) {
   std::string key;
   while (key.empty()) key = GetKey();
   EXPECT_EQ(key, "z");
+}
+
+// One wait watches the caller's line and the sysop's keyboard at once: each
+// key is taken when it arrives, whichever source it comes from.
+TEST_F(BoardModeTest, KeysFromTheLineAndTheKeyboardComeInTheOrderTheyArrive) {
+  UseConsole(true);
+  lines().AddSocket(4);
+  StartBoard("door32.sys", Door32Sys(2, 4, 1));
+  line().caller().TypeAfter(5000, "c");
+  fake_.console.TypeAfter(2000, "k");
+  const int64_t start = fake_.clock.NowMs();
+  struct Arrival {
+    std::string key;
+    int64_t at_ms;
+  };
+  std::vector<Arrival> arrivals;
+  while (arrivals.size() < 2) {
+    if (std::string key = session().WaitForKey(-1, "GetKey SUB.").value_or(""); !key.empty()) {
+      arrivals.push_back({key, fake_.clock.NowMs() - start});
+    }
+  }
+  ASSERT_EQ(arrivals.size(), 2u);
+  EXPECT_EQ(arrivals[0].key, "k");
+  EXPECT_EQ(arrivals[0].at_ms, 2000);
+  EXPECT_EQ(arrivals[1].key, "c");
+  EXPECT_EQ(arrivals[1].at_ms, 5000);
 }
 
 TEST_F(BoardModeTest, DebugReportTellsWhatBoardModeWouldDo) {

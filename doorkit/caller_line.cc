@@ -2,7 +2,6 @@
 #include "doorkit/caller_line.h"
 
 #include <cerrno>
-#include <cstdlib>
 #include <cstring>
 
 #include "doorkit/caller_terminal.h"
@@ -10,6 +9,7 @@
 #include "doorkit/drop_text.h"
 #include "doorkit/file_names.h"
 #include "doorkit/kit_files.h"
+#include "doorkit/platform.h"
 #include "doorkit/telnet_channel.h"
 #include "doorkit/utf8_channel.h"
 
@@ -141,8 +141,7 @@ std::string ExpandEnvironment(const std::string& text) {
       out += text[i++];
       continue;
     }
-    const char* value = std::getenv(text.substr(i + 1, close - i - 1).c_str());
-    out += value ? value : "";
+    out += CurrentPlatform().environment->Get(text.substr(i + 1, close - i - 1)).value_or("");
     i = close + 1;
   }
   return out;

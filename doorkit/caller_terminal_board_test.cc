@@ -3,6 +3,7 @@
 // ways, and paging by the rows the line tells.
 #include <gtest/gtest.h>
 
+#include "doorkit/active_session.h"
 #include "doorkit/door_kit.h"
 #include "doorkit/session.h"
 #include "doorkit/testing/fake_line.h"

@@ -9,7 +9,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdlib>
 #include <cstring>
 
 namespace doorkit {
@@ -158,17 +157,6 @@ void RawTerminal::Restore() {
 }
 
 bool IsTerminal(int fd) { return isatty(fd) == 1; }
-
-bool EnvironmentIsUtf8() {
-  for (const char* name : {"LC_ALL", "LC_CTYPE", "LANG"}) {
-    const char* value = std::getenv(name);
-    if (value == nullptr || *value == '\0') continue;
-    std::string text(value);
-    for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return text.find("utf-8") != std::string::npos || text.find("utf8") != std::string::npos;
-  }
-  return false;
-}
 
 void InstallSignalHandlers() {
   struct sigaction action;

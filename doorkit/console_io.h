@@ -1,5 +1,7 @@
-// The operating-system seam of the door kit: file descriptors, poll, termios
-// and signals. Nothing else in the kit calls these services directly.
+// The system's side of the console and of descriptors: reads and writes on
+// file descriptors, poll, termios and signals. Part of the system platform
+// (platform.h): with system_platform.cc and line_io.cc, the only files of
+// the kit that call the operating system.
 #ifndef DOORKIT_CONSOLE_IO_H_
 #define DOORKIT_CONSOLE_IO_H_
 
@@ -60,10 +62,6 @@ bool IsTerminal(int fd);
 // first, 2 for the second; 0 when the time ran out; -1 when a signal that
 // ends the door arrived.
 int WaitForEitherInput(int first_fd, int second_fd, int64_t timeout_ms);
-
-// True when the locale in the environment (LC_ALL, LC_CTYPE, LANG, the first
-// one set) names UTF-8, so the local view may draw UTF-8 glyphs.
-bool EnvironmentIsUtf8();
 
 // Signals that end a door (hang-up, termination, interrupt, quit) only set a
 // flag; the kit notices it within a second and ends in order. More signals

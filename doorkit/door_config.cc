@@ -62,10 +62,21 @@ std::vector<std::string> SplitLines(std::string_view text) {
 
 }  // namespace
 
+std::vector<std::string> ConfigFileLines(std::string_view file_text) {
+  std::vector<std::string> lines = SplitLines(file_text);
+  for (std::string& line : lines) line = RemoveBlanksNextToEquals(line);
+  return lines;
+}
+
+std::vector<std::string_view> KitKeyTexts() {
+  std::vector<std::string_view> texts;
+  for (const KitKey& key : kKitKeys) texts.push_back(key.text);
+  return texts;
+}
+
 DoorConfig ParseDoorConfig(std::string_view file_text) {
   DoorConfig config;
-  for (std::string line : SplitLines(file_text)) {
-    line = RemoveBlanksNextToEquals(line);
+  for (const std::string& line : ConfigFileLines(file_text)) {
     bool kit_key = false;
     for (const KitKey& key : kKitKeys) {
       if (line.starts_with(key.text)) {

@@ -12,6 +12,7 @@
 #include "doorkit/local_login.h"
 #include "doorkit/program.h"
 #include "doorkit/screen_file.h"
+#include "doorkit/active_session.h"
 #include "doorkit/session.h"
 
 namespace doorkit {

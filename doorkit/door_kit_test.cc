@@ -2,13 +2,18 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+
+#include "doorkit/active_session.h"
 #include "doorkit/key_decoder.h"
 #include "doorkit/session.h"
+#include "doorkit/testing/fake_file_system.h"
 #include "doorkit/testing/kit_fixture.h"
 
 namespace doorkit {
 namespace {
 
+using testing::FakeFileSystem;
 using testing::KitFixture;
 
 constexpr char kConfig[] =
@@ -107,11 +112,14 @@ TEST_F(DoorKitTest, NamedDropFileThatIsMissingIsErrorTwo) {
 }
 
 TEST_F(DoorKitTest, UnreadableConfigurationIsErrorOneAfterTenRetries) {
-  // Reading /proc/self/mem at offset 0 fails with EIO, even for root.
-  EXPECT_EQ(Run([] { DoorInit("/proc/self/mem"); }), 1);
+  // The first read and the ten retries all fail with EIO.
+  WriteFile("wren.cfg", kConfig);
+  fake_.files().Fail(FakeFileSystem::Call::kRead, "wren.cfg", EIO, -1);
+  EXPECT_EQ(Run([] { DoorInit("WREN.CFG"); }), 1);
   EXPECT_TRUE(ErrorFile().starts_with(
       "Error # 1 occured within the DoorInit SUB.\r\n      * File sharing timeout error.\r\n"));
-  EXPECT_NE(ErrorFile().find("  Error#: 5 (Input/output error) reading /proc/self/mem\r\n"), std::string::npos);
+  EXPECT_NE(ErrorFile().find("  Error#: 5 (Input/output error) reading wren.cfg\r\n"), std::string::npos);
+  EXPECT_EQ(fake_.files().CountCalls(FakeFileSystem::Call::kRead, "wren.cfg"), 11);
   EXPECT_EQ(fake_.clock.slept_ms(), 10 * 1000 + 5000);
 }
 
@@ -151,6 +159,19 @@ TEST_F(DoorKitTest, DebugWritesTheSettingsAndEndsWithSeven) {
   EXPECT_NE(log.find("\"Wren Valley\""), std::string::npos);
   EXPECT_NE(log.find("Keyboard limit .. 300 s"), std::string::npos);
   EXPECT_NE(log.find("    MAINNODE=/bbs/main\r\n"), std::string::npos);
+}
+
+TEST_F(DoorKitTest, DebugListsLinesThatAreNearlySettings) {
+  WriteFile("door.cfg", std::string(kConfig) + "DOORFLIE=/bbs/node1/DOOR.SYS\r\n  KBTIME=5\r\n");
+  fake_.console.Type("\r");
+  EXPECT_EQ(Run([] { DoorInit("DEBUG"); }), 7);
+  const std::string log = ErrorFile();
+  EXPECT_NE(log.find("  Warnings ........ 2\r\n"), std::string::npos) << log;
+  EXPECT_NE(log.find("\"DOORFLIE=\" is no key: the kit's key is DOORFILE="), std::string::npos) << log;
+  EXPECT_NE(log.find("\"  KBTIME=5\": indented"), std::string::npos) << log;
+  EXPECT_NE(log.find("  Drop file ....... none: without DOORFILE= a board session runs like a local one\r\n"),
+            std::string::npos)
+      << log;
 }
 
 TEST_F(DoorKitTest, KeyboardLimitZeroEndsAtTheFirstCheck) {

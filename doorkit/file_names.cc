@@ -1,48 +1,42 @@
-// Case-insensitive lookup of the door's files, and whole-file reads and appends.
+// Case-insensitive lookup of the door's files, and whole-file reads and
+// appends, over the platform's file system.
 #include "doorkit/file_names.h"
-
-#include <dirent.h>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <vector>
 
 #include "base/letter_case.h"
+#include "doorkit/door_kit.h"
+#include "doorkit/platform.h"
 
 namespace doorkit {
 namespace {
 
 using base::SameIgnoringCase;
 
+FileSystem& Files() { return *CurrentPlatform().files; }
+
+// An unreadable directory has no entries to match.
 std::vector<std::string> SortedEntries(const std::string& directory) {
   std::vector<std::string> names;
-  DIR* dir = opendir(directory.empty() ? "." : directory.c_str());
-  if (dir == nullptr) return names;
-  while (dirent* entry = readdir(dir)) {
-    std::string name = entry->d_name;
-    if (name != "." && name != "..") names.push_back(name);
-  }
-  closedir(dir);
+  if (Files().ListDirectory(directory.empty() ? "." : directory, names) != 0) names.clear();
   std::sort(names.begin(), names.end());
   return names;
 }
 
 bool Exists(const std::string& path) {
-  struct stat info;
-  return stat(path.c_str(), &info) == 0;
+  EntryKind kind;
+  return Files().Stat(path, kind) == 0;
 }
 
 }  // namespace
 
 EntryKind KindOf(const std::string& path) {
-  struct stat info;
-  if (path.empty() || stat(path.c_str(), &info) != 0) return EntryKind::kMissing;
-  if (S_ISREG(info.st_mode)) return EntryKind::kFile;
-  if (S_ISDIR(info.st_mode)) return EntryKind::kDirectory;
-  return EntryKind::kOther;
+  EntryKind kind = EntryKind::kMissing;
+  if (path.empty() || Files().Stat(path, kind) != 0) return EntryKind::kMissing;
+  return kind;
 }
 
 std::optional<std::string> FindPath(const std::string& path) {
@@ -100,40 +94,49 @@ std::optional<std::string> FirstConfigFile(const std::string& directory) {
 }
 
 int ReadWholeFile(const std::string& path, std::string& contents) {
-  int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return errno;
+  FileSystem& files = Files();
+  const int fd = files.Open(path, FileSystem::OpenFor::kReading);
+  if (fd < 0) return -fd;
   contents.clear();
   char buffer[65536];
   for (;;) {
-    ssize_t got = read(fd, buffer, sizeof buffer);
+    const int64_t got = files.Read(fd, buffer, sizeof buffer);
     if (got > 0) {
       contents.append(buffer, static_cast<size_t>(got));
     } else if (got == 0) {
       break;
-    } else if (errno != EINTR) {
-      int error = errno;
-      close(fd);
-      return error;
+    } else if (got != -EINTR) {
+      files.Close(fd);
+      return static_cast<int>(-got);
     }
   }
-  close(fd);
+  files.Close(fd);
   return 0;
 }
 
 int AppendToFile(const std::string& path, std::string_view text) {
-  int fd = open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
-  if (fd < 0) return errno;
+  FileSystem& files = Files();
+  const int fd = files.Open(path, FileSystem::OpenFor::kAppending);
+  if (fd < 0) return -fd;
+  // A short write leaves the rest to the next one; a write that takes
+  // nothing at all would never end, so it counts as an I/O error.
   while (!text.empty()) {
-    ssize_t put = write(fd, text.data(), text.size());
-    if (put < 0 && errno == EINTR) continue;
+    const int64_t put = files.Write(fd, text.data(), text.size());
+    if (put == -EINTR) continue;
     if (put <= 0) {
-      int error = put < 0 ? errno : EIO;
-      close(fd);
-      return error;
+      files.Close(fd);
+      return put < 0 ? static_cast<int>(-put) : EIO;
     }
     text.remove_prefix(static_cast<size_t>(put));
   }
-  return close(fd) == 0 ? 0 : errno;
+  return -files.Close(fd);
+}
+
+int AppendToErrorFile(const std::string& name, std::string_view text) {
+  const std::string path = PathForName(name);
+  const int error = AppendToFile(path, text);
+  if (error != 0) TellSysop(ProgramName + ": cannot append to " + path + ": " + std::strerror(error));
+  return error;
 }
 
 }  // namespace doorkit

@@ -1,32 +1,28 @@
 #include "doorkit/file_names.h"
 
 #include <gtest/gtest.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
-#include <cstdlib>
-#include <fstream>
+#include <cerrno>
+
+#include "doorkit/testing/fake_file_system.h"
+#include "doorkit/testing/kit_fixture.h"
 
 namespace doorkit {
 namespace {
 
-class FileNamesTest : public ::testing::Test {
+using testing::FakeFileSystem;
+
+class FileNamesTest : public testing::KitFixture {
  protected:
-  void SetUp() override {
-    char pattern[] = "/tmp/filenames-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    root_ = pattern;
-  }
-  void TearDown() override { std::system(("rm -rf " + root_).c_str()); }
   void Make(const std::string& relative) {
-    const std::string path = root_ + "/" + relative;
-    if (path.back() == '/') {
-      mkdir(path.c_str(), 0755);
+    if (relative.back() == '/') {
+      MakeDirectory(relative);
     } else {
-      std::ofstream(path) << "x";
+      WriteFile(relative, "x");
     }
   }
-  std::string root_;
+  FakeFileSystem& files() { return fake_.files(); }
+  const std::string root_ = "/door";
 };
 
 TEST_F(FileNamesTest, FindsExactThenWithoutRegardToCase) {
@@ -41,6 +37,14 @@ TEST_F(FileNamesTest, FindsExactThenWithoutRegardToCase) {
   EXPECT_EQ(FindPath(root_ + "/DOORS/Main.Ans"), root_ + "/Doors/MAIN.ANS");
   EXPECT_EQ(FindPath(root_ + "/DOORS/NOPE.CFG"), std::nullopt);
   EXPECT_EQ(PathForName(root_ + "/Doors/new.err"), root_ + "/Doors/new.err");
+  // Relative names start from the current directory.
+  EXPECT_EQ(FindPath("DOORS/DOOR.CFG"), "Doors/door.cfg");
+}
+
+TEST_F(FileNamesTest, AnExactNameIsOneLookUp) {
+  Make("door.cfg");
+  EXPECT_EQ(FindFile("door.cfg"), "door.cfg");
+  EXPECT_EQ(files().calls(), std::vector<std::string>{"stat /door/door.cfg"});
 }
 
 TEST_F(FileNamesTest, AccentedLettersMatchTheirCapitals) {
@@ -59,6 +63,14 @@ TEST_F(FileNamesTest, FirstConfigFileInByteOrder) {
   EXPECT_EQ(FirstConfigFile(root_), root_ + "/DOOR.CFG");
 }
 
+TEST_F(FileNamesTest, AnUnreadableDirectoryHasNothingToMatch) {
+  Make("Doors/door.cfg");
+  files().Fail(FakeFileSystem::Call::kListDirectory, "Doors", EACCES, -1);
+  EXPECT_EQ(FindPath("Doors/DOOR.CFG"), std::nullopt);
+  EXPECT_EQ(FirstConfigFile("Doors"), std::nullopt);
+  EXPECT_EQ(FindPath("Doors/door.cfg"), "Doors/door.cfg");
+}
+
 TEST_F(FileNamesTest, AppendCreatesThenKeepsEarlierLines) {
   const std::string path = root_ + "/wrnfd.err";
   ASSERT_EQ(AppendToFile(path, "one\r\n"), 0);
@@ -67,7 +79,52 @@ TEST_F(FileNamesTest, AppendCreatesThenKeepsEarlierLines) {
   ASSERT_EQ(ReadWholeFile(path, text), 0);
   EXPECT_EQ(text, "one\r\ntwo\r\n");
   EXPECT_EQ(ReadWholeFile(root_ + "/missing", text), ENOENT);
-  EXPECT_NE(AppendToFile(root_ + "/no/such/dir/x.err", "x"), 0);
+  EXPECT_EQ(AppendToFile(root_ + "/no/such/dir/x.err", "x"), ENOENT);
+}
+
+// What each failing call does to a read or an append, and that a descriptor
+// is never left open.
+TEST_F(FileNamesTest, FailingCallsAreReportedWithTheirErrno) {
+  using Call = FakeFileSystem::Call;
+  struct Case {
+    const char* name;
+    Call call;
+    int error;
+    int read_result;    // ReadWholeFile
+    int append_result;  // AppendToFile
+  };
+  const Case cases[] = {
+      {"EIO on read", Call::kRead, EIO, EIO, 0},
+      {"ENOLCK on open", Call::kOpen, ENOLCK, ENOLCK, ENOLCK},
+      {"ENOSPC on write", Call::kWrite, ENOSPC, 0, ENOSPC},
+      {"EIO on close", Call::kClose, EIO, 0, EIO},
+      {"EINTR on read, then the rest", Call::kRead, EINTR, 0, 0},
+      {"EINTR on write, then the rest", Call::kWrite, EINTR, 0, 0},
+  };
+  for (const Case& c : cases) {
+    const std::string read_name = std::string("read ") + c.name;
+    const std::string append_name = std::string("append ") + c.name;
+    WriteFile(read_name, "LINE ONE\r\n");
+    WriteFile(append_name, "LINE ONE\r\n");
+    files().Fail(c.call, read_name, c.error, 1);
+    files().Fail(c.call, append_name, c.error, 1);
+    std::string text;
+    EXPECT_EQ(ReadWholeFile(read_name, text), c.read_result) << c.name;
+    if (c.read_result == 0) {
+      EXPECT_EQ(text, "LINE ONE\r\n") << c.name;
+    }
+    EXPECT_EQ(AppendToFile(append_name, "LINE TWO\r\n"), c.append_result) << c.name;
+    const bool written = c.append_result == 0 || c.call == Call::kClose;
+    EXPECT_EQ(ReadFile(append_name), written ? "LINE ONE\r\nLINE TWO\r\n" : "LINE ONE\r\n") << c.name;
+    EXPECT_EQ(files().open_descriptors(), 0u) << c.name;
+  }
+}
+
+TEST_F(FileNamesTest, ShortWritesAreCarriedOnToTheEnd) {
+  files().LimitWrites("wrnfd.err", 3);
+  ASSERT_EQ(AppendToFile("wrnfd.err", "Error # 7 occured\r\n"), 0);
+  EXPECT_EQ(ReadFile("wrnfd.err"), "Error # 7 occured\r\n");
+  EXPECT_EQ(files().CountCalls(FakeFileSystem::Call::kWrite, "wrnfd.err"), 7);
 }
 
 }  // namespace

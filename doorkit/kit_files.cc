@@ -1,10 +1,10 @@
 // The kit's own files.
 #include "doorkit/kit_files.h"
 
-#include "doorkit/caller_terminal.h"
-
 #include <cstring>
 
+#include "doorkit/caller_terminal.h"
+#include "doorkit/config_lint.h"
 #include "doorkit/door_kit.h"
 #include "doorkit/file_names.h"
 #include "doorkit/program.h"
@@ -87,9 +87,19 @@ std::vector<std::string> DebugReport(const Session& session) {
   };
   const std::vector<std::string> terminal = CallerTerminalReport(kit);
   lines.insert(lines.end(), terminal.begin(), terminal.end());
+  if (!kit.door_file || kit.door_file->empty()) {
+    lines.push_back("  Drop file ....... none: without DOORFILE= a board session runs like a local one");
+  }
   lines.insert(lines.end(), session.board_report.begin(), session.board_report.end());
   lines.push_back("  Stored lines .... " + std::to_string(session.config.stored_lines.size()));
   for (const std::string& line : session.config.stored_lines) lines.push_back("    " + line);
+  // Lines that look like settings but set nothing, or not what they seem to.
+  std::string config_text;
+  if (ReadWholeFile(session.config_path, config_text) == 0) {
+    const std::vector<ConfigWarning> warnings = FindConfigNearMisses(config_text);
+    lines.push_back("  Warnings ........ " + std::to_string(warnings.size()));
+    for (const ConfigWarning& warning : warnings) lines.push_back("    " + DescribeConfigWarning(warning));
+  }
   return lines;
 }
 

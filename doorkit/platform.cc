@@ -1,10 +1,7 @@
-// The system platform.
+// The platform the kit is on, and the few things said once over any platform.
 #include "doorkit/platform.h"
 
-#include <unistd.h>
-
-#include "doorkit/console_io.h"
-#include "doorkit/line_io.h"
+#include <cctype>
 
 namespace doorkit {
 namespace {
@@ -13,21 +10,6 @@ Platform g_platform;
 bool g_platform_set = false;
 
 }  // namespace
-
-Platform SystemPlatform() {
-  static SystemClock clock;
-  static FdChannel console(STDIN_FILENO, STDOUT_FILENO);
-  static SystemLineOpener lines;
-  Platform platform;
-  platform.clock = &clock;
-  platform.console = &console;
-  platform.console_is_terminal = IsTerminal(STDOUT_FILENO);
-  platform.console_utf8 = EnvironmentIsUtf8();
-  platform.own_terminal = true;
-  platform.owns_process = true;
-  platform.lines = &lines;
-  return platform;
-}
 
 const Platform& CurrentPlatform() {
   if (!g_platform_set) {
@@ -40,6 +22,20 @@ const Platform& CurrentPlatform() {
 void UsePlatform(const Platform& platform) {
   g_platform = platform;
   g_platform_set = true;
+}
+
+bool EnvironmentIsUtf8(Environment& environment) {
+  for (const char* name : {"LC_ALL", "LC_CTYPE", "LANG"}) {
+    std::string text = environment.Get(name).value_or("");
+    if (text.empty()) continue;
+    for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return text.find("utf-8") != std::string::npos || text.find("utf8") != std::string::npos;
+  }
+  return false;
+}
+
+void TellSysop(const std::string& text) {
+  if (Channel* diagnostics = CurrentPlatform().diagnostics) diagnostics->Write(text + "\n");
 }
 
 }  // namespace doorkit

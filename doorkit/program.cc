@@ -1,20 +1,17 @@
 // The program's way out.
 #include "doorkit/program.h"
 
-#include <cstdio>
-#include <cstdlib>
 #include <exception>
 
+#include "doorkit/active_session.h"
 #include "doorkit/door_kit.h"
 #include "doorkit/platform.h"
-#include "doorkit/session.h"
 
 namespace doorkit {
 
 void EndProgram(int exit_code) {
   if (CurrentPlatform().owns_process) {
-    std::fflush(nullptr);
-    std::_Exit(exit_code);
+    EndProcess(exit_code);
   }
   throw DoorExit{exit_code};
 }
@@ -30,7 +27,7 @@ int RunProgram(const std::function<void()>& body) {
   } catch (const std::exception& error) {
     // The screen is put back before the message, so the sysop can read it.
     DiscardSession();
-    std::fprintf(stderr, "%s: %s\n", ProgramName.empty() ? "door" : ProgramName.c_str(), error.what());
+    TellSysop((ProgramName.empty() ? "door" : ProgramName) + ": " + error.what());
     return kRunTimeErrorExitCode;
   }
 }

@@ -1,6 +1,14 @@
 // The caller's session inside the kit: the settings DoorInit found, the
 // output path to the screens, the key input with its deadlines, and the
-// fatal-error path. One session exists from DoorInit to the program's end.
+// fatal-error path. One session exists from DoorInit to the program's end
+// (active_session.h).
+//
+// The class is one object; its jobs are written in files named for them:
+//   session.cc         starting, the caller's line, the limits, the end
+//   session_output.cc  where the bytes go, and the colour in effect
+//   key_sources.cc     where keys come from and how they are decoded
+//   session_waits.cc   the deadline loop: keys, pauses, line and signal checks
+//   fatal_error.cc     the kit's fatal errors and their report
 //
 // Where the bytes go. In local mode the console is the caller: the local
 // view paints what they see on a terminal, or the bytes go out as they are
@@ -22,7 +30,6 @@
 #include <vector>
 
 #include "doorkit/command_line.h"
-#include "doorkit/console_io.h"
 #include "doorkit/door_config.h"
 #include "doorkit/key_decoder.h"
 #include "doorkit/platform.h"
@@ -156,7 +163,7 @@ class Session {
   bool CallerGone();
 
   Platform platform_;
-  RawTerminal raw_terminal_;
+  bool terminal_entered_ = false;
   std::unique_ptr<TerminalView> view_;
   std::unique_ptr<Channel> own_line_;  // a socket or serial port
   std::unique_ptr<Channel> wrapped_line_;  // over own_line_ or the console
@@ -173,16 +180,6 @@ class Session {
   bool in_fatal_ = false;
   bool ended_ = false;
 };
-
-// The session DoorInit started, or nullptr.
-Session* ActiveSession();
-Session& StartSession();
-
-// Ends and forgets the session; for tests and the program's last step.
-void DiscardSession();
-
-// The SGR sequence for a PC attribute byte.
-std::string SgrForAttribute(int attribute);
 
 }  // namespace doorkit
 

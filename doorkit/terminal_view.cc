@@ -4,13 +4,11 @@
 #include <algorithm>
 #include <utility>
 
+#include "doorkit/ansi_facts.h"
 #include "doorkit/cp437.h"
 
 namespace doorkit {
 namespace {
-
-// PC colour index to ANSI colour number; the two orders differ.
-constexpr int kAnsiColourOfPc[8] = {0, 4, 2, 6, 1, 5, 3, 7};
 
 constexpr std::string_view kHideCursor = "\033[?25l";
 constexpr std::string_view kShowCursor = "\033[?25h";
@@ -103,8 +101,8 @@ void TerminalView::AppendCell(ScreenCell cell) {
 // are named outright (90-97, 100-107) because many terminals draw SGR 1 as a
 // bold font in the dark colour.
 void TerminalView::AppendSgr(unsigned char attribute) {
-  int foreground = kAnsiColourOfPc[attribute & 0x07];
-  int background = kAnsiColourOfPc[(attribute >> 4) & 0x07];
+  int foreground = kAnsiColourOrder[attribute & 0x07];
+  int background = kAnsiColourOrder[(attribute >> 4) & 0x07];
   bool bright_foreground = (attribute & 0x08) != 0;
   bool top_bit = (attribute & 0x80) != 0;
   bool ice = screen_.IceColours();

@@ -5,7 +5,7 @@
 
 #include <cstdio>
 
-#include "savedoor/wrenfield_fixture.h"
+#include "savedoor/testing/wrenfield_fixture.h"
 
 namespace savedoor {
 namespace {

@@ -5,7 +5,7 @@
 
 #include "boarddata/users.h"
 #include "boarddata/work_dir.h"
-#include "savedoor/wrenfield_fixture.h"
+#include "savedoor/testing/wrenfield_fixture.h"
 
 namespace savedoor {
 namespace {
@@ -70,6 +70,30 @@ TEST_F(MainMenuTest, KeyFiveShowsTheFourValues) {
                                "\x1b[0;37;40mPress any key to continue: \r                           \r" +
                                "\x1b[2J\x1b[H\x1b[0m[main.ans]";
   EXPECT_NE(output().find(expected), std::string::npos) << output();
+}
+
+// Key 5 shows what is stored, also numbers that name no area or conference
+// (never saved, or removed by the sysop since): Wrenfield does not judge them.
+TEST_F(MainMenuTest, KeyFiveShowsSavedNumbersThatNameNoRecordAsStored) {
+  struct Case { int16_t saved_area, saved_conference; const char* area_text; const char* conference_text; };
+  const Case cases[] = {
+      {0, 0, " 0", " 0"},                  // a caller who never saved
+      {99, -5, " 99", "-5"},               // beyond the last area; below 1
+      {7, 5, " 7", " 5"},                  // one past the last of each
+      {-32768, 32767, "-32768", " 32767"},
+  };
+  for (const Case& c : cases) {
+    board_->SetSavedPair(2, c.saved_area, c.saved_conference);
+    const std::string users = Users();
+    fake_.console.ClearOutput();
+    EXPECT_EQ(RunDoor("5 6"), 0);
+    EXPECT_NE(output().find(std::string("Your current file area is:  4\r\nYour saved file area is  : ") + c.area_text +
+                            "\r\nYour current message conference is:  2\r\nYour saved conference area is     : " +
+                            c.conference_text + "\r\n"),
+              std::string::npos)
+        << c.area_text << " " << c.conference_text << "\n" << output();
+    EXPECT_EQ(Users(), users);  // looking changes nothing
+  }
 }
 
 TEST_F(MainMenuTest, OtherKeysDoNothing) {

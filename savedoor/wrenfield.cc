@@ -33,10 +33,9 @@ constexpr doorcommon::InstallCheck kChecks[] = {
 // changes would land in no user's record, or in a record past the end of
 // USERS.DAT.
 constexpr int kHandoffMissing = 14;
-constexpr int kCallerNotOnFile = 15;
 constexpr doorcommon::DoorError kCallerErrors[] = {
     {kHandoffMissing, "Error 14 - file 'DOORS.TMP' is missing. "},
-    {kCallerNotOnFile, "Error 15 - caller's record in 'DOORS.TMP' is not in 'USERS.DAT'. "},
+    doorcommon::kCallerNotOnFile,
 };
 
 constexpr int kExclusionPauseSeconds = 15;
@@ -67,7 +66,7 @@ void RunWrenfield(const std::string& command_tail) {
 
   session.caller = doorcommon::IdentifyCaller(session.directories);
   if (!session.caller.handoff_found) doorcommon::CommonExit(kWrenfield, kHandoffMissing);
-  if (!session.caller.user_on_file) doorcommon::CommonExit(kWrenfield, kCallerNotOnFile);
+  if (!session.caller.user_on_file) doorcommon::CommonExit(kWrenfield, doorcommon::kCallerNotOnFile.number);
 
   switch (doorcommon::FindExclusion(session.caller, excluded_names, excluded_levels)) {
     case doorcommon::Exclusion::kName:

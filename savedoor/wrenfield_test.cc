@@ -4,7 +4,7 @@
 
 #include <cstdio>
 
-#include "savedoor/wrenfield_fixture.h"
+#include "savedoor/testing/wrenfield_fixture.h"
 
 namespace savedoor {
 namespace {
@@ -80,6 +80,10 @@ TEST_F(WrenfieldStartTest, DirectoryValues) {
       {dir() + "/plain-file", 20},     // passes the check; the board files then cannot be opened
       {dir() + "/nope", 6},
       {"", 6},
+      {".", 6},                        // a search for "." finds only "." itself
+      {dir() + "/main/.", 6},
+      {dir() + "/node1/../main/..", 6},
+      {dir() + "/main/./", 0},         // the entries of main: passes
   };
   for (const Case& c : cases) {
     ConfigureNodes(c.main_node);

@@ -65,6 +65,44 @@ TEST_F(WrnfdTerminalTest, MissingScreenIsLoggedWithItsNumber) {
   EXPECT_TRUE(Read("door/wrnfd.err").starts_with("Error 11 - file 'BADUSER.ASC' is missing. ")) << Read("door/wrnfd.err");
 }
 
+// Lists saved by a Linux editor, LF alone at each line's end, turn the
+// sample caller away as the DOS ones do: the screen for 15 seconds, then
+// back to the board with 0, without the menu.
+class WrnfdLinuxListTest : public WrnfdTerminalTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(WrnfdLinuxListTest, TurnsTheCallerAway) {
+  struct Case { const char* file; const char* text; const char* screen_text; };
+  const Case cases[] = {
+      {"exclude.usr", "TWIT USER\nGUEST\nAda Reed\n", "not available to your account"},
+      {"exclude.sec", "0\n5\n20\n", "not available at your security level"},
+  };
+  const Case& c = cases[GetParam()];
+  std::ofstream(DoorDir() + "/" + c.file, std::ios::binary) << c.text;
+  const std::string users = Read("board/main/MWORK/USERS.DAT");
+  PtyProcess door(wrnfd_, {"NONE"}, DoorDir(), {"LANG=C.UTF-8"});
+  ASSERT_TRUE(door.WaitFor(c.screen_text)) << door.output();
+  door.Send("1");  // no key is read while the screen stands
+  EXPECT_EQ(door.WaitForExit(30000), 0) << door.output();
+  EXPECT_EQ(door.output().find("Your choice"), std::string::npos) << door.output();
+  EXPECT_EQ(Read("board/main/MWORK/USERS.DAT"), users);
+  EXPECT_EQ(Read("door/wrnfd.err"), "");
+  EXPECT_TRUE(TerminalIsCooked(door.TerminalSettings()));
+}
+
+INSTANTIATE_TEST_SUITE_P(NameAndLevelLists, WrnfdLinuxListTest, ::testing::Values(0, 1));
+
+TEST_F(WrnfdTerminalTest, DotAsMainNodeIsInvalid) {
+  for (const char* value : {".", "../board/main/..", "../board/main/."}) {
+    std::ofstream(DoorDir() + "/DOOR.CFG", std::ios::binary) << "MAINNODE=" << value << "\r\nTHISNODE=../board/node1\r\n";
+    PtyProcess door(wrnfd_, {"NONE"}, DoorDir(), {"LANG=C.UTF-8"});
+    EXPECT_EQ(door.WaitForExit(), 6) << value << door.output();
+    EXPECT_TRUE(
+        Read("door/wrnfd.err").starts_with("Error 6 - variable 'MAINNODE' in configuration file is invalid. "))
+        << Read("door/wrnfd.err");
+    std::remove((DoorDir() + "/wrnfd.err").c_str());
+  }
+}
+
 TEST_F(WrnfdTerminalTest, HelpThenNo) {
   PtyProcess door(wrnfd_, {"?"}, DoorDir(), {"LANG=C.UTF-8"});
   ASSERT_TRUE(door.WaitFor("Press any key to continue")) << door.output();

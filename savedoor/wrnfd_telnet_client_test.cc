@@ -17,7 +17,7 @@
 #include "doorcommon/testing/sample_installation.h"
 #include "doorkit/testing/loopback_board.h"
 #include "doorkit/testing/pty_runner.h"
-#include "doorkit/utf8_cp437.h"
+#include "doorkit/cp437.h"
 
 namespace {
 
@@ -49,6 +49,17 @@ std::string DoorSys() {
     text += value + "\n";
   }
   return text;
+}
+
+// CP437 bytes as a UTF-8 terminal should get them: each byte from 0x80 up
+// as its glyph, the rest as it is.
+std::string AsUtf8(const std::string& cp437) {
+  std::string utf8;
+  for (char c : cp437) {
+    const auto byte = static_cast<unsigned char>(c);
+    utf8 += byte < 0x80 ? std::string(1, c) : std::string(doorkit::Cp437GlyphUtf8(byte));
+  }
+  return utf8;
 }
 
 // The text without its SGR sequences.
@@ -240,7 +251,7 @@ TEST_F(WrnfdTelnetClientTest, Utf8CallerThroughAPtyBoard) {
   ASSERT_TRUE(CallerSees(*client, nullptr, kMenuPrompt, 0)) << client->output();
   std::string screen = Read("door/main.ans");
   screen = screen.substr(0, screen.find('\x1a'));
-  EXPECT_NE(client->output().find(doorkit::Cp437ToUtf8(screen)), std::string::npos)
+  EXPECT_NE(client->output().find(AsUtf8(screen)), std::string::npos)
       << "the menu screen, every CP437 glyph as UTF-8";
   EXPECT_EQ(pty_board.DoorOutput().find(screen), std::string::npos) << "no raw CP437 left";
   client->Send("6");

@@ -14,6 +14,7 @@
 #include "boarddata/users_spf.h"
 #include "boarddata/users_spm.h"
 #include "boarddata/work_dir.h"
+#include "tools/install_check.h"
 #include "tools/record_display.h"
 #include "tools/sample_board.h"
 
@@ -205,6 +206,7 @@ int RunBoardTool(const std::vector<std::string>& args, std::ostream& out, std::o
     if (args[0] == "sample") return Sample(args, out, err);
     if (args[0] == "show") return Show(args, out);
     if (args[0] == "set") return Set(args, out);
+    if (args[0] == "check") return RunInstallCheck(args, out, err);
     if (args[0] == "help" || args[0] == "--help") {
       out << kUsage;
       return 0;

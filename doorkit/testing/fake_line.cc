@@ -11,6 +11,7 @@ class LineHandle final : public Channel {
   ReadStatus Read(std::string& out, int64_t timeout_ms) override { return line_.Read(out, timeout_ms); }
   bool Write(std::string_view bytes) override { return line_.Write(bytes); }
   bool HungUp() override { return line_.HungUp(); }
+  int PollFd() const override { return line_.PollFd(); }
 
  private:
   FakeLine& line_;

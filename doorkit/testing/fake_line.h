@@ -18,13 +18,20 @@ namespace doorkit::testing {
 // console; once the carrier has dropped, reads find the line closed, writes
 // fail and HungUp() is true. A read already waiting when it drops runs to
 // its timeout.
-class FakeLine final : public Channel {
+class FakeLine final : public Channel, public FakeInput {
  public:
   explicit FakeLine(FakeClock& clock) : clock_(clock), caller_(clock) {}
 
   ReadStatus Read(std::string& out, int64_t timeout_ms) override;
   bool Write(std::string_view bytes) override;
   bool HungUp() override { return drop_at_ms_ >= 0 && clock_.NowMs() >= drop_at_ms_; }
+  int PollFd() const override { return fake_fd(); }
+
+  // A dropped line reads as closed at once; before that, the caller's keys.
+  std::optional<int64_t> InputDueMs() override {
+    return HungUp() ? std::optional<int64_t>(clock_.NowMs()) : caller_.InputDueMs();
+  }
+  void EndWaitingInput() override { caller_.EndWaitingInput(); }
 
   FakeConsole& caller() { return caller_; }
   const std::string& output() const { return caller_.output(); }

@@ -1,9 +1,69 @@
-// The fake clock and console.
+// The fake clock, console, poller and environment, and the platform of them.
 #include "doorkit/testing/fake_platform.h"
 
 #include <algorithm>
 
+#include "doorkit/platform.h"
+#include "doorkit/testing/fake_file_system.h"
+
 namespace doorkit::testing {
+namespace {
+
+// Made-up descriptors, far from any real one so that a mix-up shows.
+int g_next_fake_fd = 1000;
+std::map<int, FakeInput*>& FakeInputs() {
+  static std::map<int, FakeInput*> inputs;
+  return inputs;
+}
+
+// Waits on two fake inputs in fake time: the clock moves to the first input
+// due (or to the timeout), as a real poll() would return then.
+class FakePoller final : public InputPoller {
+ public:
+  explicit FakePoller(FakeClock& clock) : clock_(clock) {}
+
+  int WaitForEither(int first_fd, int second_fd, int64_t timeout_ms) override {
+    FakeInput* first = FakeInput::WithFd(first_fd);
+    FakeInput* second = FakeInput::WithFd(second_fd);
+    const std::optional<int64_t> first_due = first ? first->InputDueMs() : std::nullopt;
+    const std::optional<int64_t> second_due = second ? second->InputDueMs() : std::nullopt;
+    std::optional<int64_t> earliest = first_due;
+    if (second_due && (!earliest || *second_due < *earliest)) earliest = second_due;
+    const int64_t now = clock_.NowMs();
+    if (!earliest) {
+      if (timeout_ms >= 0) {
+        clock_.Advance(timeout_ms);
+        return 0;
+      }
+      if (first) first->EndWaitingInput();
+      return 1;
+    }
+    if (*earliest > now) {
+      if (timeout_ms >= 0 && now + timeout_ms < *earliest) {
+        clock_.Advance(timeout_ms);
+        return 0;
+      }
+      clock_.Advance(*earliest - now);
+    }
+    const int64_t then = clock_.NowMs();
+    return (first_due && *first_due <= then ? 1 : 0) | (second_due && *second_due <= then ? 2 : 0);
+  }
+
+ private:
+  FakeClock& clock_;
+};
+
+class FakeEnvironment final : public Environment {
+ public:
+  std::optional<std::string> Get(const std::string& name) override {
+    auto found = variables.find(name);
+    if (found == variables.end()) return std::nullopt;
+    return found->second;
+  }
+  std::map<std::string, std::string> variables;
+};
+
+}  // namespace
 
 std::tm FakeClock::LocalTime() {
   std::time_t now = wall_base_ + static_cast<std::time_t>((now_ms_ - wall_origin_ms_) / 1000);
@@ -32,13 +92,36 @@ void FakeClock::SetWallClock(int year, int month, int day, int hour, int minute,
   wall_origin_ms_ = now_ms_;
 }
 
-ReadStatus FakeConsole::Read(std::string& out, int64_t timeout_ms) {
-  ++reads_;
+FakeInput::FakeInput() : fake_fd_(g_next_fake_fd++) { FakeInputs()[fake_fd_] = this; }
+
+FakeInput::~FakeInput() { FakeInputs().erase(fake_fd_); }
+
+FakeInput* FakeInput::WithFd(int fd) {
+  auto found = FakeInputs().find(fd);
+  return found == FakeInputs().end() ? nullptr : found->second;
+}
+
+void FakeConsole::RunDueActions() {
   while (!script_.empty() && script_.front().action) {
     std::function<void()> action = std::move(script_.front().action);
     script_.pop_front();
     action();
   }
+}
+
+std::optional<int64_t> FakeConsole::InputDueMs() {
+  RunDueActions();
+  if (script_.empty()) {
+    if (input_ends_) return clock_.NowMs();
+    return std::nullopt;
+  }
+  if (waiting_since_ < 0) waiting_since_ = clock_.NowMs();
+  return waiting_since_ + script_.front().delay_ms;
+}
+
+ReadStatus FakeConsole::Read(std::string& out, int64_t timeout_ms) {
+  ++reads_;
+  RunDueActions();
   if (script_.empty()) {
     if (timeout_ms < 0 || input_ends_) return ReadStatus::kClosed;
     clock_.Advance(timeout_ms);
@@ -72,5 +155,39 @@ void FakeConsole::TypeAfter(int64_t delay_ms, std::string_view keys) {
 }
 
 void FakeConsole::Then(std::function<void()> action) { script_.push_back({0, "", std::move(action)}); }
+
+struct FakePlatform::Parts {
+  explicit Parts(FakeClock& clock) : poller(clock) {}
+  std::unique_ptr<FakeFileSystem> files;
+  FakeEnvironment environment;
+  FakePoller poller;
+};
+
+FakePlatform::FakePlatform(Files files) : parts_(std::make_unique<Parts>(clock)) {
+  if (files == Files::kInMemory) parts_->files = std::make_unique<FakeFileSystem>();
+}
+
+FakePlatform::~FakePlatform() = default;
+
+FakeFileSystem& FakePlatform::files() { return *parts_->files; }
+const FakeFileSystem& FakePlatform::files() const { return *parts_->files; }
+bool FakePlatform::files_in_memory() const { return parts_->files != nullptr; }
+
+void FakePlatform::SetEnvironment(const std::string& name, const std::string& value) {
+  parts_->environment.variables[name] = value;
+}
+
+void FakePlatform::UnsetEnvironment(const std::string& name) { parts_->environment.variables.erase(name); }
+
+Platform FakePlatform::platform() {
+  Platform p;
+  p.clock = &clock;
+  p.files = parts_->files ? static_cast<FileSystem*>(parts_->files.get()) : SystemPlatform().files;
+  p.environment = &parts_->environment;
+  p.poller = &parts_->poller;
+  p.console = &console;
+  p.diagnostics = &sysop_messages;
+  return p;
+}
 
 }  // namespace doorkit::testing

@@ -1,6 +1,8 @@
-// A fake clock and a scripted console for testing the kit and the doors
-// in-process: keys arrive at set times, time only moves when the program
-// waits, and everything sent to the screen is kept.
+// A fake platform for testing the kit and the doors in-process: a fake
+// clock, a scripted console, a poller that waits on fakes in fake time, an
+// environment of its own and (for kit tests) a file system in memory. Keys
+// arrive at set times, time only moves when the program waits, and
+// everything sent to the screen is kept.
 #ifndef DOORKIT_TESTING_FAKE_PLATFORM_H_
 #define DOORKIT_TESTING_FAKE_PLATFORM_H_
 
@@ -8,14 +10,22 @@
 #include <ctime>
 #include <deque>
 #include <functional>
+#include <map>
+#include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "doorkit/channel.h"
 #include "doorkit/clock.h"
-#include "doorkit/platform.h"
+
+namespace doorkit {
+struct Platform;
+}  // namespace doorkit
 
 namespace doorkit::testing {
+
+class FakeFileSystem;
 
 class FakeClock final : public Clock {
  public:
@@ -36,18 +46,46 @@ class FakeClock final : public Clock {
   int64_t slept_ms_ = 0;
 };
 
+// Input that the fake poller can wait on: each such channel has a made-up
+// descriptor (its PollFd()) by which the poller finds it again.
+class FakeInput {
+ public:
+  FakeInput();
+  virtual ~FakeInput();
+  FakeInput(const FakeInput&) = delete;
+  FakeInput& operator=(const FakeInput&) = delete;
+
+  // When input (or the end of it) can be read without waiting, in the fake
+  // clock's milliseconds; nullopt when nothing more will ever come.
+  virtual std::optional<int64_t> InputDueMs() = 0;
+  // A wait without a limit found nothing scripted anywhere: the input ends
+  // here, as if the caller had hung up, so that no test can hang.
+  virtual void EndWaitingInput() = 0;
+
+  int fake_fd() const { return fake_fd_; }
+  // The fake input with that descriptor, or nullptr.
+  static FakeInput* WithFd(int fd);
+
+ private:
+  int fake_fd_;
+};
+
 // Keys typed by a scripted caller. Input queued with Type() is there at once
 // (after the ones before it); TypeAfter() makes it arrive only after the
 // program has waited that long. When nothing more is scripted, a wait runs
 // to its timeout, and a wait without a timeout reads the end of input (the
 // caller hung up), so no test can hang; after EndInput every wait past the
 // script reads the end of input.
-class FakeConsole final : public Channel {
+class FakeConsole final : public Channel, public FakeInput {
  public:
   explicit FakeConsole(FakeClock& clock) : clock_(clock) {}
 
   ReadStatus Read(std::string& out, int64_t timeout_ms) override;
   bool Write(std::string_view bytes) override;
+  int PollFd() const override { return fake_fd(); }
+
+  std::optional<int64_t> InputDueMs() override;
+  void EndWaitingInput() override { input_ends_ = true; }
 
   void Type(std::string_view keys) { TypeAfter(0, keys); }
   void TypeAfter(int64_t delay_ms, std::string_view keys);
@@ -69,6 +107,8 @@ class FakeConsole final : public Channel {
     std::string bytes;
     std::function<void()> action;
   };
+  void RunDueActions();
+
   FakeClock& clock_;
   std::deque<Chunk> script_;
   int64_t waiting_since_ = -1;
@@ -78,17 +118,37 @@ class FakeConsole final : public Channel {
   int reads_ = 0;
 };
 
-// A platform of a fake clock and a fake console, installed for the next
-// DoorInit; not a terminal, so the output is the caller's byte stream.
-struct FakePlatform {
+// A platform of fakes, installed for the next DoorInit; the console is no
+// terminal, so its output is the caller's byte stream. The door's files are
+// in memory (files()) unless the platform is made for the system's files
+// (code above the kit whose files the board's library also reads).
+class FakePlatform {
+ public:
+  enum class Files { kInMemory, kSystem };
+  explicit FakePlatform(Files files = Files::kInMemory);
+  ~FakePlatform();
+  FakePlatform(const FakePlatform&) = delete;
+  FakePlatform& operator=(const FakePlatform&) = delete;
+
   FakeClock clock;
   FakeConsole console{clock};
-  Platform platform() {
-    Platform p;
-    p.clock = &clock;
-    p.console = &console;
-    return p;
-  }
+  // What the kit told the sysop on standard error.
+  FakeConsole sysop_messages{clock};
+
+  // The in-memory file system (only with Files::kInMemory).
+  FakeFileSystem& files();
+  const FakeFileSystem& files() const;
+  bool files_in_memory() const;
+  // An environment variable the kit sees (and only the kit).
+  void SetEnvironment(const std::string& name, const std::string& value);
+  void UnsetEnvironment(const std::string& name);
+
+  // The platform of these fakes, for UsePlatform (kit tests).
+  Platform platform();
+
+ private:
+  struct Parts;
+  std::unique_ptr<Parts> parts_;
 };
 
 }  // namespace doorkit::testing

@@ -1,4 +1,4 @@
-// The kit test fixture.
+// The kit test fixtures.
 #include "doorkit/testing/kit_fixture.h"
 
 #include <sys/stat.h>
@@ -9,22 +9,27 @@
 #include <fstream>
 #include <sstream>
 
+#include "doorkit/active_session.h"
 #include "doorkit/console_io.h"
 #include "doorkit/door_kit.h"
 #include "doorkit/platform.h"
 #include "doorkit/program.h"
-#include "doorkit/session.h"
+#include "doorkit/testing/fake_file_system.h"
 
 namespace doorkit::testing {
 
 void KitFixture::SetUp() {
-  char previous[PATH_MAX];
-  ASSERT_NE(getcwd(previous, sizeof previous), nullptr);
-  previous_dir_ = previous;
-  char pattern[] = "/tmp/doorkit-test-XXXXXX";
-  ASSERT_NE(mkdtemp(pattern), nullptr);
-  dir_ = pattern;
-  ASSERT_EQ(chdir(dir_.c_str()), 0);
+  if (on_disk()) {
+    char previous[PATH_MAX];
+    ASSERT_NE(getcwd(previous, sizeof previous), nullptr);
+    previous_dir_ = previous;
+    char pattern[] = "/tmp/doorkit-test-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    dir_ = pattern;
+    ASSERT_EQ(chdir(dir_.c_str()), 0);
+  } else {
+    dir_ = fake_.files().current_directory();
+  }
   DiscardSession();
   ClearPendingSignal();
   UsePlatform(fake_.platform());
@@ -36,15 +41,19 @@ void KitFixture::SetUp() {
 void KitFixture::TearDown() {
   DiscardSession();
   UsePlatform(SystemPlatform());
-  ASSERT_EQ(chdir(previous_dir_.c_str()), 0);
-  std::system(("rm -rf '" + dir_ + "'").c_str());
+  if (on_disk()) {
+    ASSERT_EQ(chdir(previous_dir_.c_str()), 0);
+    std::system(("rm -rf '" + dir_ + "'").c_str());
+  }
 }
 
 void KitFixture::WriteFile(const std::string& name, const std::string& contents) {
+  if (!on_disk()) return fake_.files().WriteFile(name, contents);
   std::ofstream(dir_ + "/" + name, std::ios::binary) << contents;
 }
 
 std::string KitFixture::ReadFile(const std::string& name) const {
+  if (!on_disk()) return fake_.files().Contents(name);
   std::ifstream in(dir_ + "/" + name, std::ios::binary);
   std::ostringstream text;
   text << in.rdbuf();
@@ -52,11 +61,15 @@ std::string KitFixture::ReadFile(const std::string& name) const {
 }
 
 bool KitFixture::FileExists(const std::string& name) const {
+  if (!on_disk()) return fake_.files().Exists(name);
   struct stat info;
   return stat((dir_ + "/" + name).c_str(), &info) == 0;
 }
 
-void KitFixture::MakeDirectory(const std::string& name) { mkdir((dir_ + "/" + name).c_str(), 0755); }
+void KitFixture::MakeDirectory(const std::string& name) {
+  if (!on_disk()) return fake_.files().MakeDirectory(name);
+  mkdir((dir_ + "/" + name).c_str(), 0755);
+}
 
 int KitFixture::Run(const std::function<void()>& body) {
   try {
@@ -69,5 +82,7 @@ int KitFixture::Run(const std::function<void()>& body) {
     return kRunTimeErrorExitCode;
   }
 }
+
+void KitFixture::EndSession() { DiscardSession(); }
 
 }  // namespace doorkit::testing

@@ -42,6 +42,15 @@ struct DoorConfig {
 // the key text removed.
 DoorConfig ParseDoorConfig(std::string_view file_text);
 
+// The lines ParseDoorConfig tests, in file order (empty ones too, so the
+// index is the line number less one): split and cut as above, every blank
+// next to an "=" removed.
+std::vector<std::string> ConfigFileLines(std::string_view file_text);
+
+// The kit keys as a line must start with them ("BBSNAME=", ..., "COMPORT=H"),
+// in the order lines are tested.
+std::vector<std::string_view> KitKeyTexts();
+
 // The text after "NAME=" in the first stored line that holds the name
 // upper-cased and "=" anywhere, compared in capitals; "" when none does. The
 // result is not trimmed and keeps its case.

@@ -40,6 +40,12 @@ int ReadWholeFile(const std::string& path, std::string& contents);
 // Appends `text` to the file, creating it when missing. Returns 0 or errno.
 int AppendToFile(const std::string& path, std::string_view text);
 
+// Appends `text` to the error file `name`, found without regard to case (or
+// created as named). When that fails the sysop is told on standard error
+// ("<program>: cannot append to <path>: <reason>"), since the log that
+// would say why is the file that failed. Returns 0 or errno.
+int AppendToErrorFile(const std::string& name, std::string_view text);
+
 }  // namespace doorkit
 
 #endif  // DOORKIT_FILE_NAMES_H_

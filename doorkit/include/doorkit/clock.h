@@ -1,7 +1,7 @@
 // The one clock of the doors: monotonic time for limits and timeouts, the
 // wall clock for log stamps, and whole-second pauses. Everything that waits
 // or reads the time goes through a Clock, so tests can replace it and never
-// really wait.
+// really wait. The real clock is the system platform's (system_platform.cc).
 #ifndef DOORKIT_CLOCK_H_
 #define DOORKIT_CLOCK_H_
 
@@ -23,14 +23,6 @@ class Clock {
   // Sleeps for ms milliseconds. Returns early (false) when a signal arrives,
   // so the caller can look at what the signal asked for.
   virtual bool SleepMs(int64_t ms) = 0;
-};
-
-// The real clock: CLOCK_MONOTONIC, localtime_r and nanosleep.
-class SystemClock final : public Clock {
- public:
-  int64_t NowMs() override;
-  std::tm LocalTime() override;
-  bool SleepMs(int64_t ms) override;
 };
 
 }  // namespace doorkit

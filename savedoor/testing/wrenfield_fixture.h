@@ -1,7 +1,7 @@
 // Test fixture for Wrenfield in-process: a door directory with recognisable
 // screens, a small board, a scripted caller and a fake clock.
-#ifndef SAVEDOOR_WRENFIELD_FIXTURE_H_
-#define SAVEDOOR_WRENFIELD_FIXTURE_H_
+#ifndef SAVEDOOR_TESTING_WRENFIELD_FIXTURE_H_
+#define SAVEDOOR_TESTING_WRENFIELD_FIXTURE_H_
 
 #include <memory>
 #include <set>
@@ -9,7 +9,6 @@
 
 #include "boarddata/reset_for_testing.h"
 #include "doorcommon/testing/board_builder.h"
-#include "doorkit/session.h"
 #include "doorkit/testing/kit_fixture.h"
 #include "savedoor/wrenfield.h"
 
@@ -32,7 +31,7 @@ inline std::set<size_t> Span(size_t offset, size_t width) {
   return offsets;
 }
 
-class WrenfieldFixture : public doorkit::testing::KitFixture {
+class WrenfieldFixture : public doorkit::testing::DiskKitFixture {
  protected:
   // Areas: 1 open to all, 2 needs 50 or 100, 3 private needing 10 or 200,
   // 4 needs 300 or 20, 5 private and open, 6 private needing 100 or 200.
@@ -41,7 +40,7 @@ class WrenfieldFixture : public doorkit::testing::KitFixture {
   // and private conference 3. DOORS.TMP hands over user 2 with file area 4
   // and conference 2.
   void SetUp() override {
-    KitFixture::SetUp();
+    DiskKitFixture::SetUp();
     boarddata::ResetAllUnitsForTesting();
     fake_.clock.SetWallClock(1996, 1, 31, 23, 59, 59);
     const char* const screens[] = {"main", "baduser", "badsec"};
@@ -73,7 +72,7 @@ class WrenfieldFixture : public doorkit::testing::KitFixture {
   }
   void TearDown() override {
     boarddata::ResetAllUnitsForTesting();
-    KitFixture::TearDown();
+    DiskKitFixture::TearDown();
   }
 
   // Runs Wrenfield in local mode with the caller typing `keys`; the input
@@ -82,7 +81,7 @@ class WrenfieldFixture : public doorkit::testing::KitFixture {
     fake_.console.Type(keys);
     fake_.console.EndInput();
     const int code = Run([] { RunWrenfield("NONE"); });
-    doorkit::DiscardSession();
+    EndSession();
     boarddata::ResetAllUnitsForTesting();
     return code;
   }
@@ -110,4 +109,4 @@ inline constexpr char kBlack[] = "\x1b[0;30;40m";
 
 }  // namespace savedoor::testing
 
-#endif  // SAVEDOOR_WRENFIELD_FIXTURE_H_
+#endif  // SAVEDOOR_TESTING_WRENFIELD_FIXTURE_H_

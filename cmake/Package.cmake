@@ -1,0 +1,41 @@
+# The Debian package, made by CPack from the release build (`cmake --workflow
+# --preset release`): wrendoors_<version>_<arch>.deb with the installed files
+# under /usr. The dependencies are computed from the programs by
+# dpkg-shlibdeps; the static doors need none.
+set(DOORS_PACKAGE_MAINTAINER "Wrendoors maintainers <maintainers@wrendoors.example>"
+    CACHE STRING "The Maintainer field of the Debian package")
+
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME wrendoors)
+set(CPACK_PACKAGE_VENDOR "Wrendoors")
+set(CPACK_PACKAGE_CONTACT "${DOORS_PACKAGE_MAINTAINER}")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "bulletin-board doors to keep a caller's file area and conference")
+# The package's long description, as dpkg shows it: lines of at most 80.
+string(JOIN "\n" CPACK_PACKAGE_DESCRIPTION
+  "Two door programs for multi-node bulletin boards, and the sysop's tool for"
+  "the board's data files."
+  ""
+  "Wrenfield (wrnfd) is a menu door: the caller saves the current file area"
+  "and message conference, chooses new ones (allowed by security level and,"
+  "for private ones, by the board's access matrices), resets the saved pair"
+  "or looks at all four values. Wrenmarsh (wrnms) runs at logon with no"
+  "dialogue and makes the saved pair current again. wrnboard checks a door"
+  "installation, makes a sample board, and shows and sets any record of the"
+  "board's files."
+  ""
+  "A sample installation for a door directory is in /usr/share/wrendoors/door.")
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SECTION net)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${DOORS_PACKAGE_MAINTAINER}")
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_STRIP_FILES ON)
+# What a Debian package needs beyond `cmake --install`: compressed manual
+# pages, the copyright file, the changelog and the lintian overrides.
+set(CPACK_PRE_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/cmake/DebianFiles.cmake)
+set(CPACK_DOORS_DEBIAN_DIR ${PROJECT_SOURCE_DIR}/packaging/debian)
+set(CPACK_DOORS_PROGRAMS wrnfd wrnms wrnboard)
+
+include(CPack)

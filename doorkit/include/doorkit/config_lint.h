@@ -1,0 +1,39 @@
+// Lines of a door configuration file that look like a setting but are not
+// read as the sysop meant: a kit key indented, in small letters or
+// misspelt, a value in quotes, a door key hidden inside a longer name or
+// given twice. The kit reads such lines exactly as before (they are stored
+// or ignored); this only finds them, so that the DEBUG report and the
+// sysop tool's installation check can name them instead of a board session
+// quietly turning into a local one.
+#ifndef DOORKIT_CONFIG_LINT_H_
+#define DOORKIT_CONFIG_LINT_H_
+
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace doorkit {
+
+// The keys the doors read through GetConfigVar, found anywhere in a stored
+// line and in any case.
+inline constexpr std::string_view kDoorProgramKeys[] = {"MAINNODE", "THISNODE"};
+
+struct ConfigWarning {
+  int line_number;     // 1 for the file's first line
+  std::string line;    // as the kit reads it: blanks next to "=" removed
+  std::string key;     // the key the line resembles, without "=" ("DOORFILE")
+  std::string reason;  // what the kit or the door makes of it, and what to write
+};
+
+// The near misses of `file_text`, in file order, at most one per line.
+// `program_keys` are the doors' own keys (upper case, without "=").
+std::vector<ConfigWarning> FindConfigNearMisses(
+    std::string_view file_text, std::span<const std::string_view> program_keys = kDoorProgramKeys);
+
+// One line for a report: `line 7 "doorfile=/bbs/DOOR.SYS": <reason>`.
+std::string DescribeConfigWarning(const ConfigWarning& warning);
+
+}  // namespace doorkit
+
+#endif  // DOORKIT_CONFIG_LINT_H_

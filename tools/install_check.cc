@@ -1,0 +1,504 @@
+// Checking a door installation the way the kit and the doors will read it.
+#include "tools/install_check.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <span>
+
+#include "applydoor/wrenmarsh.h"
+#include "base/letter_case.h"
+#include "boarddata/board_files.h"
+#include "boarddata/file_io.h"
+#include "boarddata/inspect.h"
+#include "boarddata/users_spf.h"
+#include "boarddata/users_spm.h"
+#include "boarddata/work_dir.h"
+#include "doorcommon/door_identity.h"
+#include "doorcommon/dos_text.h"
+#include "doorcommon/install_checks.h"
+#include "doorcommon/program_info.h"
+#include "doorcommon/work_directories.h"
+#include "doorkit/config_lint.h"
+#include "doorkit/door_config.h"
+#include "doorkit/drop_file.h"
+#include "doorkit/file_names.h"
+#include "savedoor/wrenfield.h"
+
+namespace boardtools {
+namespace {
+
+using boarddata::BoardFileId;
+using doorcommon::CheckKind;
+
+struct DoorUnderCheck {
+  std::string_view command;  // "wrnfd"
+  const doorcommon::DoorIdentity& door;
+};
+
+const DoorUnderCheck kDoors[] = {
+    {doorcommon::kWrenfieldInfo.command, savedoor::kWrenfield},
+    {doorcommon::kWrenmarshInfo.command, applydoor::kWrenmarsh},
+};
+
+constexpr std::string_view kScreens[] = {"main.ans",    "main.asc",   "baduser.ans",
+                                         "baduser.asc", "badsec.ans", "badsec.asc"};
+constexpr std::string_view kExclusionLists[] = {"exclude.usr", "exclude.sec"};
+
+class Findings {
+ public:
+  void Problem(std::string text) { list_.push_back({Severity::kProblem, std::move(text)}); }
+  void Note(std::string text) { list_.push_back({Severity::kNote, std::move(text)}); }
+  std::vector<Finding> Take() { return std::move(list_); }
+
+ private:
+  std::vector<Finding> list_;
+};
+
+std::string Quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
+
+std::string Reason(int error) { return boarddata::file_io::ErrorText(error); }
+
+// The text of a file up to its first ^Z, where DOS text and screens end.
+std::string UpToControlZ(std::string text) {
+  const size_t end = text.find('\x1A');
+  if (end != std::string::npos) text.resize(end);
+  return text;
+}
+
+// --- The configuration ---------------------------------------------------
+
+struct Configuration {
+  std::string name;  // as found, for the messages
+  std::string text;
+  doorkit::DoorConfig parsed;
+};
+
+std::optional<Configuration> ReadConfiguration(const std::string& config_name, Findings& findings) {
+  const std::optional<std::string> path =
+      config_name.empty() ? doorkit::FirstConfigFile(".") : doorkit::FindFile(config_name);
+  if (!path) {
+    findings.Problem(
+        (config_name.empty() ? std::string("no *.cfg file is here") : config_name + " is not here") +
+        " (kit error 4 when a door starts): copy DOOR.CFG from examples/door and edit it");
+    return std::nullopt;
+  }
+  Configuration config;
+  config.name = std::filesystem::path(*path).filename().string();
+  if (const int error = doorkit::ReadWholeFile(*path, config.text)) {
+    findings.Problem(config.name + " cannot be read: " + Reason(error) +
+                     " (kit error 1 when a door starts): let the doors' user read it");
+    return std::nullopt;
+  }
+  config.parsed = doorkit::ParseDoorConfig(config.text);
+  return config;
+}
+
+void CheckConfigurationLines(const Configuration& config, Findings& findings) {
+  for (const doorkit::ConfigWarning& warning : doorkit::FindConfigNearMisses(config.text)) {
+    findings.Problem(config.name + " " + doorkit::DescribeConfigWarning(warning));
+  }
+  const doorkit::KitSettings& kit = config.parsed.kit;
+  const struct {
+    std::string_view key;
+    const std::optional<std::string>& value;
+    std::string_view otherwise;
+  } minutes[] = {
+      {"MAXTIME", kit.max_time, "the caller's own time alone counts"},
+      {"KBTIME", kit.kb_time, "the keyboard limit stays 300 seconds"},
+  };
+  for (const auto& setting : minutes) {
+    if (setting.value && !doorkit::MinutesOf(setting.value)) {
+      findings.Problem(config.name + " " + std::string(setting.key) + "=" + Quoted(*setting.value) +
+                       " holds no number, so the kit ignores it and " + std::string(setting.otherwise) +
+                       ": write the minutes, e.g. " + std::string(setting.key) + "=30");
+    }
+  }
+}
+
+// --- The doors' own installation checks ------------------------------------
+
+std::string WhatToDo(const doorcommon::InstallCheck& check, const doorcommon::WorkDirectories& directories) {
+  switch (check.kind) {
+    case CheckKind::kFileExists:
+      return std::string(check.subject) + " is missing";
+    case CheckKind::kMainNodeUsable:
+    case CheckKind::kThisNodeUsable: {
+      const bool main = check.kind == CheckKind::kMainNodeUsable;
+      const std::string key = main ? "MAINNODE" : "THISNODE";
+      const std::string& value = main ? directories.main_node : directories.this_node;
+      const std::string what = main ? "the main node's directory, the one holding MWORK"
+                                    : "this node's directory, the one holding NWORK";
+      if (value.empty()) return key + "= is not set; add a line " + key + "= with " + what;
+      if (value.back() == '/') {
+        return key + " " + Quoted(value) + " ends in \"/\" and names no directory with entries; set it to " +
+               what + ", without the \"/\" at the end";
+      }
+      return key + " " + Quoted(value) + " is no directory; set it to " + what;
+    }
+  }
+  return "";
+}
+
+// Each failing check once, with the number every door that runs it would
+// end with: "exclude.sec is missing (wrnfd error 8, wrnms error 5)".
+void CheckDoorInstallation(const doorcommon::WorkDirectories& directories, Findings& findings) {
+  std::vector<std::string> order;
+  std::map<std::string, std::vector<std::string>> numbers;
+  std::map<std::string, CheckKind> kinds;
+  for (const DoorUnderCheck& under_check : kDoors) {
+    for (const doorcommon::InstallCheck& check : under_check.door.checks) {
+      if (doorcommon::FirstFailedCheck(std::span(&check, 1), directories) == 0) continue;
+      const std::string text = WhatToDo(check, directories);
+      if (!numbers.contains(text)) order.push_back(text);
+      numbers[text].push_back(std::string(under_check.command) + " error " + std::to_string(check.number));
+      kinds[text] = check.kind;
+    }
+  }
+  for (const std::string& text : order) {
+    std::string doors;
+    for (const std::string& number : numbers[text]) doors += (doors.empty() ? "" : ", ") + number;
+    const std::string remedy = kinds[text] == CheckKind::kFileExists
+                                   ? ": put it in the door's directory (examples/door has one)"
+                                   : "";
+    const size_t cut = text.find("; ");
+    findings.Problem(cut == std::string::npos
+                         ? text + " (" + doors + ")" + remedy
+                         : text.substr(0, cut) + " (" + doors + "): " + text.substr(cut + 2));
+  }
+  for (const DoorUnderCheck& under_check : kDoors) {
+    const std::string help(under_check.door.help_file);
+    if (!doorcommon::DoorFileExists(help)) {
+      findings.Problem(help + " is missing (kit error 5 when " + std::string(under_check.command) +
+                       " is started with ?): put it in the door's directory (examples/door has one)");
+    }
+  }
+}
+
+// --- The work directories and the board files ------------------------------
+
+bool IsNamed(const std::string& path, std::string_view name) {
+  std::string last = std::filesystem::path(path).lexically_normal().filename().string();
+  if (last.empty()) last = std::filesystem::path(path).lexically_normal().parent_path().filename().string();
+  return base::UpperCaseCp437(last) == name;
+}
+
+std::string ParentOf(const std::string& path) {
+  std::filesystem::path p = std::filesystem::path(path).lexically_normal();
+  if (p.filename().empty()) p = p.parent_path();
+  return p.parent_path().string();
+}
+
+// The work subdirectory (MWORK or NWORK) below a directory that passed the
+// doors' check; nullopt, with the finding, when it is not there.
+std::optional<std::string> WorkSubdirectory(std::string_view key, const std::string& value, std::string_view sub,
+                                            Findings& findings) {
+  const std::optional<std::string> found = doorkit::FindPath(value + "/" + std::string(sub));
+  if (found && doorkit::KindOf(*found) == doorkit::EntryKind::kDirectory) return found;
+  if (IsNamed(value, sub)) {
+    findings.Problem(std::string(key) + " " + Quoted(value) + " points at the " + std::string(sub) +
+                     " directory itself, so the doors look in " + value + "/" + std::string(sub) +
+                     ": set " + std::string(key) + "=" + ParentOf(value));
+  } else {
+    findings.Problem(std::string(key) + " " + Quoted(value) + " holds no " + std::string(sub) +
+                     " directory: set " + std::string(key) + " to the directory that holds " + std::string(sub));
+  }
+  return std::nullopt;
+}
+
+int64_t RecordLengthOf(BoardFileId file) {
+  switch (file) {
+    case BoardFileId::kFArea:
+      return boarddata::kFAreaRecordLength;
+    case BoardFileId::kMConf:
+      return boarddata::kMConfRecordLength;
+    case BoardFileId::kNetwork:
+      return boarddata::kNetworkRecordLength;
+    case BoardFileId::kUsers:
+      return boarddata::kUsersRecordLength;
+    case BoardFileId::kDoorsTmp:
+      return boarddata::kDoorsTmpRecordLength;
+    case BoardFileId::kUsersSpf:
+    case BoardFileId::kUsersSpm:
+      break;
+  }
+  return 0;  // the matrices' shape is checked on its own
+}
+
+// The doors write only the caller's user record and the hand-off record.
+bool DoorsWrite(BoardFileId file) { return file == BoardFileId::kUsers || file == BoardFileId::kDoorsTmp; }
+
+// Whether the file (below the current WorkDir) is there, can be opened as
+// the doors open it, and is a whole number of records long.
+bool CheckBoardFile(BoardFileId file, Findings& findings) {
+  namespace io = boarddata::file_io;
+  const std::string name(boarddata::BoardFileName(file));
+  const std::string path = boarddata::BoardFilePath(file);
+  if (!boarddata::BoardFileExists(file)) {
+    findings.Problem(path + " is missing" +
+                     (file == BoardFileId::kDoorsTmp
+                          ? " (wrnfd error 14; wrnms ends and applies nothing): the board writes it for each "
+                            "session; check that THISNODE is this node's directory"
+                          : ": the doors would create it empty; check that MAINNODE is the main node's directory"));
+    return false;
+  }
+  const io::Opened opened = io::OpenShared(path, false);
+  if (opened.fd < 0) {
+    findings.Problem(path + " cannot be opened: " + Reason(opened.error) +
+                     " (exit code 20): let the doors' user read and write it");
+    return false;
+  }
+  const io::Transfer length = io::Length(opened.fd);
+  io::Close(opened.fd);
+  if (opened.access == io::Access::kWriteOnly) {
+    findings.Problem(path + " cannot be read (exit code 20): let the doors' user read it");
+    return false;
+  }
+  if (opened.access == io::Access::kReadOnly && DoorsWrite(file)) {
+    findings.Problem(path + " is not writable (exit code 20 when a door stores a change): let the doors' user "
+                            "write it");
+  }
+  const int64_t record = RecordLengthOf(file);
+  if (record > 0 && length.bytes % record != 0) {
+    findings.Problem(path + " is " + std::to_string(length.bytes) + " bytes, not a whole number of " +
+                     std::to_string(record) + "-byte records: it is cut short or no " + name +
+                     " of this board; put back a good copy");
+    return false;
+  }
+  if (record > 0 && length.bytes == 0 && (file == BoardFileId::kUsers || file == BoardFileId::kDoorsTmp)) {
+    findings.Problem(path + " is empty, so no caller can be found (wrnfd and wrnms error 15)");
+    return false;
+  }
+  return true;
+}
+
+// An access matrix fits when it has one row per user and a row holds an
+// entry for every area or conference; a narrower row reads the high ones as
+// no access.
+void CheckMatrixShape(BoardFileId file, Findings& findings) {
+  const bool spf = file == BoardFileId::kUsersSpf;
+  spf ? boarddata::UsersSpfOpen() : boarddata::UsersSpmOpen();
+  const boarddata::MatrixShape shape = spf ? boarddata::UsersSpfShape() : boarddata::UsersSpmShape();
+  spf ? boarddata::UsersSpfClose() : boarddata::UsersSpmClose();
+  const std::string path = boarddata::BoardFilePath(file);
+  const std::string columns = spf ? "file areas (FAREA.DAT)" : "conferences (MCONF.DAT)";
+  const std::string needed = std::to_string(shape.columns * shape.entry_size);
+  if (shape.users == 0) {
+    if (shape.length != 0) findings.Problem(path + " holds " + std::to_string(shape.length) +
+                                            " bytes, but USERS.DAT no user: it belongs to another board");
+    return;
+  }
+  if (shape.length != shape.users * shape.row_width || shape.row_width < shape.columns * shape.entry_size) {
+    findings.Problem(path + " is " + std::to_string(shape.length) + " bytes, which does not fit " +
+                     std::to_string(shape.users) + " users (USERS.DAT) with rows of " + needed + " bytes for " +
+                     std::to_string(shape.columns) + " " + columns +
+                     ": callers lose their private access; let the board rebuild it");
+  }
+}
+
+void CheckBoard(const doorcommon::WorkDirectories& directories, Findings& findings) {
+  if (doorcommon::DirectoryCheckPasses(directories.main_node) &&
+      WorkSubdirectory("MAINNODE", directories.main_node, "MWORK", findings)) {
+    boarddata::WorkDir = directories.main_node;
+    bool matrices_computable = true;
+    for (BoardFileId file : {BoardFileId::kFArea, BoardFileId::kMConf, BoardFileId::kNetwork, BoardFileId::kUsers}) {
+      if (!CheckBoardFile(file, findings) && file != BoardFileId::kNetwork) matrices_computable = false;
+    }
+    for (BoardFileId file : {BoardFileId::kUsersSpf, BoardFileId::kUsersSpm}) {
+      if (CheckBoardFile(file, findings) && matrices_computable) CheckMatrixShape(file, findings);
+    }
+  }
+  if (doorcommon::DirectoryCheckPasses(directories.this_node) &&
+      WorkSubdirectory("THISNODE", directories.this_node, "NWORK", findings)) {
+    boarddata::WorkDir = directories.this_node;
+    CheckBoardFile(BoardFileId::kDoorsTmp, findings);
+  }
+}
+
+// --- The drop file ---------------------------------------------------------
+
+// %NAME% as the kit replaces it, from this shell's environment; the names
+// not set here are collected.
+std::string ExpandHere(const std::string& text, std::vector<std::string>& unset) {
+  std::string result;
+  for (size_t i = 0; i < text.size(); ++i) {
+    const size_t close = text[i] == '%' ? text.find('%', i + 1) : std::string::npos;
+    if (close == std::string::npos) {
+      result += text[i];
+      continue;
+    }
+    const std::string name = text.substr(i + 1, close - i - 1);
+    if (const char* value = std::getenv(name.c_str())) {
+      result += value;
+    } else {
+      unset.push_back(name);
+    }
+    i = close;
+  }
+  return result;
+}
+
+void CheckDropFile(const doorkit::KitSettings& kit, Findings& findings) {
+  if (!kit.door_file) {
+    findings.Note("no DOORFILE= line: a board session would run like a local one and ask for a name; before "
+                  "hooking the doors to a board, add DOORFILE= and the path of the node's drop file");
+    return;
+  }
+  if (base::UpperCaseCp437(*kit.door_file) == "DIRECT") {
+    findings.Note(std::string("DOORFILE=DIRECT: no drop file; ") +
+                  (kit.comport ? "the caller is on the COMPORT= port when it has carrier, else the session is local,"
+                               : "without COMPORT= every session is local,") +
+                  " and the caller is asked for a name");
+    return;
+  }
+  std::vector<std::string> unset;
+  const std::string path = ExpandHere(*kit.door_file, unset);
+  for (const std::string& name : unset) {
+    findings.Note("DOORFILE= uses %" + name + "%, which is not set here; it is checked as " + Quoted(path) +
+                  ", and the board must set " + name + " when it starts the doors");
+  }
+  if (path.empty()) {
+    findings.Problem("DOORFILE= is empty (kit error 2 when a door starts): write the path of the node's drop file");
+    return;
+  }
+  const std::string directory = std::filesystem::path(path).parent_path().string();
+  const std::optional<std::string> found_directory = doorkit::FindPath(directory.empty() ? "." : directory);
+  if (!found_directory || doorkit::KindOf(*found_directory) != doorkit::EntryKind::kDirectory) {
+    findings.Problem("DOORFILE " + Quoted(path) + ": its directory " + directory +
+                     " does not exist (kit error 2 when a door starts): write the directory the board writes "
+                     "the node's drop file into");
+    return;
+  }
+  const std::optional<doorkit::DropFormat> format = doorkit::DropFormatForName(path);
+  const bool there = doorkit::FindFile(path).has_value();
+  const std::string presence = there ? "; it is there now"
+                                     : "; it is not there now, which is right between sessions (a door "
+                                       "started without it ends with kit error 2)";
+  if (!format) {
+    findings.Note("DOORFILE " + Quoted(path) + " is no drop-file format's name, so the door takes no caller from "
+                  "it and asks for a name, as with DIRECT" + presence);
+  } else if (!doorkit::HasKnownLayout(*format)) {
+    findings.Note("DOORFILE " + Quoted(path) + " names a " + std::string(doorkit::DropFormatName(*format)) +
+                  ", whose layout is not known, so it is read like DIRECT" + presence);
+  } else {
+    findings.Note("DOORFILE " + Quoted(path) + " names a " + std::string(doorkit::DropFormatName(*format)) +
+                  " drop file" + presence);
+  }
+}
+
+// --- Lists and screens -----------------------------------------------------
+
+void CheckExclusionLists(Findings& findings) {
+  for (std::string_view list : kExclusionLists) {
+    const std::optional<std::string> path = doorkit::FindFile(std::string(list));
+    if (!path) continue;  // a door check names it
+    std::string text;
+    if (const int error = doorkit::ReadWholeFile(*path, text)) {
+      findings.Problem(std::string(list) + " cannot be read: " + Reason(error) +
+                       " (exit code 20): let the doors' user read it");
+      continue;
+    }
+    text = UpToControlZ(text);
+    for (size_t at = text.find('\n'); at != std::string::npos; at = text.find('\n', at + 1)) {
+      if (at == 0 || text[at - 1] != '\r') {
+        findings.Problem(std::string(list) +
+                         " has lines that end in LF alone, and the doors end a line only at CR, so it "
+                         "reads as one line: save it with CR LF line ends");
+        break;
+      }
+    }
+  }
+}
+
+void CheckScreens(Findings& findings) {
+  for (std::string_view screen : kScreens) {
+    const std::optional<std::string> path = doorkit::FindFile(std::string(screen));
+    if (!path) continue;  // a door check names it
+    std::string bytes;
+    if (const int error = doorkit::ReadWholeFile(*path, bytes)) {
+      findings.Problem(std::string(screen) + " cannot be read: " + Reason(error) +
+                       " (kit error 1 when it is shown): let the doors' user read it");
+      continue;
+    }
+    const std::string shown = UpToControlZ(bytes);
+    if (shown.find_first_not_of(" \t\r\n") == std::string::npos) {
+      findings.Problem(std::string(screen) + " is empty, so the caller would see a blank screen: put the "
+                                             "screen's text in it");
+    } else if (screen.ends_with(".asc") && shown.find('\x1b') != std::string::npos) {
+      findings.Note(std::string(screen) + " holds escape sequences; plain callers get it without them, which "
+                                          "may not look as meant: keep .asc screens plain text");
+    }
+  }
+}
+
+// Changes into a directory for the check and back again afterwards.
+class InDirectory {
+ public:
+  explicit InDirectory(const std::string& directory) : back_(std::filesystem::current_path()) {
+    std::filesystem::current_path(directory);
+  }
+  ~InDirectory() {
+    std::error_code ignored;
+    std::filesystem::current_path(back_, ignored);
+  }
+  InDirectory(const InDirectory&) = delete;
+  InDirectory& operator=(const InDirectory&) = delete;
+
+ private:
+  std::filesystem::path back_;
+};
+
+}  // namespace
+
+std::vector<Finding> CheckInstallation(const std::string& config_name) {
+  Findings findings;
+  const std::optional<Configuration> config = ReadConfiguration(config_name, findings);
+  doorcommon::WorkDirectories directories;
+  if (config) {
+    CheckConfigurationLines(*config, findings);
+    directories.main_node = doorcommon::TrimCrLf(doorkit::LookUpConfigVar(config->parsed.stored_lines, "MAINNODE"));
+    directories.this_node = doorcommon::TrimCrLf(doorkit::LookUpConfigVar(config->parsed.stored_lines, "THISNODE"));
+  }
+  CheckDoorInstallation(directories, findings);
+  CheckExclusionLists(findings);
+  CheckScreens(findings);
+  CheckBoard(directories, findings);
+  if (config) CheckDropFile(config->parsed.kit, findings);
+  return findings.Take();
+}
+
+int RunInstallCheck(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+  if (args.size() > 3) {
+    err << "wrnboard: check takes at most <door-dir> and <config-file>\n";
+    return 2;
+  }
+  const std::string directory = args.size() > 1 ? args[1] : ".";
+  const std::string config_name = args.size() > 2 ? args[2] : "";
+  std::vector<Finding> findings;
+  std::string where;
+  try {
+    InDirectory in(directory);
+    where = std::filesystem::current_path().string();
+    findings = CheckInstallation(config_name);
+  } catch (const std::filesystem::filesystem_error& e) {
+    err << "wrnboard: cannot check " << directory << ": " << e.code().message() << "\n";
+    return 2;
+  }
+  out << "Checking the door installation in " << where << "\n";
+  size_t problems = 0;
+  for (const Finding& finding : findings) {
+    const bool problem = finding.severity == Severity::kProblem;
+    problems += problem ? 1 : 0;
+    out << (problem ? "problem: " : "note: ") << finding.text << "\n";
+  }
+  if (problems == 0) {
+    out << "All is well: nothing here would make a door fail.\n";
+    return kCheckPassedExitCode;
+  }
+  out << problems << (problems == 1 ? " problem" : " problems")
+      << ": a door would fail here, or not do what its configuration says; mend the lines above.\n";
+  return kCheckFailedExitCode;
+}
+
+}  // namespace boardtools

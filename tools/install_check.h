@@ -1,0 +1,47 @@
+// `wrnboard check`: tells a sysop whether a door installation will work
+// before a caller finds out. In the door's directory it reads the
+// configuration as the kit would and runs, one finding a line with what to
+// do: every installation check of both doors with the error number the door
+// would give; the work directories and the board files below them (missing,
+// unreadable, not writable, cut short, access matrices that do not fit the
+// user and area counts); the drop file DOORFILE= names; configuration lines
+// that are nearly a key, or minutes without a number; exclusion lists with
+// LF line ends; screens that are empty or, for plain callers, hold escape
+// sequences.
+#ifndef TOOLS_INSTALL_CHECK_H_
+#define TOOLS_INSTALL_CHECK_H_
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace boardtools {
+
+// Exit codes of the check.
+inline constexpr int kCheckPassedExitCode = 0;
+inline constexpr int kCheckFailedExitCode = 1;
+
+enum class Severity {
+  kProblem,  // a door would fail, or a setting would not do what it says
+  kNote,     // works, but the sysop should know
+};
+
+struct Finding {
+  Severity severity;
+  std::string text;  // what is wrong, then what to do
+};
+
+// The findings for the installation in the current directory, with the
+// configuration file `config_name` ("" for the first *.cfg, as the local
+// modes take it).
+std::vector<Finding> CheckInstallation(const std::string& config_name);
+
+// `check [DOOR_DIR [CONFIG_FILE]]` (args[0] is "check"): runs the check in
+// DOOR_DIR (the current directory when not given), writes one line per
+// finding and a last line saying whether anything would fail; 0 when
+// nothing would, 1 when something would.
+int RunInstallCheck(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+
+}  // namespace boardtools
+
+#endif  // TOOLS_INSTALL_CHECK_H_

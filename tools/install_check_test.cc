@@ -1,0 +1,264 @@
+// wrnboard check on the sample installation and on broken copies of it, run
+// as a sysop runs it: the real program, in or given the door's directory.
+#include "tools/install_check.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+
+#include "doorcommon/testing/sample_installation.h"
+#include "tools/testing/program_run.h"
+
+namespace boardtools {
+namespace {
+
+using testing::LastLine;
+using testing::RunShellCommand;
+
+constexpr const char* kAllIsWell = "All is well: nothing here would make a door fail.";
+
+class InstallCheckTest : public doorcommon::testing::SampleInstallationTest {
+ public:
+  // For the tables of broken installations below.
+  testing::ProgramRun Check(const std::string& arguments = "") const {
+    return RunShellCommand("cd '" + DoorDir() + "' && '" DOORS_BIN_DIR "/wrnboard' check " + arguments + " 2>&1");
+  }
+
+  std::string Path(const std::string& relative) const { return root_ + "/" + relative; }
+
+  void Write(const std::string& relative, const std::string& bytes) const {
+    std::ofstream(Path(relative), std::ios::binary) << bytes;
+  }
+
+  void Append(const std::string& relative, const std::string& bytes) const {
+    std::ofstream(Path(relative), std::ios::binary | std::ios::app) << bytes;
+  }
+
+  // The configuration with one line's value replaced.
+  void SetConfig(const std::string& from, const std::string& to) const {
+    std::string text = Read("door/DOOR.CFG");
+    const size_t at = text.find(from);
+    ASSERT_NE(at, std::string::npos) << from;
+    text.replace(at, from.size(), to);
+    Write("door/DOOR.CFG", text);
+  }
+
+  void Cut(const std::string& relative, std::uintmax_t size) const { std::filesystem::resize_file(Path(relative), size); }
+};
+
+TEST_F(InstallCheckTest, TheSampleInstallationIsWell) {
+  for (const std::string& arguments : {std::string(""), std::string("."), DoorDir(), DoorDir() + " DOOR.CFG"}) {
+    SCOPED_TRACE(arguments);
+    const testing::ProgramRun run = Check(arguments);
+    EXPECT_EQ(run.exit_code, 0) << run.out;
+    EXPECT_EQ(LastLine(run.out), kAllIsWell) << run.out;
+    EXPECT_EQ(run.out.find("problem:"), std::string::npos) << run.out;
+    // Without a drop file the doors run locally; the sysop learns so.
+    EXPECT_NE(run.out.find("note: no DOORFILE= line"), std::string::npos) << run.out;
+  }
+  EXPECT_FALSE(std::filesystem::exists(Path("door/wrnfd.err")));
+}
+
+struct BrokenCase {
+  const char* name;
+  std::function<void(const InstallCheckTest&)> breaks;
+  std::vector<std::string> named;  // in the output, in this order
+};
+
+// Each breaks one thing, and the check names it with what to do.
+const BrokenCase kBroken[] = {
+    {"MAINNODE at MWORK",
+     [](const InstallCheckTest& t) { t.SetConfig("MAINNODE=../board/main", "MAINNODE=../board/main/MWORK"); },
+     {"problem: MAINNODE \"../board/main/MWORK\" points at the MWORK directory itself",
+      "set MAINNODE=../board/main"}},
+    {"MAINNODE without MWORK",
+     [](const InstallCheckTest& t) { t.SetConfig("MAINNODE=../board/main", "MAINNODE=../board"); },
+     {"problem: MAINNODE \"../board\" holds no MWORK directory"}},
+    {"MAINNODE missing",
+     [](const InstallCheckTest& t) { t.SetConfig("MAINNODE=../board/main", "MAINNODE=../nowhere"); },
+     {"problem: MAINNODE \"../nowhere\" is no directory (wrnfd error 6, wrnms error 3)"}},
+    {"MAINNODE quoted",
+     [](const InstallCheckTest& t) { t.SetConfig("MAINNODE=../board/main", "MAINNODE=\"../board/main\""); },
+     {"problem: DOOR.CFG line 17 \"MAINNODE=\"../board/main\"\": the value is in quotes",
+      "(wrnfd error 6, wrnms error 3)"}},
+    {"THISNODE unset",
+     [](const InstallCheckTest& t) { t.SetConfig("THISNODE=../board/node1", "this node is not set"); },
+     {"problem: THISNODE= is not set (wrnfd error 7, wrnms error 4): add a line THISNODE="}},
+    {"main.asc missing",
+     [](const InstallCheckTest& t) { std::filesystem::remove(t.Path("door/main.asc")); },
+     {"problem: main.asc is missing (wrnfd error 4): put it in the door's directory"}},
+    {"exclude.sec missing",
+     [](const InstallCheckTest& t) { std::filesystem::remove(t.Path("door/exclude.sec")); },
+     {"problem: exclude.sec is missing (wrnfd error 8, wrnms error 5)"}},
+    {"help file missing",
+     [](const InstallCheckTest& t) { std::filesystem::remove(t.Path("door/wrnms.hlp")); },
+     {"problem: wrnms.hlp is missing (kit error 5 when wrnms is started with ?)"}},
+    {"DOORFLIE=",
+     [](const InstallCheckTest& t) { t.Append("door/DOOR.CFG", "DOORFLIE=/bbs/node1/DOOR.SYS\r\n"); },
+     {"problem: DOOR.CFG line 26 \"DOORFLIE=/bbs/node1/DOOR.SYS\": \"DOORFLIE=\" is no key: the kit's key is "
+      "DOORFILE=",
+      "a board session runs as a local one"}},
+    {"indented DOORFILE=",
+     [](const InstallCheckTest& t) { t.Append("door/DOOR.CFG", "  DOORFILE=../board/node1/DOOR.SYS\r\n"); },
+     {"problem: DOOR.CFG line 26 \"  DOORFILE=../board/node1/DOOR.SYS\": indented"}},
+    {"KBTIME without a number",
+     [](const InstallCheckTest& t) { t.SetConfig("KBTIME=5", "KBTIME=five"); },
+     {"problem: DOOR.CFG KBTIME=\"five\" holds no number"}},
+    {"THISNODE without DOORS.TMP",
+     [](const InstallCheckTest& t) { std::filesystem::remove(t.Path("board/node1/NWORK/DOORS.TMP")); },
+     {"problem: ../board/node1/NWORK/DOORS.TMP is missing (wrnfd error 14"}},
+    {"THISNODE without NWORK",
+     [](const InstallCheckTest& t) { std::filesystem::remove_all(t.Path("board/node1/NWORK")); },
+     {"problem: THISNODE \"../board/node1\" holds no NWORK directory"}},
+    {"a board file missing",
+     [](const InstallCheckTest& t) { std::filesystem::remove(t.Path("board/main/MWORK/MCONF.DAT")); },
+     {"problem: ../board/main/MWORK/MCONF.DAT is missing: the doors would create it empty"}},
+    {"a board file cut short",
+     [](const InstallCheckTest& t) { t.Cut("board/main/MWORK/USERS.DAT", 6143); },
+     {"problem: ../board/main/MWORK/USERS.DAT is 6143 bytes, not a whole number of 1024-byte records"}},
+    {"a board file that is a directory",
+     [](const InstallCheckTest& t) {
+       std::filesystem::remove(t.Path("board/main/MWORK/FAREA.DAT"));
+       std::filesystem::create_directory(t.Path("board/main/MWORK/FAREA.DAT"));
+     },
+     {"problem: ../board/main/MWORK/FAREA.DAT cannot be opened: Is a directory (exit code 20)"}},
+    {"an access matrix too narrow",
+     [](const InstallCheckTest& t) { t.Cut("board/main/MWORK/USERS.SPM", 6 * 13); },
+     {"problem: ../board/main/MWORK/USERS.SPM is 78 bytes, which does not fit 6 users (USERS.DAT) with rows of 65 "
+      "bytes for 5 conferences"}},
+    {"an access matrix with a partial row",
+     [](const InstallCheckTest& t) { t.Cut("board/main/MWORK/USERS.SPF", 35); },
+     {"problem: ../board/main/MWORK/USERS.SPF is 35 bytes"}},
+    {"exclusion list with LF line ends",
+     [](const InstallCheckTest& t) { t.Write("door/exclude.usr", "Mallory Vex\nSpam Bot\n"); },
+     {"problem: exclude.usr has lines that end in LF alone"}},
+    {"an empty screen",
+     [](const InstallCheckTest& t) { t.Write("door/baduser.ans", "\x1a"); },
+     {"problem: baduser.ans is empty, so the caller would see a blank screen"}},
+    {"the drop file's directory missing",
+     [](const InstallCheckTest& t) { t.Append("door/DOOR.CFG", "DOORFILE=../board/node9/DOOR.SYS\r\n"); },
+     {"problem: DOORFILE \"../board/node9/DOOR.SYS\": its directory ../board/node9 does not exist"}},
+    {"no configuration file",
+     [](const InstallCheckTest& t) { std::filesystem::remove(t.Path("door/DOOR.CFG")); },
+     {"problem: no *.cfg file is here (kit error 4 when a door starts)",
+      "problem: MAINNODE= is not set (wrnfd error 6, wrnms error 3)"}},
+};
+
+TEST_F(InstallCheckTest, EachBrokenInstallationIsNamedAndFails) {
+  for (const BrokenCase& c : kBroken) {
+    SCOPED_TRACE(c.name);
+    TearDown();
+    SetUp();
+    c.breaks(*this);
+    const testing::ProgramRun run = Check(DoorDir());
+    EXPECT_EQ(run.exit_code, 1) << run.out;
+    size_t from = 0;
+    for (const std::string& text : c.named) {
+      const size_t at = run.out.find(text, from);
+      EXPECT_NE(at, std::string::npos) << text << "\nin\n" << run.out;
+      if (at != std::string::npos) from = at;
+    }
+    EXPECT_NE(LastLine(run.out).find(": a door would fail here"), std::string::npos) << run.out;
+  }
+}
+
+TEST_F(InstallCheckTest, SeveralProblemsAreEachNamedAndCounted) {
+  SetConfig("MAINNODE=../board/main", "MAINNODE=../board/main/MWORK");
+  std::filesystem::remove(Path("door/main.asc"));
+  Append("door/DOOR.CFG", "DOORFLIE=/bbs/node1/DOOR.SYS\r\n");
+  std::filesystem::remove(Path("board/node1/NWORK/DOORS.TMP"));
+  const testing::ProgramRun run = Check();
+  EXPECT_EQ(run.exit_code, 1);
+  for (const char* text : {"\"DOORFLIE=\" is no key", "main.asc is missing (wrnfd error 4)",
+                           "points at the MWORK directory itself", "NWORK/DOORS.TMP is missing"}) {
+    EXPECT_NE(run.out.find(text), std::string::npos) << text << "\nin\n" << run.out;
+  }
+  EXPECT_EQ(LastLine(run.out),
+            "4 problems: a door would fail here, or not do what its configuration says; mend the lines above.");
+}
+
+struct NoteCase {
+  const char* name;
+  std::function<void(const InstallCheckTest&)> changes;
+  const char* noted;
+};
+
+// Worth knowing, but nothing fails.
+const NoteCase kNotes[] = {
+    {"a drop file named",
+     [](const InstallCheckTest& t) { t.Append("door/DOOR.CFG", "DOORFILE=../board/node1/door.sys\r\n"); },
+     "note: DOORFILE \"../board/node1/door.sys\" names a DOOR.SYS drop file; it is not there now"},
+    {"a drop file there",
+     [](const InstallCheckTest& t) {
+       t.Append("door/DOOR.CFG", "DOORFILE=../board/node1/DOOR32.SYS\r\n");
+       t.Write("board/node1/door32.sys", "2\r\n-1\r\n");
+     },
+     "note: DOORFILE \"../board/node1/DOOR32.SYS\" names a DOOR32.SYS drop file; it is there now"},
+    {"a name that is no format's",
+     [](const InstallCheckTest& t) { t.Append("door/DOOR.CFG", "DOORFILE=../board/node1/info.txt\r\n"); },
+     "no drop-file format's name"},
+    {"DIRECT", [](const InstallCheckTest& t) { t.Append("door/DOOR.CFG", "DOORFILE=DIRECT\r\n"); },
+     "note: DOORFILE=DIRECT: no drop file; without COMPORT= every session is local"},
+    {"an environment variable the board sets",
+     [](const InstallCheckTest& t) { t.Append("door/DOOR.CFG", "DOORFILE=../board/node1%WREN_UNSET_NODE%/DOOR.SYS\r\n"); },
+     "note: DOORFILE= uses %WREN_UNSET_NODE%, which is not set here"},
+    {"escape sequences in a plain screen",
+     [](const InstallCheckTest& t) { t.Write("door/main.asc", "\x1b[1;37mMenu\r\n"); },
+     "note: main.asc holds escape sequences"},
+};
+
+TEST_F(InstallCheckTest, NotesDoNotFail) {
+  for (const NoteCase& c : kNotes) {
+    SCOPED_TRACE(c.name);
+    TearDown();
+    SetUp();
+    c.changes(*this);
+    const testing::ProgramRun run = Check();
+    EXPECT_EQ(run.exit_code, 0) << run.out;
+    EXPECT_NE(run.out.find(c.noted), std::string::npos) << run.out;
+    EXPECT_EQ(LastLine(run.out), kAllIsWell);
+  }
+}
+
+// The doors' user may be refused a board file; strace refuses the opens, so
+// this holds for the superuser too.
+struct RefusedCase {
+  const char* file;
+  const char* refused_opens;  // the read/write, write-only and read-only attempts, in that order
+  const char* named;
+};
+
+const RefusedCase kRefused[] = {
+    {"board/main/MWORK/USERS.DAT", "1..2", "USERS.DAT is not writable (exit code 20 when a door stores a change)"},
+    {"board/node1/NWORK/DOORS.TMP", "1..2", "DOORS.TMP is not writable"},
+    {"board/main/MWORK/FAREA.DAT", "1..3", "FAREA.DAT cannot be opened: Permission denied (exit code 20)"},
+    {"board/main/MWORK/MCONF.DAT", "1", "MCONF.DAT cannot be read (exit code 20)"},
+};
+
+TEST_F(InstallCheckTest, BoardFilesTheDoorsCannotOpenAsTheyNeed) {
+  if (RunShellCommand("command -v strace >/dev/null && echo yes").out != "yes\n") GTEST_SKIP() << "no strace";
+  for (const RefusedCase& c : kRefused) {
+    SCOPED_TRACE(c.file);
+    // strace matches a path as the program names it: relative to the door's
+    // directory, as the sample configuration gives MAINNODE and THISNODE.
+    // With only the first refused, the write-only attempt opens it: a file
+    // the doors cannot read.
+    const std::string inject = "-e inject=openat:error=EACCES:when=" + std::string(c.refused_opens);
+    const testing::ProgramRun run = RunShellCommand("cd '" + DoorDir() + "' && strace -f -qq -o /dev/null -P '../" +
+                                                    std::string(c.file) + "' -e trace=openat " + inject + " '" DOORS_BIN_DIR
+                                                    "/wrnboard' check 2>&1");
+    EXPECT_EQ(run.exit_code, 1) << run.out;
+    EXPECT_NE(run.out.find(c.named), std::string::npos) << run.out;
+  }
+}
+
+TEST_F(InstallCheckTest, ADirectoryThatCannotBeEnteredIsAUsageError) {
+  const testing::ProgramRun run = Check(Path("nowhere"));
+  EXPECT_EQ(run.exit_code, 2);
+  EXPECT_NE(run.out.find("wrnboard: cannot check " + Path("nowhere")), std::string::npos) << run.out;
+}
+
+}  // namespace
+}  // namespace boardtools

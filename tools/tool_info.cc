@@ -1,0 +1,45 @@
+// wrnboard's help text.
+#include "tools/tool_info.h"
+
+namespace boardtools {
+namespace {
+
+constexpr std::string_view kHelp =
+    "Usage: wrnboard COMMAND ...\n"
+    "The sysop's tool for the Wrenfield and Wrenmarsh doors.\n"
+    "\n"
+    "  wrnboard check [DOOR-DIR [CONFIG-FILE]]\n"
+    "      tells whether the doors would work in DOOR-DIR (the current directory\n"
+    "      when not given): reads CONFIG-FILE, or the first *.cfg, as the doors\n"
+    "      would, and checks the screens, exclusion lists, help files, MAINNODE,\n"
+    "      THISNODE, the board files and DOORFILE=. One line per finding, with\n"
+    "      what to do; the last line says whether anything would fail. Run it\n"
+    "      before hooking the doors to a board.\n"
+    "  wrnboard sample [--force] MAIN-DIR NODE-DIR\n"
+    "      makes a sample board: MAIN-DIR/MWORK and NODE-DIR/NWORK/DOORS.TMP\n"
+    "  wrnboard show DIR FILE [RECORD [COLUMN]]\n"
+    "      shows every field of a record (of every record without RECORD)\n"
+    "  wrnboard set DIR FILE [RECORD [COLUMN]] FIELD VALUE\n"
+    "      sets one field, reading and writing the record as a door does\n"
+    "  wrnboard --help (or -h, help), wrnboard --version\n"
+    "\n"
+    "FILE is FAREA.DAT, MCONF.DAT, NETWORK.DAT, USERS.DAT, USERS.SPF or\n"
+    "USERS.SPM, with DIR the main node's directory (the one holding MWORK), or\n"
+    "DOORS.TMP, with DIR the node's directory (the one holding NWORK).\n"
+    "check and show only read; set writes the one record or entry; sample\n"
+    "writes every board file, replacing existing ones only with --force.\n"
+    "\n"
+    "Exit codes:\n"
+    "  0   done; for check: nothing would fail\n"
+    "  1   check: something would fail, as the lines before the last say\n"
+    "  2   a bad command line, or an unknown file or field\n"
+    "  3   sample: a board is there already (give --force to replace it)\n"
+    "  20  a board file could not be opened, read or written\n"
+    "\n"
+    "Documentation: README.md and docs/boarddata.md in the source distribution.\n";
+
+}  // namespace
+
+const doorcommon::ProgramInfo kWrnboardInfo = {"wrnboard", "the sysop's tool for Wrenfield and Wrenmarsh", kHelp};
+
+}  // namespace boardtools
