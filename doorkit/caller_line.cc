@@ -250,7 +250,10 @@ void ConnectCaller(Session& session) {
   session.ansi = info.ansi.value_or(false);
   session.caller_seconds_left = info.seconds_left.value_or(kLocalTimeLimitSeconds);
   Connect(session, plan);
-  if (!session.local) SpeakTheCallersCharset(session);
+  if (!session.local) {
+    SpeakTheCallersCharset(session);
+    session.board_window = WindowFromEnvironment(*CurrentPlatform().environment);
+  }
 }
 
 }  // namespace doorkit

@@ -51,6 +51,21 @@ std::vector<std::string> CallerTerminalReport(const KitSettings& kit) {
   return lines;
 }
 
+std::optional<WindowSize> WindowFromEnvironment(Environment& environment) {
+  const auto count = [&environment](const char* name) -> std::optional<int> {
+    const std::string text = TrimField(environment.Get(name).value_or(""));
+    if (text.empty() || text.size() > 4 || text.find_first_not_of("0123456789") != std::string::npos) {
+      return std::nullopt;
+    }
+    const int value = std::stoi(text);
+    if (value < 1 || value > 1000) return std::nullopt;
+    return value;
+  };
+  const std::optional<int> rows = count("LINES");
+  if (!rows) return std::nullopt;
+  return WindowSize{*rows, count("COLUMNS").value_or(kDefaultWindow.columns)};
+}
+
 int PageLinesFor(std::optional<WindowSize> window) {
   return std::max(1, window.value_or(kDefaultWindow).rows - 2);
 }

@@ -16,6 +16,7 @@
 
 #include "doorkit/channel.h"
 #include "doorkit/door_config.h"
+#include "doorkit/platform.h"
 
 namespace doorkit {
 
@@ -35,7 +36,12 @@ CallerTerminal CallerTerminalOf(const KitSettings& kit);
 // The DEBUG report's lines for both keys and what they make.
 std::vector<std::string> CallerTerminalReport(const KitSettings& kit);
 
-// The window the caller is assumed to have when the line does not say.
+// The window a board passes in the environment, the way Unix programs are
+// told theirs: LINES rows and COLUMNS columns (80 when COLUMNS is missing).
+// nullopt when LINES is missing or no whole number from 1 to 1000.
+std::optional<WindowSize> WindowFromEnvironment(Environment& environment);
+
+// The window the caller is assumed to have when nothing says.
 inline constexpr WindowSize kDefaultWindow{25, 80};
 
 // Lines of text per page where the kit pages: two fewer than the rows (the

@@ -90,17 +90,26 @@ TEST_F(CallerTerminalBoardTest, PagingFollowsTheRowsTheClientTells) {
   WriteFile("long.txt", text);
   struct Case {
     const char* what;
-    std::string naws;  // from the client before the text
+    std::string config;
+    std::string lines;  // LINES= in the board's environment
+    std::string naws;   // from the client before the text
     int first_page;
   };
   const Case cases[] = {
-      {"no window size: 23 lines", "", 23},
-      {"30 rows", "\xff\xfb\x1f\xff\xfa\x1f\x00\x50\x00\x1e\xff\xf0"s, 28},
-      {"a window of 10 rows", "\xff\xfa\x1f\x00\x50\x00\x0a\xff\xf0"s, 8},
+      {"no window size: 23 lines", "", "", "", 23},
+      {"30 rows", "", "", "\xff\xfb\x1f\xff\xfa\x1f\x00\x50\x00\x1e\xff\xf0"s, 28},
+      {"a window of 10 rows", "", "", "\xff\xfa\x1f\x00\x50\x00\x0a\xff\xf0"s, 8},
+      {"the board's LINES on a line that tells nothing", "TELNET=NO\r\n", "40", "", 38},
+      {"NAWS goes before the board's LINES", "", "40", "\xff\xfa\x1f\x00\x50\x00\x1e\xff\xf0"s, 28},
   };
   for (const Case& c : cases) {
     NewLine();
-    StartOnSocket("");
+    if (c.lines.empty()) {
+      fake_.UnsetEnvironment("LINES");
+    } else {
+      fake_.SetEnvironment("LINES", c.lines);
+    }
+    StartOnSocket(c.config);
     line().caller().Type(c.naws);
     GetKey();  // reads what the client sent
     for (int page = 0; page < 8; ++page) line().caller().Type(" ");

@@ -4,6 +4,8 @@
 #include <pty.h>
 #include <unistd.h>
 
+#include <map>
+
 #include "doorkit/console_io.h"
 
 namespace doorkit {
@@ -53,6 +55,47 @@ TEST(CallerTerminalTest, PagesFollowTheRows) {
       {WindowSize{50, 132}, 48}, {WindowSize{2, 80}, 1}, {WindowSize{1, 80}, 1},
   };
   for (const Case& c : cases) EXPECT_EQ(PageLinesFor(c.window), c.lines) << (c.window ? c.window->rows : 0);
+}
+
+class MapEnvironment final : public Environment {
+ public:
+  explicit MapEnvironment(std::map<std::string, std::string> values) : values_(std::move(values)) {}
+  std::optional<std::string> Get(const std::string& name) override {
+    const auto found = values_.find(name);
+    if (found == values_.end()) return std::nullopt;
+    return found->second;
+  }
+
+ private:
+  std::map<std::string, std::string> values_;
+};
+
+TEST(CallerTerminalTest, ABoardMayPassTheWindowInTheEnvironment) {
+  struct Case {
+    std::map<std::string, std::string> environment;
+    std::optional<WindowSize> window;
+  };
+  const Case cases[] = {
+      {{}, std::nullopt},
+      {{{"LINES", "40"}, {"COLUMNS", "100"}}, WindowSize{40, 100}},
+      {{{"LINES", " 30 "}}, WindowSize{30, 80}},
+      {{{"COLUMNS", "132"}}, std::nullopt},
+      {{{"LINES", "0"}}, std::nullopt},
+      {{{"LINES", "-5"}}, std::nullopt},
+      {{{"LINES", "24x"}}, std::nullopt},
+      {{{"LINES", "99999"}}, std::nullopt},
+      {{{"LINES", "50"}, {"COLUMNS", "wide"}}, WindowSize{50, 80}},
+  };
+  for (const Case& c : cases) {
+    MapEnvironment environment(c.environment);
+    const std::optional<WindowSize> window = WindowFromEnvironment(environment);
+    const std::string what = c.environment.contains("LINES") ? c.environment.at("LINES") : "(no LINES)";
+    ASSERT_EQ(window.has_value(), c.window.has_value()) << what;
+    if (window) {
+      EXPECT_EQ(window->rows, c.window->rows) << what;
+      EXPECT_EQ(window->columns, c.window->columns) << what;
+    }
+  }
 }
 
 TEST(CallerTerminalTest, ATerminalLineTellsItsWindowAndAPipeDoesNot) {

@@ -72,6 +72,9 @@ class Session {
   // The caller and their time came from a drop file.
   bool from_drop_file = false;
   int64_t caller_seconds_left = kLocalTimeLimitSeconds;  // from the drop file
+  // The caller's window as the board passed it in the environment; the
+  // line's own word (NAWS, a terminal's size) goes first.
+  std::optional<WindowSize> board_window;
   // What board mode made of DOORFILE=, for the DEBUG report.
   std::vector<std::string> board_report;
 

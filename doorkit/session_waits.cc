@@ -70,7 +70,9 @@ void Session::PressAnyKey(std::string_view part) {
 }
 
 void Session::SendPaged(std::string_view caller_text, std::string_view part) {
-  const int page_lines = PageLinesFor(line_ ? line_->CallerWindow() : std::nullopt);
+  std::optional<WindowSize> window = line_ ? line_->CallerWindow() : std::nullopt;
+  if (!window && line_) window = board_window;
+  const int page_lines = PageLinesFor(window);
   int lines = 0;
   size_t start = 0;
   while (start < caller_text.size()) {
