@@ -167,12 +167,16 @@ TEST_P(WrnfdTelnetHandoverTest, SocketHandedOverInDoor32) {
   const int socket = board.Accept();
   ASSERT_GE(socket, 0) << client->output();
   LoopbackBoard::Negotiate(socket, GetParam());
+  const int held = LoopbackBoard::HoldCopy(socket);
   Configure("door32.sys", Door32Sys(socket));
   PtyProcess door(wrnfd_, {"DOOR.CFG"}, DoorDir(), {"LANG=C.UTF-8"}, {socket});
 
   CallAndLeave(*client, &door);
   EXPECT_EQ(door.WaitForExit(), 0) << door.output();
   EXPECT_TRUE(CallerSees(*client, nullptr, "Returning to the Wren Valley BBS", 0));
+  // The door read everything the client sent: the board gets its caller
+  // back with nothing of the door's left over.
+  EXPECT_EQ(LoopbackBoard::TakeBackAndHangUp(held), "");
   // The door doubled the screen's 0xFF; the client shows it once.
   EXPECT_NE(client->output().find(kMarkedFF), std::string::npos);
   EXPECT_GE(client->WaitForExit(), 0) << "the client ends with the connection";

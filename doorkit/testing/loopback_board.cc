@@ -88,6 +88,22 @@ void LoopbackBoard::Negotiate(int fd, Handover style) {
   if (style == Handover::kFullyNegotiated) ReadUntil(fd, {Command(kDo, 1), Command(kDo, 3)}, 5000);
 }
 
+int LoopbackBoard::HoldCopy(int fd) { return fcntl(fd, F_DUPFD_CLOEXEC, 0); }
+
+std::string LoopbackBoard::TakeBackAndHangUp(int held_fd, int quiet_ms) {
+  std::string left;
+  char buffer[512];
+  for (;;) {
+    pollfd pfd{held_fd, POLLIN, 0};
+    if (poll(&pfd, 1, quiet_ms) <= 0) break;
+    const ssize_t n = read(held_fd, buffer, sizeof buffer);
+    if (n <= 0) break;
+    left.append(buffer, static_cast<size_t>(n));
+  }
+  close(held_fd);
+  return left;
+}
+
 RelayingBoard::RelayingBoard(int caller_fd, DoorLine line, const std::string& program,
                              const std::vector<std::string>& args, const std::string& directory,
                              const std::vector<std::string>& environment)

@@ -43,6 +43,14 @@ class LoopbackBoard {
   // hands the socket over.
   static void Negotiate(int fd, Handover style);
 
+  // The board's own copy of a socket it hands over (close-on-exec): a board
+  // keeps the caller's connection while the door runs and takes the caller
+  // back afterwards, so the door's end closing is no hang-up.
+  static int HoldCopy(int fd);
+  // After the door: reads what the caller's client sent that the door left
+  // (until nothing more comes for `quiet_ms`), then hangs up.
+  static std::string TakeBackAndHangUp(int held_fd, int quiet_ms = 300);
+
  private:
   int listener_ = -1;
   int port_ = 0;
