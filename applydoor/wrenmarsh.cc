@@ -67,7 +67,7 @@ void RunWrenmarsh(const std::string& command_tail) {
   }
 
   boarddata::WorkDir = directories.main_node;
-  boarddata::UsersOpenRead(caller.user_record);
+  boarddata::UsersOpenReadShared(caller.user_record);
   const int16_t saved_conference = boarddata::UsersGetSavedConference();
   const int16_t saved_file_area = boarddata::UsersGetSavedFileArea();
   boarddata::UsersClose();

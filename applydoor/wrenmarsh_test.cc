@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <memory>
 
-#include "boarddata/reset_for_testing.h"
+#include "boarddata/testing/reset_for_testing.h"
 #include "doorcommon/testing/board_builder.h"
 #include "doorkit/testing/kit_fixture.h"
 

@@ -10,10 +10,9 @@ namespace boarddata {
 AccessMatrix::AccessMatrix(const BoardFile& file, std::string_view prefix,
                            const BoardFile& column_file, int64_t column_record_length,
                            std::span<const Field> entry_layout, int64_t entry_size)
-    : FileUnit(file, prefix, static_cast<size_t>(entry_size)),
+    : FileUnit(file, prefix, static_cast<size_t>(entry_size), entry_layout),
       column_file_(column_file),
       column_record_length_(column_record_length),
-      entry_layout_(entry_layout),
       entry_size_(entry_size) {}
 
 void AccessMatrix::Open() { file().Open(op("Open")); }
@@ -48,17 +47,19 @@ std::optional<int64_t> AccessMatrix::EntryOffset(Operation op, const Counts& cou
 void AccessMatrix::ReadEntry(Operation op, const Counts& counts, uint16_t user,
                              int16_t column) {
   if (std::optional<int64_t> offset = EntryOffset(op, counts, user, column)) {
-    file().Read(op, *offset, buffer());
+    ReadBuffer(op, *offset);
   } else {
     std::fill(buffer().begin(), buffer().end(), uint8_t{0});
+    ForgetRecordAsRead();
   }
 }
 
-void AccessMatrix::WriteEntry(Operation op, const Counts& counts, uint16_t user,
+bool AccessMatrix::WriteEntry(Operation op, const Counts& counts, uint16_t user,
                               int16_t column) {
-  if (std::optional<int64_t> offset = EntryOffset(op, counts, user, column)) {
-    file().Write(op, *offset, buffer());
-  }
+  const std::optional<int64_t> offset = EntryOffset(op, counts, user, column);
+  if (!offset) return false;  // outside the row: writing it would lengthen the file
+  WriteBuffer(op, *offset);
+  return true;
 }
 
 void AccessMatrix::Read(uint16_t user, int16_t column) {
@@ -66,28 +67,39 @@ void AccessMatrix::Read(uint16_t user, int16_t column) {
   if (auto counts = Validate(read, user, column)) ReadEntry(read, *counts, user, column);
 }
 
-void AccessMatrix::Write(uint16_t user, int16_t column) {
+bool AccessMatrix::Write(uint16_t user, int16_t column) {
   const Operation write = op("Write");
-  if (auto counts = Validate(write, user, column)) WriteEntry(write, *counts, user, column);
+  auto counts = Validate(write, user, column);
+  return counts && WriteEntry(write, *counts, user, column);
 }
 
-void AccessMatrix::OpenRead(uint16_t user, int16_t column) {
-  const Operation open_read = op("OpenRead");
+void AccessMatrix::OpenAndLock(std::string_view verb, uint16_t user, int16_t column,
+                               LockKind kind) {
+  const Operation open_read = op(verb);
   auto counts = Validate(open_read, user, column);
   if (!counts) return;
   file().Open(open_read);
   if (std::optional<int64_t> offset = EntryOffset(open_read, *counts, user, column)) {
-    file().HoldLock(*offset, entry_size_);
+    file().HoldLock(open_read, *offset, entry_size_, kind,
+                    "entry of user " + std::to_string(user) + ", column " + std::to_string(column));
   }
   ReadEntry(open_read, *counts, user, column);
 }
 
-void AccessMatrix::OpenWrite(uint16_t user, int16_t column) {
+void AccessMatrix::OpenRead(uint16_t user, int16_t column) {
+  OpenAndLock("OpenRead", user, column, LockKind::kExclusive);
+}
+
+void AccessMatrix::OpenReadShared(uint16_t user, int16_t column) {
+  OpenAndLock("OpenReadShared", user, column, LockKind::kShared);
+}
+
+bool AccessMatrix::OpenWrite(uint16_t user, int16_t column) {
   const Operation open_write = op("OpenWrite");
   auto counts = Validate(open_write, user, column);
-  if (!counts) return;
+  if (!counts) return false;
   file().Open(open_write);
-  WriteEntry(open_write, *counts, user, column);
+  return WriteEntry(open_write, *counts, user, column);
 }
 
 void AccessMatrix::ReadOnce(uint16_t user, int16_t column) {
@@ -99,13 +111,14 @@ void AccessMatrix::ReadOnce(uint16_t user, int16_t column) {
   file().Close(read_once);
 }
 
-void AccessMatrix::WriteOnce(uint16_t user, int16_t column) {
+bool AccessMatrix::WriteOnce(uint16_t user, int16_t column) {
   const Operation write_once = op("WriteOnce");
   auto counts = Validate(write_once, user, column);
-  if (!counts) return;
+  if (!counts) return false;
   file().Open(write_once);
-  WriteEntry(write_once, *counts, user, column);
+  const bool written = WriteEntry(write_once, *counts, user, column);
   file().Close(write_once);
+  return written;
 }
 
 int16_t AccessMatrix::EntriesPerUser() {
@@ -138,6 +151,7 @@ void AccessMatrix::ClearUser(uint16_t user) {
   // whole.
   const int64_t entries = rows >= user ? std::min(columns, row_width / entry_size_) : columns;
   std::fill(buffer().begin(), buffer().end(), uint8_t{0});
+  ForgetRecordAsRead();  // the entries go around the buffer's record
   int64_t offset = (int64_t{user} - 1) * row_width;
   for (int64_t column = 0; column < entries; ++column, offset += entry_size_) {
     file().Write(clear, offset, buffer());

@@ -12,7 +12,10 @@
 // A pair (u, c) outside 1..users or 1..columns makes an operation do nothing.
 // An entry that does not fit inside its own row (a matrix narrower than the
 // column count) reads as zeros, that is no access, and is never written, so
-// no user's entry is ever taken from or written into another user's row.
+// no user's entry is ever taken from or written into another user's row; the
+// writes report it as refused. (Writing it would lengthen the file, and since
+// every row width is computed from the file's length, shift every user's
+// entries.)
 #ifndef BOARDDATA_ACCESS_MATRIX_H_
 #define BOARDDATA_ACCESS_MATRIX_H_
 
@@ -36,11 +39,14 @@ class AccessMatrix : public FileUnit {
   void Open();
   void Close();
   void Read(uint16_t user, int16_t column);
-  void Write(uint16_t user, int16_t column);
+  // The writes say whether the entry was written: false when the pair is
+  // outside the matrix or the entry outside its user's row (refused).
+  bool Write(uint16_t user, int16_t column);
   void OpenRead(uint16_t user, int16_t column);  // also locks the entry until the close
-  void OpenWrite(uint16_t user, int16_t column);
+  void OpenReadShared(uint16_t user, int16_t column);  // the same with a shared lock
+  bool OpenWrite(uint16_t user, int16_t column);
   void ReadOnce(uint16_t user, int16_t column);
-  void WriteOnce(uint16_t user, int16_t column);
+  bool WriteOnce(uint16_t user, int16_t column);
 
   // Entries in a row of the open file: (length / users) / E rounded; 0 when
   // there are no columns or no users (the width would divide by zero).
@@ -55,8 +61,6 @@ class AccessMatrix : public FileUnit {
   // The shape of the open file (for the sysop tool).
   MatrixShape Shape();
 
-  std::span<const Field> layout() const { return entry_layout_; }
-
  private:
   struct Counts {
     int64_t columns;
@@ -69,11 +73,11 @@ class AccessMatrix : public FileUnit {
   std::optional<int64_t> EntryOffset(Operation op, const Counts& counts, uint16_t user,
                                      int16_t column);
   void ReadEntry(Operation op, const Counts& counts, uint16_t user, int16_t column);
-  void WriteEntry(Operation op, const Counts& counts, uint16_t user, int16_t column);
+  bool WriteEntry(Operation op, const Counts& counts, uint16_t user, int16_t column);
+  void OpenAndLock(std::string_view verb, uint16_t user, int16_t column, LockKind kind);
 
   const BoardFile& column_file_;
   int64_t column_record_length_;
-  std::span<const Field> entry_layout_;
   int64_t entry_size_;
 };
 

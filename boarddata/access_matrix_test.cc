@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "boarddata/board_file_error.h"
-#include "boarddata/test_board.h"
+#include "boarddata/testing/test_board.h"
 #include "boarddata/users_spf.h"
 #include "boarddata/users_spm.h"
 
@@ -127,6 +127,27 @@ TEST(UsersSpf, EntriesOutsideTheirRowAreNoAccessAndNeverWritten) {
   UsersSpfClose();
   UsersSpfWriteOnce(3, 4);  // offset 9 is past the last row
   EXPECT_EQ(board.Read("MWORK/USERS.SPF"), matrix);
+}
+
+// The caller learns whether a write was made: 1 for an entry inside its row,
+// 0 when it was refused (outside the row, or a pair outside the matrix).
+TEST(UsersSpf, WritesSayWhetherTheyWereRefused) {
+  TestBoard board;
+  Shape(board, 3 * 1024, 4 * 4096, 0);  // 4 areas, but rows of 3 bytes
+  board.Write("MWORK/USERS.SPF", std::vector<uint8_t>(9, 0));
+  UsersSpfSetAccess(1);
+  struct Case { uint16_t user; int16_t area; int16_t want; };
+  const Case cases[] = {{1, 3, 1}, {2, 1, 1}, {1, 4, 0}, {3, 4, 0}, {4, 1, 0}, {1, 5, 0}, {0, 1, 0}};
+  for (const Case& c : cases) {
+    UsersSpfOpen();
+    EXPECT_EQ(UsersSpfWrite(c.user, c.area), c.want) << c.user << "," << c.area;
+    EXPECT_EQ(UsersSpfOpenWrite(c.user, c.area), c.want) << c.user << "," << c.area;
+    UsersSpfClose();
+    EXPECT_EQ(UsersSpfWriteOnce(c.user, c.area), c.want) << c.user << "," << c.area;
+    EXPECT_EQ(UsersSpmWriteOnce(c.user, c.area), 0);  // no conferences at all
+  }
+  EXPECT_EQ(board.Read("MWORK/USERS.SPF"),
+            (std::vector<uint8_t>{0x00, 0x00, 0x01, 0x01, 0x00, 0x00, 0x00, 0x00, 0x00}));
 }
 
 TEST(UsersSpf, EntriesPerUserAndItsZeroCases) {

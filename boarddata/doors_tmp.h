@@ -20,6 +20,8 @@ void DoorsTmpClose();
 void DoorsTmpRead();   // a shorter file reads zero-filled
 void DoorsTmpWrite();  // a shorter file grows to 42 bytes
 int16_t DoorsTmpOpenRead();  // holds a lock on the record until the close
+// The same with a shared lock, for a look-up that writes nothing.
+int16_t DoorsTmpOpenReadShared();
 // Writes and closes. With nothing open (DoorsTmpOpenRead found no file) it
 // does nothing: the doors call it right after DoorsTmpOpenRead without
 // looking at its result, and a missing hand-off file must not stop them.

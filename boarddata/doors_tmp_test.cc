@@ -7,7 +7,7 @@
 #include <filesystem>
 
 #include "boarddata/board_file_error.h"
-#include "boarddata/test_board.h"
+#include "boarddata/testing/test_board.h"
 
 namespace boarddata {
 namespace {

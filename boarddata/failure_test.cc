@@ -13,7 +13,7 @@
 
 #include "boarddata/board_file_error.h"
 #include "boarddata/farea.h"
-#include "boarddata/test_board.h"
+#include "boarddata/testing/test_board.h"
 #include "boarddata/users.h"
 #include "boarddata/users_spf.h"
 #include "boarddata/work_dir.h"
@@ -62,7 +62,8 @@ TEST(Failures, ExitCodeCollidesWithNoDoorOrKitCode) {
 }
 
 // A write that the system cuts short (here by a file-size limit, as a full
-// disk would) is a failure, and so is one it refuses outright. Run in a child
+// disk would) is continued with the rest, and the error that then stops it is
+// a failure naming how much was written; so is one it refuses outright. Run in a child
 // process so that the limit stays there.
 TEST(Failures, ShortAndRefusedWritesFail) {
   TestBoard board;
@@ -80,7 +81,7 @@ TEST(Failures, ShortAndRefusedWritesFail) {
       FAreaWrite(2);
     } catch (const BoardFileError& e) {
       if (std::string(e.what()) == "FAreaWrite: cannot write " + path +
-                                       ": short write, 100 of 4096 bytes written") {
+                                       ": File too large, after 100 of 4096 bytes were written") {
         ++failures;
       }
     }

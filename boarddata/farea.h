@@ -17,6 +17,7 @@ void FAreaRead(int16_t n);
 void FAreaWrite(int16_t n);
 int32_t FAreaCount();
 void FAreaOpenRead(int16_t n);  // holds a lock on record n until the close
+void FAreaOpenReadShared(int16_t n);  // the same with a shared lock, for a look-up
 void FAreaWriteClose(int16_t n);
 void FAreaReadOnce(int16_t n);
 void FAreaWriteOnce(int16_t n);

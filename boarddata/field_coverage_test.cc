@@ -13,7 +13,7 @@
 #include "boarddata/farea.h"
 #include "boarddata/mconf.h"
 #include "boarddata/network.h"
-#include "boarddata/test_board.h"
+#include "boarddata/testing/test_board.h"
 #include "boarddata/unit_views.h"
 #include "boarddata/users.h"
 #include "boarddata/users_spf.h"

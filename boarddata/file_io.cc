@@ -1,14 +1,11 @@
-// The operating-system seam: POSIX and Linux calls behind plain results.
+// The operating-system seam: POSIX and Linux calls behind one table and plain
+// results.
 #include "boarddata/file_io.h"
 
-#include <dirent.h>
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
-#include <ctime>
 #include <optional>
 
 #include "base/letter_case.h"
@@ -16,16 +13,39 @@
 namespace boarddata::file_io {
 namespace {
 
-void (*sleep_hook)(int) = nullptr;
-
 using base::SameIgnoringCase;
+
+int RealOpen(const char* path, int flags, mode_t mode) { return ::open(path, flags, mode); }
+int RealLock(int fd, struct flock* range) { return ::fcntl(fd, F_OFD_SETLK, range); }
+
+constexpr Syscalls kReal = {
+    RealOpen, ::close,   ::fstat,  ::stat,     ::lstat,    ::pread,
+    ::pwrite, RealLock,  ::opendir, ::readdir, ::closedir, ::nanosleep,
+};
+
+const Syscalls* active = &kReal;
+Failure last_failure;
+
+// Keeps the failure and hands errno back, so call sites read as one line.
+int Failed(std::string_view call, const std::string& path) {
+  const int error = errno;
+  last_failure.call = call;
+  last_failure.path = path;
+  last_failure.error = error;
+  return error;
+}
 
 bool EntryExists(const std::string& path) {
   struct stat st;
-  return lstat(path.c_str(), &st) == 0;
+  return System().lstat(path.c_str(), &st) == 0;
 }
 
 }  // namespace
+
+const Syscalls& RealSyscalls() { return kReal; }
+const Syscalls& System() { return *active; }
+void UseSyscalls(const Syscalls* table) { active = table != nullptr ? table : &kReal; }
+const Failure& LastFailure() { return last_failure; }
 
 Opened OpenShared(const std::string& path, bool create) {
   struct Attempt { int flags; Access access; };
@@ -38,18 +58,18 @@ Opened OpenShared(const std::string& path, bool create) {
   for (const Attempt& attempt : attempts) {
     int fd;
     do {
-      fd = open(path.c_str(), attempt.flags | O_CLOEXEC, 0666);
+      fd = System().open(path.c_str(), attempt.flags | O_CLOEXEC, 0666);
     } while (fd < 0 && errno == EINTR);
-    int error = fd < 0 ? errno : 0;
+    int error = fd < 0 ? Failed("open", path) : 0;
     if (fd >= 0) {
       struct stat st;
-      if (fstat(fd, &st) != 0) {
-        error = errno;
+      if (System().fstat(fd, &st) != 0) {
+        error = Failed("fstat", path);
       } else if (S_ISDIR(st.st_mode)) {
         error = EISDIR;
       }
       if (error != 0) {
-        close(fd);
+        System().close(fd);
         fd = -1;
       }
     }
@@ -59,62 +79,80 @@ Opened OpenShared(const std::string& path, bool create) {
       result.error = 0;
       return result;
     }
-    if (result.error == 0) result.error = error;
+    if (result.error == 0) {
+      result.error = error;
+      result.read_write_refused = error;
+    }
   }
+  result.read_write_refused = 0;
   return result;
 }
 
-int Close(int fd) {
+int Close(int fd, const std::string& path) {
   // Linux releases the descriptor even when close() reports EINTR, so it is
   // never retried; EINTR is not a failure of the file.
-  if (close(fd) != 0 && errno != EINTR) return errno;
+  if (System().close(fd) != 0 && errno != EINTR) return Failed("close", path);
   return 0;
 }
 
-Transfer ReadAt(int fd, int64_t offset, std::span<uint8_t> into) {
-  ssize_t n;
-  do {
-    n = pread(fd, into.data(), into.size(), static_cast<off_t>(offset));
-  } while (n < 0 && errno == EINTR);
-  if (n < 0) return {0, errno};
-  return {n, 0};
+Transfer ReadAt(int fd, const std::string& path, int64_t offset, std::span<uint8_t> into) {
+  size_t done = 0;
+  while (done < into.size()) {
+    const ssize_t n = System().pread(fd, into.data() + done, into.size() - done,
+                                     static_cast<off_t>(offset + static_cast<int64_t>(done)));
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return {static_cast<int64_t>(done), Failed("pread", path)};
+    if (n == 0) break;  // the file ends here
+    done += static_cast<size_t>(n);
+  }
+  return {static_cast<int64_t>(done), 0};
 }
 
-Transfer WriteAt(int fd, int64_t offset, std::span<const uint8_t> from) {
-  ssize_t n;
-  do {
-    n = pwrite(fd, from.data(), from.size(), static_cast<off_t>(offset));
-  } while (n < 0 && errno == EINTR);
-  if (n < 0) return {0, errno};
-  return {n, 0};
+Transfer WriteAt(int fd, const std::string& path, int64_t offset, std::span<const uint8_t> from) {
+  size_t done = 0;
+  while (done < from.size()) {
+    const ssize_t n = System().pwrite(fd, from.data() + done, from.size() - done,
+                                      static_cast<off_t>(offset + static_cast<int64_t>(done)));
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return {static_cast<int64_t>(done), Failed("pwrite", path)};
+    // A transfer that moves nothing and reports nothing would repeat forever;
+    // the caller reports the write as short.
+    if (n == 0) break;
+    done += static_cast<size_t>(n);
+  }
+  return {static_cast<int64_t>(done), 0};
 }
 
-Transfer Length(int fd) {
+Transfer Length(int fd, const std::string& path) {
   struct stat st;
-  if (fstat(fd, &st) != 0) return {0, errno};
+  if (System().fstat(fd, &st) != 0) return {0, Failed("fstat", path)};
   return {static_cast<int64_t>(st.st_size), 0};
 }
 
-LockOutcome TryLockRange(int fd, int64_t offset, int64_t length, bool exclusive) {
-  struct flock lock;
-  std::memset(&lock, 0, sizeof lock);
-  lock.l_type = exclusive ? F_WRLCK : F_RDLCK;
-  lock.l_whence = SEEK_SET;
-  lock.l_start = static_cast<off_t>(offset);
-  lock.l_len = static_cast<off_t>(length);
-  lock.l_pid = 0;  // required for open-file-description locks
+LockResult TryLockRange(int fd, const std::string& path, int64_t offset, int64_t length,
+                        bool exclusive) {
+  struct flock range;
+  std::memset(&range, 0, sizeof range);
+  range.l_type = exclusive ? F_WRLCK : F_RDLCK;
+  range.l_whence = SEEK_SET;
+  range.l_start = static_cast<off_t>(offset);
+  range.l_len = static_cast<off_t>(length);
+  range.l_pid = 0;  // required for open-file-description locks
   int rc;
   do {
-    rc = fcntl(fd, F_OFD_SETLK, &lock);
+    rc = System().lock(fd, &range);
   } while (rc != 0 && errno == EINTR);
-  if (rc == 0) return LockOutcome::kHeld;
-  if (errno == EAGAIN || errno == EACCES) return LockOutcome::kBusy;
-  return LockOutcome::kUnavailable;
+  if (rc == 0) return {LockOutcome::kHeld, 0};
+  if (errno == EAGAIN || errno == EACCES) return {LockOutcome::kBusy, 0};
+  return {LockOutcome::kUnavailable, Failed("fcntl(F_OFD_SETLK)", path)};
 }
 
 Transfer LengthOfPath(const std::string& path) {
   struct stat st;
-  if (stat(path.c_str(), &st) != 0) return {0, errno == ENOENT ? 0 : errno};
+  if (System().stat(path.c_str(), &st) != 0) {
+    if (errno == ENOENT) return {0, 0};
+    return {0, Failed("stat", path)};
+  }
   return {static_cast<int64_t>(st.st_size), 0};
 }
 
@@ -122,7 +160,7 @@ bool Exists(const std::string& path) { return EntryExists(path); }
 
 bool IsFileOrDirectory(const std::string& path) {
   struct stat st;
-  if (stat(path.c_str(), &st) != 0) return false;
+  if (System().stat(path.c_str(), &st) != 0) return false;
   return S_ISREG(st.st_mode) || S_ISDIR(st.st_mode);
 }
 
@@ -130,30 +168,24 @@ std::string FindEntry(const std::string& directory, std::string_view name) {
   std::string exact = directory + "/" + std::string(name);
   if (EntryExists(exact)) return exact;
   // An empty directory part stands for the root, as in the path itself.
-  DIR* dir = opendir((directory + "/").c_str());
+  DIR* dir = System().opendir((directory + "/").c_str());
   if (dir == nullptr) return exact;
   std::optional<std::string> best;
-  while (const dirent* entry = readdir(dir)) {
+  while (const dirent* entry = System().readdir(dir)) {
     std::string_view candidate = entry->d_name;
     if (SameIgnoringCase(candidate, name) && (!best || candidate < *best)) {
       best = std::string(candidate);
     }
   }
-  closedir(dir);
+  System().closedir(dir);
   return best ? directory + "/" + *best : exact;
 }
 
 void SleepMilliseconds(int milliseconds) {
-  if (sleep_hook != nullptr) {
-    sleep_hook(milliseconds);
-    return;
-  }
   timespec wait{milliseconds / 1000, (milliseconds % 1000) * 1000000L};
-  while (nanosleep(&wait, &wait) != 0 && errno == EINTR) {
+  while (System().nanosleep(&wait, &wait) != 0 && errno == EINTR) {
   }
 }
-
-void SetSleepHook(void (*hook)(int milliseconds)) { sleep_hook = hook; }
 
 std::string ErrorText(int error) { return std::strerror(error); }
 

@@ -1,7 +1,12 @@
-// File-unit state and the standard record operations.
+// File-unit state, changed-fields writes and the standard record operations.
 #include "boarddata/file_unit.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+
+#include "boarddata/board_file_error.h"
+#include "boarddata/file_io.h"
 
 namespace boarddata {
 namespace {
@@ -12,8 +17,19 @@ constinit FileUnit* all_units = nullptr;
 
 }  // namespace
 
-FileUnit::FileUnit(const BoardFile& file, std::string_view prefix, size_t buffer_size)
-    : file_(file), prefix_(prefix), buffer_(buffer_size, 0), next_(all_units) {
+[[noreturn]] void ProgrammingError(Operation op, const std::string& path, const std::string& what) {
+#ifndef NDEBUG
+  std::fprintf(stderr, "%s: %s (%s): a programming error\n", op.Name().c_str(), what.c_str(),
+               path.c_str());
+  std::abort();
+#else
+  throw BoardFileError(op.Name(), "write", path, what + ", a programming error");
+#endif
+}
+
+FileUnit::FileUnit(const BoardFile& file, std::string_view prefix, size_t buffer_size,
+                   std::span<const Field> layout)
+    : file_(file), prefix_(prefix), buffer_(buffer_size, 0), layout_(layout), next_(all_units) {
   all_units = this;
 }
 
@@ -21,65 +37,174 @@ void FileUnit::ResetAll() {
   for (FileUnit* unit = all_units; unit != nullptr; unit = unit->next_) {
     unit->file_.Forget();
     std::fill(unit->buffer_.begin(), unit->buffer_.end(), uint8_t{0});
+    unit->as_read_.clear();
+    unit->as_read_offset_ = -1;
+    unit->as_read_path_.clear();
   }
+}
+
+void FileUnit::ReadBuffer(Operation op, int64_t offset) {
+  const int64_t from_file = file_.Read(op, offset, buffer_);
+  as_read_ = buffer_;
+  // A record the file does not wholly hold is written whole, so that the
+  // file ends where a whole-record write would end it.
+  as_read_offset_ = from_file == static_cast<int64_t>(buffer_.size()) ? offset : -1;
+  as_read_path_ = file_.path();
+}
+
+void FileUnit::WriteChangedBits(Operation op, int64_t at, const Field& field) {
+  std::vector<uint8_t> now(field.width);
+  file_.Read(op, at, now);
+  for (uint32_t i = 0; i < field.width; ++i) {
+    const uint8_t ours = buffer_[field.offset + i];
+    const uint8_t changed = static_cast<uint8_t>(ours ^ as_read_[field.offset + i]);
+    now[i] = static_cast<uint8_t>((now[i] & ~changed) | (ours & changed));
+  }
+  file_.Write(op, at, now);
+}
+
+void FileUnit::WriteWholeBuffer(Operation op, int64_t offset) {
+  ForgetRecordAsRead();
+  WriteBuffer(op, offset);
+}
+
+void FileUnit::WriteBuffer(Operation op, int64_t offset) {
+  const bool read_here = file_.is_open() && as_read_offset_ == offset &&
+                         as_read_path_ == file_.path() && as_read_.size() == buffer_.size() &&
+                         !layout_.empty();
+  if (!read_here) {
+    file_.Write(op, offset, buffer_);
+  } else {
+    // Runs of changed fields next to each other go in one transfer.
+    uint32_t run_begin = 0;
+    uint32_t run_end = 0;
+    auto flush = [&] {
+      if (run_end > run_begin) {
+        file_.Write(op, offset + run_begin,
+                    std::span<const uint8_t>(buffer_).subspan(run_begin, run_end - run_begin));
+      }
+      run_begin = run_end = 0;
+    };
+    for (const Field& field : layout_) {
+      for (uint32_t item = 0; item < field.count; ++item) {
+        const uint32_t begin = field.offset + field.width * item;
+        const uint32_t end = begin + field.width;
+        if (std::equal(buffer_.begin() + begin, buffer_.begin() + end, as_read_.begin() + begin)) {
+          continue;
+        }
+        if (field.kind == Kind::kFlagByte || field.kind == Kind::kMembership) {
+          // Each bit is a field of its own: another writer's bits stay.
+          flush();
+          WriteChangedBits(op, offset + begin, field);
+          continue;
+        }
+        if (run_end != begin) {
+          flush();
+          run_begin = begin;
+        }
+        run_end = end;
+      }
+    }
+    flush();
+  }
+  as_read_ = buffer_;
+  as_read_offset_ = offset;
+  as_read_path_ = file_.path();
 }
 
 RecordUnit::RecordUnit(const BoardFile& file, std::string_view prefix, int32_t record_length,
                        int32_t last_record, std::span<const Field> layout)
-    : FileUnit(file, prefix, static_cast<size_t>(record_length)),
+    : FileUnit(file, prefix, static_cast<size_t>(record_length), layout),
       record_length_(record_length),
-      last_record_(last_record),
-      layout_(layout) {}
+      last_record_(last_record) {}
 
-void RecordUnit::Open() { file().Open(op("Open")); }
+void RecordUnit::Open() {
+  locked_record_ = 0;
+  file().Open(op("Open"));
+}
 
-void RecordUnit::Close() { file().Close(op("Close")); }
+void RecordUnit::Close() {
+  locked_record_ = 0;
+  file().Close(op("Close"));
+}
 
 void RecordUnit::Read(int32_t n) {
   if (!InRange(n)) return;
-  file().Read(op("Read"), OffsetOf(n), buffer());
+  ReadBuffer(op("Read"), OffsetOf(n));
 }
 
 void RecordUnit::Write(int32_t n) {
   if (!InRange(n)) return;
-  file().Write(op("Write"), OffsetOf(n), buffer());
+  WriteBuffer(op("Write"), OffsetOf(n));
 }
 
 int32_t RecordUnit::Count() {
   return static_cast<int32_t>(file().Length(op("Count")) / record_length_);
 }
 
+void RecordUnit::OpenAndLock(std::string_view verb, int32_t n, LockKind kind) {
+  const Operation open_read = op(verb);
+  locked_record_ = 0;
+  file().Open(open_read);
+  file().HoldLock(open_read, OffsetOf(n), record_length_, kind, "record " + std::to_string(n));
+  ReadBuffer(open_read, OffsetOf(n));
+  locked_record_ = n;
+}
+
 void RecordUnit::OpenRead(int32_t n) {
   if (!InRange(n)) return;
-  file().Open(op("OpenRead"));
-  file().HoldLock(OffsetOf(n), record_length_);
-  file().Read(op("OpenRead"), OffsetOf(n), buffer());
+  OpenAndLock("OpenRead", n, LockKind::kExclusive);
+}
+
+void RecordUnit::OpenReadShared(int32_t n) {
+  if (!InRange(n)) return;
+  OpenAndLock("OpenReadShared", n, LockKind::kShared);
 }
 
 void RecordUnit::WriteClose(int32_t n) {
   if (!InRange(n)) return;
-  file().Write(op("WriteClose"), OffsetOf(n), buffer());
-  file().Close(op("WriteClose"));
+  const Operation write_close = op("WriteClose");
+  if (locked_record_ != 0 && locked_record_ != n) {
+    ProgrammingError(write_close, file().path(),
+                     "record " + std::to_string(n) + " is not record " +
+                         std::to_string(locked_record_) + ", which " + op("OpenRead").Name() +
+                         " locked");
+  }
+  WriteBuffer(write_close, OffsetOf(n));
+  locked_record_ = 0;
+  file().Close(write_close);
 }
 
 void RecordUnit::ReadOnce(int32_t n) {
   if (!InRange(n)) return;
-  file().Open(op("ReadOnce"));
-  file().Read(op("ReadOnce"), OffsetOf(n), buffer());
-  file().Close(op("ReadOnce"));
+  const Operation read_once = op("ReadOnce");
+  locked_record_ = 0;
+  file().Open(read_once);
+  ReadBuffer(read_once, OffsetOf(n));
+  file().Close(read_once);
 }
 
 void RecordUnit::WriteOnce(int32_t n) {
   if (!InRange(n)) return;
-  file().Open(op("WriteOnce"));
-  file().Write(op("WriteOnce"), OffsetOf(n), buffer());
-  file().Close(op("WriteOnce"));
+  const Operation write_once = op("WriteOnce");
+  locked_record_ = 0;
+  file().Open(write_once);
+  WriteBuffer(write_once, OffsetOf(n));
+  file().Close(write_once);
 }
 
 void RecordUnit::InitRecord(int32_t n) {
   if (!InRange(n)) return;
-  SetEmpty(buffer(), layout_);
-  file().Write(op("InitRecord"), OffsetOf(n), buffer());
+  SetEmpty(buffer(), layout());
+  WriteWholeBuffer(op("InitRecord"), OffsetOf(n));
+}
+
+bool RecordUnit::RecordInFile(int32_t n) {
+  if (!InRange(n)) return false;
+  const std::string path = ResolvedPath(file().file());
+  if (!file_io::Exists(path)) return false;
+  const file_io::Transfer length = file_io::LengthOfPath(path);
+  return length.error == 0 && OffsetOf(n) + record_length_ <= length.bytes;
 }
 
 }  // namespace boarddata

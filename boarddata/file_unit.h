@@ -2,15 +2,21 @@
 //
 // A FileUnit is one open-file slot and one record buffer, all zeros at program
 // start and kept through closes; every unit of the library is one FileUnit
-// object at namespace scope. A RecordUnit adds the standard set of record
-// operations over fixed-length records with a record-number guard: an
-// operation whose record number is out of range does nothing at all, its open
-// or close step included.
+// object at namespace scope. It also keeps the record as it was read, so that
+// a write changes on disk only the fields the program changed since: another
+// writer's change to any other field (another node, the sysop tool, the board
+// itself) survives, and with nobody else writing the file ends byte for byte
+// as a whole-record write would leave it.
+//
+// A RecordUnit adds the standard set of record operations over fixed-length
+// records with a record-number guard: an operation whose record number is out
+// of range does nothing at all, its open or close step included.
 #ifndef BOARDDATA_FILE_UNIT_H_
 #define BOARDDATA_FILE_UNIT_H_
 
 #include <cstdint>
 #include <span>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -21,21 +27,49 @@ namespace boarddata {
 
 class FileUnit {
  public:
-  FileUnit(const BoardFile& file, std::string_view prefix, size_t buffer_size);
+  FileUnit(const BoardFile& file, std::string_view prefix, size_t buffer_size,
+           std::span<const Field> layout);
   FileUnit(const FileUnit&) = delete;
   FileUnit& operator=(const FileUnit&) = delete;
 
   RecordFile& file() { return file_; }
   Bytes buffer() { return buffer_; }
   Operation op(std::string_view verb) const { return {prefix_, verb}; }
+  std::span<const Field> layout() const { return layout_; }
+
+  // Reads the buffer from `offset` of the open file and keeps it as the
+  // record as read there.
+  void ReadBuffer(Operation op, int64_t offset);
+
+  // Writes the buffer to `offset`: when the record was read from there (same
+  // file, wholly inside it), only the fields that differ from the record as
+  // read, each whole, and of a flag byte or membership map only the bits that
+  // differ; otherwise the whole buffer. The buffer is then the record as read.
+  void WriteBuffer(Operation op, int64_t offset);
+
+  // Writes the whole buffer to `offset`; the buffer is then the record as
+  // read there (InitRecord).
+  void WriteWholeBuffer(Operation op, int64_t offset);
+
+  // Forgets the record as read, so the next write is whole (after writes
+  // that went around the buffer).
+  void ForgetRecordAsRead() { as_read_offset_ = -1; }
 
   // Puts every unit back to its program-start state: slot closed, buffer zero.
   static void ResetAll();
 
  private:
+  // Writes one field's bits that differ from the record as read into the
+  // file's current byte(s) at `at`.
+  void WriteChangedBits(Operation op, int64_t at, const Field& field);
+
   RecordFile file_;
   std::string_view prefix_;
   std::vector<uint8_t> buffer_;
+  std::span<const Field> layout_;
+  std::vector<uint8_t> as_read_;  // the record as last read or written
+  int64_t as_read_offset_ = -1;   // where, or -1 when there is none
+  std::string as_read_path_;      // in which file
   FileUnit* next_;  // the chain of all units, for ResetAll
 };
 
@@ -51,22 +85,31 @@ class RecordUnit : public FileUnit {
   void Read(int32_t n);
   void Write(int32_t n);
   int32_t Count();
-  void OpenRead(int32_t n);  // also locks record n until the file is closed
+  void OpenRead(int32_t n);        // also locks record n, exclusively, until the close
+  void OpenReadShared(int32_t n);  // the same with a shared lock, for a look-up
   void WriteClose(int32_t n);
   void ReadOnce(int32_t n);
   void WriteOnce(int32_t n);
   void InitRecord(int32_t n);
 
-  std::span<const Field> layout() const { return layout_; }
+  // Whether record n lies wholly inside the file now (found as an open finds
+  // it; a missing file holds no record). Opens nothing.
+  bool RecordInFile(int32_t n);
 
  private:
   bool InRange(int32_t n) const { return n >= 1 && n <= last_record_; }
   int64_t OffsetOf(int32_t n) const { return (int64_t{n} - 1) * record_length_; }
+  void OpenAndLock(std::string_view verb, int32_t n, LockKind kind);
 
   int32_t record_length_;
   int32_t last_record_;
-  std::span<const Field> layout_;
+  int32_t locked_record_ = 0;  // the record OpenRead locked, 0 when none
 };
+
+// Stops the program at a call its caller got wrong (a debug build aborts
+// with the message; a release build throws it as a BoardFileError).
+[[noreturn]] void ProgrammingError(Operation op, const std::string& path,
+                                   const std::string& what);
 
 }  // namespace boarddata
 

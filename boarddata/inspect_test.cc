@@ -8,7 +8,7 @@
 #include "boarddata/doors_tmp.h"
 #include "boarddata/farea.h"
 #include "boarddata/mconf.h"
-#include "boarddata/test_board.h"
+#include "boarddata/testing/test_board.h"
 #include "boarddata/users.h"
 #include "boarddata/users_spm.h"
 

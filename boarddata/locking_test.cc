@@ -8,33 +8,21 @@
 
 #include <cstring>
 
+#include "boarddata/board_file_error.h"
 #include "boarddata/doors_tmp.h"
 #include "boarddata/farea.h"
+#include "boarddata/lock_wait.h"
 #include "boarddata/record_file.h"
-#include "boarddata/test_board.h"
+#include "boarddata/testing/lock_probe.h"
+#include "boarddata/testing/test_board.h"
 #include "boarddata/users.h"
 #include "boarddata/users_spm.h"
 
 namespace boarddata {
 namespace {
 
+using testing::LockOn;
 using testing::TestBoard;
-
-// The type of lock another open file description would run into on the
-// range, or F_UNLCK when it is free.
-int LockOn(const std::string& path, off_t offset, off_t length) {
-  int fd = open(path.c_str(), O_RDWR | O_CLOEXEC);
-  if (fd < 0) return -1;
-  struct flock probe;
-  std::memset(&probe, 0, sizeof probe);
-  probe.l_type = F_WRLCK;
-  probe.l_whence = SEEK_SET;
-  probe.l_start = offset;
-  probe.l_len = length;
-  int rc = fcntl(fd, F_OFD_GETLK, &probe);
-  close(fd);
-  return rc == 0 ? probe.l_type : -1;
-}
 
 TEST(Locking, OpenReadHoldsTheRecordUntilWriteCloseOrClose) {
   TestBoard board;
@@ -85,11 +73,11 @@ void CountStep(int milliseconds) {
   }
 }
 
-int HoldRecord(const std::string& path, off_t offset, off_t length) {
+int HoldRecord(const std::string& path, off_t offset, off_t length, short type = F_WRLCK) {
   int fd = open(path.c_str(), O_RDWR | O_CLOEXEC);
   struct flock lock;
   std::memset(&lock, 0, sizeof lock);
-  lock.l_type = F_WRLCK;
+  lock.l_type = type;
   lock.l_whence = SEEK_SET;
   lock.l_start = offset;
   lock.l_len = length;
@@ -133,6 +121,74 @@ TEST_F(LockWait, GoesOnWithoutTheLockWhenTheWaitRunsOut) {
   UsersSetSecurityLevel(20);
   UsersWriteClose(2);
   EXPECT_EQ(board_.ReadAt("MWORK/USERS.DAT", 1024 + 408, 2), (std::vector<uint8_t>{20, 0}));
+}
+
+std::vector<std::string> notices;
+void KeepNotice(std::string_view notice) { notices.emplace_back(notice); }
+
+TEST_F(LockWait, ARunOutWaitIsNotedWithFileRecordAndTime) {
+  notices.clear();
+  SetNoticeSink(KeepNotice);
+  holder_fd = HoldRecord(board_.Path("MWORK/USERS.DAT"), 1024, 1024);
+  release_at_step = -1;
+  UsersOpenRead(2);
+  UsersClose();
+  ASSERT_EQ(notices.size(), 1u);
+  EXPECT_EQ(notices[0], "Lock wait ran out: " + board_.Path("MWORK/USERS.DAT") +
+                            " record 2 (bytes 1024 to 2047) was locked by another process for "
+                            "3.0 seconds; went on without the lock");
+  UsersOpenRead(1);  // a lock taken at once says nothing
+  UsersClose();
+  EXPECT_EQ(notices.size(), 1u);
+}
+
+// The program's hook stands in for the sleeps and may give the wait up; then
+// nothing is read into the buffer and nothing can be written.
+struct HookLog {
+  std::vector<LockWaitStep> steps;  // their texts live only during the call
+  std::vector<std::string> records;
+  int abandon_at = 0;
+};
+HookLog hook_log;
+
+LockWaitAnswer WatchLine(const LockWaitStep& step) {
+  hook_log.steps.push_back(step);
+  hook_log.records.emplace_back(step.record);
+  return step.step == hook_log.abandon_at ? LockWaitAnswer::kAbandon : LockWaitAnswer::kWaitOn;
+}
+
+TEST_F(LockWait, TheHookWatchesEachStepAndCanAbandonTheWait) {
+  hook_log = {};
+  hook_log.abandon_at = 5;
+  SetLockWaitHook(WatchLine);
+  const std::vector<uint8_t> before = board_.Read("MWORK/USERS.DAT");
+  holder_fd = HoldRecord(board_.Path("MWORK/USERS.DAT"), 1024, 1024);
+  release_at_step = -1;
+  EXPECT_THROW(UsersOpenRead(2), LockWaitAbandoned);
+  EXPECT_EQ(steps_slept, 0);  // the hook waited, not the library
+  ASSERT_EQ(hook_log.steps.size(), 5u);
+  for (size_t i = 0; i < 5; ++i) {
+    EXPECT_EQ(hook_log.steps[i].step, static_cast<int>(i) + 1);
+    EXPECT_EQ(hook_log.steps[i].waited_milliseconds, 10 * static_cast<int>(i));
+    EXPECT_EQ(hook_log.steps[i].step_milliseconds, kLockWaitStepMilliseconds);
+    EXPECT_EQ(hook_log.records[i], "record 2");
+  }
+  EXPECT_EQ(UsersGetName(), "");  // the buffer was not read
+  EXPECT_THROW(UsersWriteClose(2), BoardFileError);  // the file is closed
+  EXPECT_EQ(board_.Read("MWORK/USERS.DAT"), before);
+  SetLockWaitHook(nullptr);
+}
+
+TEST_F(LockWait, AStuckReaderNeverMakesALookUpWait) {
+  holder_fd = HoldRecord(board_.Path("MWORK/USERS.DAT"), 1024, 1024, F_RDLCK);
+  UsersOpenReadShared(2);
+  EXPECT_EQ(steps_slept, 0);
+  EXPECT_EQ(UsersGetName(), "B");
+  EXPECT_EQ(LockOn(board_.Path("MWORK/USERS.DAT"), 1024, 1024), F_RDLCK);
+  UsersClose();
+  UsersOpenRead(2);  // an update still waits for the reader
+  EXPECT_EQ(steps_slept, kLockWaitSteps);
+  UsersClose();
 }
 
 TEST_F(LockWait, OtherRecordsDoNotWait) {

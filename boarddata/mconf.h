@@ -17,6 +17,7 @@ void MConfRead(int16_t n);
 void MConfWrite(int16_t n);
 int32_t MConfCount();
 void MConfOpenRead(int16_t n);  // holds a lock on record n until the close
+void MConfOpenReadShared(int16_t n);  // the same with a shared lock, for a look-up
 void MConfWriteClose(int16_t n);
 void MConfReadOnce(int16_t n);
 void MConfWriteOnce(int16_t n);

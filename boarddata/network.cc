@@ -14,11 +14,9 @@ constexpr const BoardFile& kFile = kNetworkFile;
 constexpr int32_t kRecordLength = kNetworkRecordLength;
 constexpr int32_t kLastNetwork = 16;
 
-using K = Kind;
-using E = Empty;
-//                             name     offset width kind       empty
-constexpr Field kName          {"Name",     0,   41, K::kText, E::kNulThenSpaces};
-constexpr Field kFiller = Field{"Filler",  41,  215, K::kText, E::kNulThenSpaces}.WithoutAccessor();
+// The layout: each field by name and offset, texts and spare bytes with their width.
+constexpr auto kName = Text("Name", 0, 41);
+constexpr auto kFiller = Filler("Filler", 41, 215);
 
 constexpr Field kLayout[] = {kName, kFiller};
 static_assert(TilesRecord(kLayout, kRecordLength));
@@ -42,13 +40,14 @@ void NetworkRead(int16_t n) { unit.Read(n); }
 void NetworkWrite(int16_t n) { unit.Write(n); }
 int32_t NetworkCount() { return unit.Count(); }
 void NetworkOpenRead(int16_t n) { unit.OpenRead(n); }
+void NetworkOpenReadShared(int16_t n) { unit.OpenReadShared(n); }
 void NetworkWriteClose(int16_t n) { unit.WriteClose(n); }
 void NetworkReadOnce(int16_t n) { unit.ReadOnce(n); }
 void NetworkWriteOnce(int16_t n) { unit.WriteOnce(n); }
 void NetworkInitRecord(int16_t n) { unit.InitRecord(n); }
 
-std::string NetworkGetName() { return GetText(Rec(), kName); }
-void NetworkSetName(std::string v) { SetText(Rec(), kName, v); }
+std::string NetworkGetName() { return Get(Rec(), kName); }
+void NetworkSetName(std::string v) { Set(Rec(), kName, v); }
 
 std::string NetworkNameList(int (*is_member)(int16_t network)) {
   NetworkOpen();

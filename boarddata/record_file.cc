@@ -3,11 +3,53 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <vector>
 
 #include "boarddata/board_file_error.h"
 #include "boarddata/work_dir.h"
 
 namespace boarddata {
+namespace {
+
+std::vector<const BoardFile*> kept_as_found;
+NoticeSink notice_sink = nullptr;
+LockWaitHook lock_wait_hook = nullptr;
+std::vector<std::string> lockless_paths;  // files already noted as unable to lock
+
+void Notice(const std::string& text) {
+  if (notice_sink != nullptr) notice_sink(text);
+}
+
+std::string SecondsText(int milliseconds) {
+  return std::to_string(milliseconds / 1000) + "." + std::to_string(milliseconds % 1000 / 100) +
+         " seconds";
+}
+
+std::string RangeText(std::string_view record, int64_t offset, int64_t length) {
+  return std::string(record) + " (bytes " + std::to_string(offset) + " to " +
+         std::to_string(offset + length - 1) + ")";
+}
+
+}  // namespace
+
+void ResetFilePolicies() {
+  kept_as_found.clear();
+  notice_sink = nullptr;
+  lock_wait_hook = nullptr;
+  lockless_paths.clear();
+}
+
+void SetNoticeSink(NoticeSink sink) { notice_sink = sink; }
+void SetLockWaitHook(LockWaitHook hook) { lock_wait_hook = hook; }
+
+void SetKeptAsFound(const BoardFile& file, bool kept) {
+  std::erase(kept_as_found, &file);
+  if (kept) kept_as_found.push_back(&file);
+}
+
+bool IsKeptAsFound(const BoardFile& file) {
+  return std::find(kept_as_found.begin(), kept_as_found.end(), &file) != kept_as_found.end();
+}
 
 std::string Operation::Name() const { return std::string(unit) + std::string(verb); }
 
@@ -27,12 +69,14 @@ void RecordFile::Open(Operation op) { OpenAt(op, ResolvedPath(file_)); }
 
 void RecordFile::OpenAt(Operation op, std::string path) {
   if (is_open()) Close(op);
-  file_io::Opened opened = file_io::OpenShared(path, file_.created_when_missing);
+  const bool create = file_.created_when_missing && !IsKeptAsFound(file_);
+  file_io::Opened opened = file_io::OpenShared(path, create);
   if (opened.fd < 0) {
     throw BoardFileError(op.Name(), "open", path, file_io::ErrorText(opened.error));
   }
   fd_ = opened.fd;
   access_ = opened.access;
+  read_write_refused_ = opened.read_write_refused;
   path_ = std::move(path);
 }
 
@@ -47,19 +91,34 @@ void RecordFile::Close(Operation op) {
   if (!is_open()) return;
   const int fd = fd_;
   fd_ = -1;
-  if (int error = file_io::Close(fd); error != 0) Fail(op, "close", error);
+  if (int error = file_io::Close(fd, path_); error != 0) Fail(op, "close", error);
 }
 
-void RecordFile::Read(Operation op, int64_t offset, std::span<uint8_t> into) {
+int64_t RecordFile::Read(Operation op, int64_t offset, std::span<uint8_t> into) {
   RequireOpen(op, "read");
-  file_io::Transfer done = file_io::ReadAt(fd_, offset, into);
+  file_io::Transfer done = file_io::ReadAt(fd_, path_, offset, into);
   if (done.error != 0) Fail(op, "read", done.error);
   std::fill(into.begin() + done.bytes, into.end(), uint8_t{0});
+  return done.bytes;
 }
 
 void RecordFile::Write(Operation op, int64_t offset, std::span<const uint8_t> from) {
   RequireOpen(op, "write");
-  file_io::Transfer done = file_io::WriteAt(fd_, offset, from);
+  const int64_t end = offset + static_cast<int64_t>(from.size());
+  if (IsKeptAsFound(file_)) {
+    if (const int64_t length = Length(op); end > length) {
+      throw BoardFileError(op.Name(), "write", path_,
+                           "bytes " + std::to_string(offset) + " to " + std::to_string(end - 1) +
+                               " lie outside the file (" + std::to_string(length) +
+                               " bytes long), which is not extended");
+    }
+  }
+  file_io::Transfer done = file_io::WriteAt(fd_, path_, offset, from);
+  if (done.error != 0 && done.bytes > 0) {
+    throw BoardFileError(op.Name(), "write", path_,
+                         Reason(done.error) + ", after " + std::to_string(done.bytes) + " of " +
+                             std::to_string(from.size()) + " bytes were written");
+  }
   if (done.error != 0) Fail(op, "write", done.error);
   if (done.bytes != static_cast<int64_t>(from.size())) {
     throw BoardFileError(op.Name(), "write", path_,
@@ -70,29 +129,53 @@ void RecordFile::Write(Operation op, int64_t offset, std::span<const uint8_t> fr
 
 int64_t RecordFile::Length(Operation op) {
   RequireOpen(op, "take the length of");
-  file_io::Transfer done = file_io::Length(fd_);
+  file_io::Transfer done = file_io::Length(fd_, path_);
   if (done.error != 0) Fail(op, "take the length of", done.error);
   return done.bytes;
 }
 
-void RecordFile::HoldLock(int64_t offset, int64_t length) {
+void RecordFile::HoldLock(Operation op, int64_t offset, int64_t length, LockKind kind,
+                          std::string_view record) {
   if (!is_open()) return;
-  const bool exclusive = access_ != file_io::Access::kReadOnly;
+  const bool exclusive = kind == LockKind::kExclusive && access_ != file_io::Access::kReadOnly;
+  int waited = 0;
   for (int step = 0;; ++step) {
-    switch (file_io::TryLockRange(fd_, offset, length, exclusive)) {
+    const file_io::LockResult result = file_io::TryLockRange(fd_, path_, offset, length, exclusive);
+    switch (result.outcome) {
       case file_io::LockOutcome::kHeld:
+        return;
       case file_io::LockOutcome::kUnavailable:
+        if (std::find(lockless_paths.begin(), lockless_paths.end(), path_) == lockless_paths.end()) {
+          lockless_paths.push_back(path_);
+          Notice("Record locks unavailable: " + path_ + ": " + file_io::ErrorText(result.error) +
+                 "; going on without locks (a write still changes only the fields the program "
+                 "changed)");
+        }
         return;
       case file_io::LockOutcome::kBusy:
         break;
     }
-    if (step == kLockWaitSteps) return;
-    file_io::SleepMilliseconds(kLockWaitStepMilliseconds);
+    if (step == kLockWaitSteps) {
+      Notice("Lock wait ran out: " + path_ + " " + RangeText(record, offset, length) +
+             " was locked by another process for " + SecondsText(waited) +
+             "; went on without the lock");
+      return;
+    }
+    if (lock_wait_hook == nullptr) {
+      file_io::SleepMilliseconds(kLockWaitStepMilliseconds);
+    } else if (lock_wait_hook({path_, record, step + 1, waited, kLockWaitStepMilliseconds}) ==
+               LockWaitAnswer::kAbandon) {
+      const std::string what = op.Name() + ": gave up waiting for the lock on " + path_ + " " +
+                               RangeText(record, offset, length) + " after " + SecondsText(waited);
+      Forget();
+      throw LockWaitAbandoned(what);
+    }
+    waited += kLockWaitStepMilliseconds;
   }
 }
 
 void RecordFile::Forget() {
-  if (is_open()) file_io::Close(fd_);
+  if (is_open()) file_io::Close(fd_, path_);
   fd_ = -1;
 }
 
@@ -103,8 +186,21 @@ void RecordFile::RequireOpen(Operation op, std::string_view action) const {
   }
 }
 
+std::string RecordFile::Reason(int error) const {
+  std::string reason = file_io::ErrorText(error);
+  // A descriptor opened for one direction only fails the other with EBADF,
+  // which says nothing; the reason is why the read/write open failed.
+  if (error == EBADF && read_write_refused_ != 0) {
+    reason = std::string("the file is open ") +
+             (access_ == file_io::Access::kReadOnly ? "read-only" : "write-only") +
+             ", because opening it for reading and writing failed: " +
+             file_io::ErrorText(read_write_refused_);
+  }
+  return reason;
+}
+
 void RecordFile::Fail(Operation op, std::string_view action, int error) const {
-  throw BoardFileError(op.Name(), std::string(action), path_, file_io::ErrorText(error));
+  throw BoardFileError(op.Name(), std::string(action), path_, Reason(error));
 }
 
 int64_t LengthOfBoardFile(Operation op, const BoardFile& file) {
@@ -121,7 +217,9 @@ int64_t LengthOfBoardFile(Operation op, const BoardFile& file) {
     }
     return length.bytes;
   }
-  // A missing file is created empty, as a unit's open would.
+  // A missing file is created empty, as a unit's open would; a file kept as
+  // found stays missing.
+  if (IsKeptAsFound(file)) return 0;
   RecordFile handle(file);
   handle.Open(op);
   handle.Close(op);

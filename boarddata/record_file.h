@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "boarddata/file_io.h"
+#include "boarddata/lock_wait.h"
 
 namespace boarddata {
 
@@ -39,9 +40,18 @@ std::string TemplatePath(const BoardFile& file);
 // otherwise as the template has them (so a new file gets the upper-case name).
 std::string ResolvedPath(const BoardFile& file);
 
-// Steps of the bounded wait for a record lock: 300 tries 10 ms apart.
-inline constexpr int kLockWaitSteps = 300;
-inline constexpr int kLockWaitStepMilliseconds = 10;
+// A board file the program must keep as it found it: opens never create it
+// and writes never extend it (a write past its end fails instead). The doors
+// keep USERS.DAT so, so that a record cannot be made up when the file was
+// truncated or deleted under them; the sysop tool does not.
+void SetKeptAsFound(const BoardFile& file, bool kept);
+bool IsKeptAsFound(const BoardFile& file);
+
+enum class LockKind { kExclusive, kShared };
+
+// Back to program start: no file kept as found, no notice sink, no lock-wait
+// hook, no file noted as unable to lock (for the test reset).
+void ResetFilePolicies();
 
 class RecordFile {
  public:
@@ -63,20 +73,28 @@ class RecordFile {
   // Closes the slot; a closed slot is left alone.
   void Close(Operation op);
 
-  // Reads into.size() bytes at `offset` in one transfer; bytes beyond the end
-  // of the file read as zeros.
-  void Read(Operation op, int64_t offset, std::span<uint8_t> into);
+  // Reads into.size() bytes at `offset`; bytes beyond the end of the file
+  // read as zeros. Gives the number of bytes that came from the file.
+  int64_t Read(Operation op, int64_t offset, std::span<uint8_t> into);
 
-  // Writes all of `from` at `offset` in one transfer; a short one fails.
+  // Writes all of `from` at `offset`, continuing a partial transfer with the
+  // rest; only an error reported by the system stops it.
   void Write(Operation op, int64_t offset, std::span<const uint8_t> from);
 
   // The length of the open file.
   int64_t Length(Operation op);
 
   // Locks `length` bytes at `offset` until the file is closed, waiting at
-  // most kLockWaitSteps steps for another holder to let go. When the wait
-  // runs out, or the file system cannot lock, it goes on without the lock.
-  void HoldLock(int64_t offset, int64_t length);
+  // most kLockWaitSteps steps for another holder to let go (through the
+  // lock-wait hook when one is installed). When the wait runs out, or the
+  // file system cannot lock, it goes on without the lock and tells the notice
+  // sink. An exclusive lock on a file open only for reading is taken shared.
+  // `record` names the range in notices ("record 2").
+  void HoldLock(Operation op, int64_t offset, int64_t length, LockKind kind,
+                std::string_view record);
+
+  // Where the open file was found.
+  const std::string& path() const { return path_; }
 
   // Closes the slot without reporting anything (for the test reset).
   void Forget();
@@ -89,12 +107,18 @@ class RecordFile {
   int fd_ = -1;
   void OpenAt(Operation op, std::string path);
 
+  // The reason a transfer failed, with the reason the read/write open failed
+  // when the file could only be opened for one direction.
+  std::string Reason(int error) const;
+
   file_io::Access access_ = file_io::Access::kReadWrite;
+  int read_write_refused_ = 0;
   std::string path_;  // where the open file was found
 };
 
 // The length of a board file, found as a unit finds it; a missing file is
-// created empty, as a unit's open would, and has length 0.
+// created empty, as a unit's open would (unless it is kept as found), and has
+// length 0.
 int64_t LengthOfBoardFile(Operation op, const BoardFile& file);
 
 }  // namespace boarddata

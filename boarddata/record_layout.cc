@@ -102,6 +102,27 @@ void SetMember(Bytes record, const Field& field, int member, int value) {
   StoreU16(record.data() + field.offset, map);
 }
 
+std::string Get(ConstBytes record, TextField field) { return GetText(record, field); }
+void Set(Bytes record, TextField field, std::string_view value) { SetText(record, field, value); }
+std::string Get(ConstBytes record, TextListField field, int index) {
+  return GetTextAt(record, field, index);
+}
+void Set(Bytes record, TextListField field, int index, std::string_view value) {
+  SetTextAt(record, field, index, value);
+}
+int16_t Get(ConstBytes record, Int16Field field) { return GetInt16(record, field); }
+void Set(Bytes record, Int16Field field, int16_t value) { SetInt16(record, field, value); }
+int32_t Get(ConstBytes record, Int32Field field) { return GetInt32(record, field); }
+void Set(Bytes record, Int32Field field, int32_t value) { SetInt32(record, field, value); }
+int Get(ConstBytes record, FlagBit flag) { return GetFlag(record, flag); }
+void Set(Bytes record, FlagBit flag, int value) { SetFlag(record, flag, value); }
+int Get(ConstBytes record, MembershipField field, int member) {
+  return GetMember(record, field, member);
+}
+void Set(Bytes record, MembershipField field, int member, int value) {
+  SetMember(record, field, member, value);
+}
+
 void SetEmpty(Bytes record, std::span<const Field> layout) {
   for (const Field& field : layout) {
     for (uint32_t item = 0; item < field.count; ++item) {

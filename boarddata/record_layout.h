@@ -90,6 +90,65 @@ struct FlagBit {
   int bit;
 };
 
+// A row with its kind in its type: the named getters and setters of the units
+// take these handles, so that reading an int16 field as text, or setting a
+// text field from a number, does not compile. Each converts to its plain row
+// for the layout tables and the generic field texts.
+template <Kind K, bool kIndexed = false>
+struct TypedField {
+  Field row;
+
+  constexpr operator const Field&() const { return row; }  // NOLINT: a row is its handle
+  constexpr TypedField Accepting(int32_t lowest, int32_t highest) const {
+    return {row.Accepting(lowest, highest)};
+  }
+  constexpr TypedField WithoutAccessor() const { return {row.WithoutAccessor()}; }
+  // One named bit of a flag byte; a name the row lacks does not compile.
+  consteval FlagBit Bit(std::string_view flag) const
+    requires(K == Kind::kFlagByte)
+  {
+    return FlagBit{&row, row.BitOf(flag)};
+  }
+};
+
+using TextField = TypedField<Kind::kText>;
+using TextListField = TypedField<Kind::kText, true>;
+using Int16Field = TypedField<Kind::kInt16>;
+using Int32Field = TypedField<Kind::kInt32>;
+using FlagByteField = TypedField<Kind::kFlagByte>;
+using MembershipField = TypedField<Kind::kMembership>;
+using BytesField = TypedField<Kind::kBytes>;
+
+// The rows of the layout tables, one helper per kind.
+consteval TextField Text(std::string_view name, uint32_t offset, uint32_t width) {
+  return {Field{name, offset, width, Kind::kText, Empty::kNulThenSpaces}};
+}
+consteval TextListField TextList(std::string_view name, uint32_t offset, uint32_t width,
+                                 uint32_t items) {
+  return {Field{name, offset, width, Kind::kText, Empty::kNulThenSpaces}.Repeated(items)};
+}
+consteval Int16Field Int16(std::string_view name, uint32_t offset) {
+  return {Field{name, offset, 2, Kind::kInt16, Empty::kZero}};
+}
+consteval Int32Field Int32(std::string_view name, uint32_t offset) {
+  return {Field{name, offset, 4, Kind::kInt32, Empty::kZero}};
+}
+consteval FlagByteField FlagByte(std::string_view name, uint32_t offset,
+                                 std::array<std::string_view, 8> bits) {
+  return {Field{name, offset, 1, Kind::kFlagByte, Empty::kZero}.WithBits(bits)};
+}
+consteval MembershipField Membership(std::string_view name, uint32_t offset) {
+  return {Field{name, offset, 2, Kind::kMembership, Empty::kZero}};
+}
+// Bytes the library carries along and never interprets.
+consteval BytesField Spare(std::string_view name, uint32_t offset, uint32_t width) {
+  return {Field{name, offset, width, Kind::kBytes, Empty::kZero}.WithoutAccessor()};
+}
+// Text without accessor, kept and only ever set empty by InitRecord.
+consteval TextField Filler(std::string_view name, uint32_t offset, uint32_t width) {
+  return {Field{name, offset, width, Kind::kText, Empty::kNulThenSpaces}.WithoutAccessor()};
+}
+
 // True when the rows follow each other without gap or overlap from offset 0
 // to `length`; every unit checks its table with it at compile time.
 constexpr bool TilesRecord(std::span<const Field> layout, uint32_t length) {
@@ -122,6 +181,21 @@ void SetFlag(Bytes record, FlagBit flag, int value);
 // the flag rule and changes nothing for a member outside 1 to 16.
 int GetMember(ConstBytes record, const Field& field, int member);
 void SetMember(Bytes record, const Field& field, int member, int value);
+
+// The accessors over typed handles; each named getter and setter of a unit is
+// one of these calls.
+std::string Get(ConstBytes record, TextField field);
+void Set(Bytes record, TextField field, std::string_view value);
+std::string Get(ConstBytes record, TextListField field, int index);
+void Set(Bytes record, TextListField field, int index, std::string_view value);
+int16_t Get(ConstBytes record, Int16Field field);
+void Set(Bytes record, Int16Field field, int16_t value);
+int32_t Get(ConstBytes record, Int32Field field);
+void Set(Bytes record, Int32Field field, int32_t value);
+int Get(ConstBytes record, FlagBit flag);
+void Set(Bytes record, FlagBit flag, int value);
+int Get(ConstBytes record, MembershipField field, int member);
+void Set(Bytes record, MembershipField field, int member, int value);
 
 // Writes the empty value of every row of `layout` into `record`.
 void SetEmpty(Bytes record, std::span<const Field> layout);

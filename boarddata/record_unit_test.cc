@@ -11,7 +11,7 @@
 #include "boarddata/farea.h"
 #include "boarddata/mconf.h"
 #include "boarddata/network.h"
-#include "boarddata/test_board.h"
+#include "boarddata/testing/test_board.h"
 #include "boarddata/users.h"
 #include "boarddata/work_dir.h"
 
@@ -59,7 +59,8 @@ TEST(RecordFile, PartialLastRecordIsNotCountedAndReadsZeroFilled) {
   TestBoard board;
   const std::vector<uint8_t> bytes = Pattern(3 * 4096 + 100);
   board.Write("MWORK/FAREA.DAT", bytes);
-  FAreaOpenRead(4);
+  FAreaOpen();
+  FAreaRead(4);
   EXPECT_EQ(FAreaCount(), 3);
   FAreaWriteClose(5);  // the buffer as record 5 shows what was read
   const std::vector<uint8_t> after = board.Read("MWORK/FAREA.DAT");

@@ -11,7 +11,7 @@
 
 #include "boarddata/board_files.h"
 #include "boarddata/farea.h"
-#include "boarddata/test_board.h"
+#include "boarddata/testing/test_board.h"
 #include "boarddata/users.h"
 
 namespace boarddata {

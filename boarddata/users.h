@@ -19,10 +19,22 @@ void UsersRead(uint16_t n);
 void UsersWrite(uint16_t n);
 int32_t UsersCount();
 void UsersOpenRead(uint16_t n);  // holds a lock on record n until the close
+void UsersOpenReadShared(uint16_t n);  // the same with a shared lock, for a look-up
 void UsersWriteClose(uint16_t n);
 void UsersReadOnce(uint16_t n);
 void UsersWriteOnce(uint16_t n);
 void UsersInitRecord(uint16_t n);
+
+// Whether record n lies wholly inside USERS.DAT now (found as an open finds
+// it; a missing file holds no record). Opens nothing, changes nothing. A door
+// asks it before each write of its caller's record.
+bool UsersRecordInFile(uint16_t n);
+
+// With `kept` true, USERS.DAT is kept as found: no open creates it (a missing
+// file fails the open, and the matrices count no users) and no write extends
+// it (a write reaching past its end fails, and nothing is written). The doors
+// keep it so, so that a record is never made up; the sysop tool does not.
+void UsersKeepFileAsFound(bool kept);
 
 // Fields of the record buffer.
 std::string UsersGetName();  // up to 60 characters

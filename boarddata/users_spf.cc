@@ -12,14 +12,13 @@ namespace {
 constexpr const BoardFile& kFile = kUsersSpfFile;
 constexpr int64_t kEntrySize = 1;
 
-//                             name   offset width kind             empty
-constexpr Field kEntry = Field{"Entry",    0,    1, Kind::kFlagByte, Empty::kZero}
-                             .WithBits({"Access"});
+// The layout: each field by name and offset, texts and spare bytes with their width.
+constexpr auto kEntry = FlagByte("Entry", 0, {"Access"});
 
 constexpr Field kLayout[] = {kEntry};
 static_assert(TilesRecord(kLayout, kEntrySize));
 
-constexpr FlagBit kAccess{&kEntry, kEntry.BitOf("Access")};
+constexpr FlagBit kAccess = kEntry.Bit("Access");
 
 AccessMatrix unit(kFile, "UsersSpf", kFAreaFile, kFAreaRecordLength, kLayout, kEntrySize);
 
@@ -31,15 +30,16 @@ MatrixShape UsersSpfShape() { return unit.Shape(); }
 void UsersSpfOpen() { unit.Open(); }
 void UsersSpfClose() { unit.Close(); }
 void UsersSpfRead(uint16_t u, int16_t a) { unit.Read(u, a); }
-void UsersSpfWrite(uint16_t u, int16_t a) { unit.Write(u, a); }
+int16_t UsersSpfWrite(uint16_t u, int16_t a) { return unit.Write(u, a) ? 1 : 0; }
 void UsersSpfOpenRead(uint16_t u, int16_t a) { unit.OpenRead(u, a); }
-void UsersSpfOpenWrite(uint16_t u, int16_t a) { unit.OpenWrite(u, a); }
+void UsersSpfOpenReadShared(uint16_t u, int16_t a) { unit.OpenReadShared(u, a); }
+int16_t UsersSpfOpenWrite(uint16_t u, int16_t a) { return unit.OpenWrite(u, a) ? 1 : 0; }
 void UsersSpfReadOnce(uint16_t u, int16_t a) { unit.ReadOnce(u, a); }
-void UsersSpfWriteOnce(uint16_t u, int16_t a) { unit.WriteOnce(u, a); }
+int16_t UsersSpfWriteOnce(uint16_t u, int16_t a) { return unit.WriteOnce(u, a) ? 1 : 0; }
 int16_t UsersSpfEntriesPerUser() { return unit.EntriesPerUser(); }
 void UsersSpfClearUser(uint16_t u) { unit.ClearUser(u); }
 
-int UsersSpfGetAccess() { return GetFlag(unit.buffer(), kAccess); }
-void UsersSpfSetAccess(int v) { SetFlag(unit.buffer(), kAccess, v); }
+int UsersSpfGetAccess() { return Get(unit.buffer(), kAccess); }
+void UsersSpfSetAccess(int v) { Set(unit.buffer(), kAccess, v); }
 
 }  // namespace boarddata

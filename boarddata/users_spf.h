@@ -5,7 +5,10 @@
 //
 // Every operation that takes (u, a) first works the shape out from the file
 // lengths (see access_matrix.h) and does nothing at all for a pair outside
-// 1..users, 1..areas; the entry buffer then keeps its previous value.
+// 1..users, 1..areas; the entry buffer then keeps its previous value. An
+// entry that lies past the end of its user's row (a matrix narrower than the
+// area count) reads as no access and is never written: the writes return 0
+// for it (and for a pair outside), 1 when the entry was written.
 #ifndef BOARDDATA_USERS_SPF_H_
 #define BOARDDATA_USERS_SPF_H_
 
@@ -16,11 +19,13 @@ namespace boarddata {
 void UsersSpfOpen();
 void UsersSpfClose();
 void UsersSpfRead(uint16_t u, int16_t a);
-void UsersSpfWrite(uint16_t u, int16_t a);
+int16_t UsersSpfWrite(uint16_t u, int16_t a);  // 1 written, 0 refused (see above)
 void UsersSpfOpenRead(uint16_t u, int16_t a);  // holds a lock on the entry until the close
-void UsersSpfOpenWrite(uint16_t u, int16_t a);
+// The same with a shared lock, for a look-up that writes nothing.
+void UsersSpfOpenReadShared(uint16_t u, int16_t a);
+int16_t UsersSpfOpenWrite(uint16_t u, int16_t a);  // 1 written, 0 refused
 void UsersSpfReadOnce(uint16_t u, int16_t a);
-void UsersSpfWriteOnce(uint16_t u, int16_t a);
+int16_t UsersSpfWriteOnce(uint16_t u, int16_t a);  // 1 written, 0 refused
 
 // Entries in a row of the open file; 0 when FAREA.DAT has no areas or
 // USERS.DAT no users.

@@ -12,20 +12,18 @@ namespace {
 constexpr const BoardFile& kFile = kUsersSpmFile;
 constexpr int64_t kEntrySize = 13;
 
-using K = Kind;
-using E = Empty;
-//                        name     offset width kind           empty
-constexpr Field kLong1     {"Long1",    0,    4, K::kInt32,    E::kZero};
-constexpr Field kLong2     {"Long2",    4,    4, K::kInt32,    E::kZero};
-constexpr Field kInt1      {"Int1",     8,    2, K::kInt16,    E::kZero};
-constexpr Field kInt2 = Field{"Int2",  10,    2, K::kInt16,    E::kZero}.Accepting(0, 1);
-constexpr Field kFlags = Field{"Flags", 12,   1, K::kFlagByte, E::kZero}.WithBits({"Access", "Flag1"});
+// The layout: each field by name and offset, texts and spare bytes with their width.
+constexpr auto kLong1 = Int32("Long1", 0);
+constexpr auto kLong2 = Int32("Long2", 4);
+constexpr auto kInt1 = Int16("Int1", 8);
+constexpr auto kInt2 = Int16("Int2", 10).Accepting(0, 1);
+constexpr auto kFlags = FlagByte("Flags", 12, {"Access", "Flag1"});
 
 constexpr Field kLayout[] = {kLong1, kLong2, kInt1, kInt2, kFlags};
 static_assert(TilesRecord(kLayout, kEntrySize));
 
-constexpr FlagBit kAccess{&kFlags, kFlags.BitOf("Access")};
-constexpr FlagBit kFlag1{&kFlags, kFlags.BitOf("Flag1")};
+constexpr FlagBit kAccess = kFlags.Bit("Access");
+constexpr FlagBit kFlag1 = kFlags.Bit("Flag1");
 
 AccessMatrix unit(kFile, "UsersSpm", kMConfFile, kMConfRecordLength, kLayout, kEntrySize);
 
@@ -39,11 +37,12 @@ MatrixShape UsersSpmShape() { return unit.Shape(); }
 void UsersSpmOpen() { unit.Open(); }
 void UsersSpmClose() { unit.Close(); }
 void UsersSpmRead(uint16_t u, int16_t c) { unit.Read(u, c); }
-void UsersSpmWrite(uint16_t u, int16_t c) { unit.Write(u, c); }
+int16_t UsersSpmWrite(uint16_t u, int16_t c) { return unit.Write(u, c) ? 1 : 0; }
 void UsersSpmOpenRead(uint16_t u, int16_t c) { unit.OpenRead(u, c); }
-void UsersSpmOpenWrite(uint16_t u, int16_t c) { unit.OpenWrite(u, c); }
+void UsersSpmOpenReadShared(uint16_t u, int16_t c) { unit.OpenReadShared(u, c); }
+int16_t UsersSpmOpenWrite(uint16_t u, int16_t c) { return unit.OpenWrite(u, c) ? 1 : 0; }
 void UsersSpmReadOnce(uint16_t u, int16_t c) { unit.ReadOnce(u, c); }
-void UsersSpmWriteOnce(uint16_t u, int16_t c) { unit.WriteOnce(u, c); }
+int16_t UsersSpmWriteOnce(uint16_t u, int16_t c) { return unit.WriteOnce(u, c) ? 1 : 0; }
 int16_t UsersSpmEntriesPerUser() { return unit.EntriesPerUser(); }
 void UsersSpmClearUser(uint16_t u) { unit.ClearUser(u); }
 

@@ -13,11 +13,13 @@ namespace boarddata {
 void UsersSpmOpen();
 void UsersSpmClose();
 void UsersSpmRead(uint16_t u, int16_t c);
-void UsersSpmWrite(uint16_t u, int16_t c);
+int16_t UsersSpmWrite(uint16_t u, int16_t c);  // 1 written, 0 refused (see above)
 void UsersSpmOpenRead(uint16_t u, int16_t c);  // holds a lock on the entry until the close
-void UsersSpmOpenWrite(uint16_t u, int16_t c);
+// The same with a shared lock, for a look-up that writes nothing.
+void UsersSpmOpenReadShared(uint16_t u, int16_t c);
+int16_t UsersSpmOpenWrite(uint16_t u, int16_t c);  // 1 written, 0 refused
 void UsersSpmReadOnce(uint16_t u, int16_t c);
-void UsersSpmWriteOnce(uint16_t u, int16_t c);
+int16_t UsersSpmWriteOnce(uint16_t u, int16_t c);  // 1 written, 0 refused
 
 // Entries in a row of the open file; 0 when MCONF.DAT has no conferences or
 // USERS.DAT no users.

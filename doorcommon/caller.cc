@@ -10,7 +10,7 @@ namespace doorcommon {
 Caller IdentifyCaller(const WorkDirectories& directories) {
   Caller caller;
   boarddata::WorkDir = directories.this_node;
-  caller.handoff_found = boarddata::DoorsTmpOpenRead() == 1;
+  caller.handoff_found = boarddata::DoorsTmpOpenReadShared() == 1;
   caller.stored_record = boarddata::DoorsTmpGetUserRecord();
   boarddata::DoorsTmpClose();
   if (caller.stored_record >= 1 && caller.stored_record <= UINT16_MAX) {
@@ -18,7 +18,7 @@ Caller IdentifyCaller(const WorkDirectories& directories) {
   }
 
   boarddata::WorkDir = directories.main_node;
-  boarddata::UsersOpenRead(caller.user_record);
+  boarddata::UsersOpenReadShared(caller.user_record);
   if (caller.user_record != 0) caller.user_on_file = boarddata::UsersCount() >= caller.user_record;
   caller.name = boarddata::UsersGetName();
   caller.security_level = boarddata::UsersGetSecurityLevel();

@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "boarddata/reset_for_testing.h"
+#include "boarddata/testing/reset_for_testing.h"
 #include "doorcommon/testing/board_builder.h"
 
 namespace doorcommon {

@@ -1,6 +1,7 @@
 // Starting a door.
 #include "doorcommon/startup.h"
 
+#include "doorcommon/board_data_hooks.h"
 #include "doorkit/cp437.h"
 #include "doorkit/door_kit.h"
 
@@ -21,6 +22,7 @@ void StartDoor(const DoorIdentity& door, const std::string& command_tail) {
   doorkit::HelpFileName = door.help_file;
   doorkit::ErrorFileName = door.error_file;
   doorkit::DoorInit(command_tail);
+  ConnectBoardData(door);
   doorkit::ClearScreen();
 }
 

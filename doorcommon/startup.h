@@ -14,8 +14,9 @@ namespace doorcommon {
 // code page 437).
 std::string CommandTail(int argc, const char* const* argv);
 
-// Gives the kit the door's names, calls DoorInit with the command tail and
-// clears the screen.
+// Gives the kit the door's names, calls DoorInit with the command tail,
+// connects the board data library to the door (ConnectBoardData) and clears
+// the screen. `door` must outlive the program's run.
 void StartDoor(const DoorIdentity& door, const std::string& command_tail);
 
 }  // namespace doorcommon

@@ -129,6 +129,8 @@ void PrintFile(int mode, const std::string& file_name) {
 
 void PauseSeconds(int seconds) { S().Pause(seconds, "Pause SUB."); }
 
+void PauseMilliseconds(int milliseconds) { S().PauseMs(milliseconds, "Pause SUB."); }
+
 std::tm LocalTimeNow() { return S().clock().LocalTime(); }
 
 void ExitDoor(int exit_code) {

@@ -124,6 +124,7 @@ class Session {
   // Sleeps whole seconds, reading nothing; a signal that ends the door, or
   // the caller's line hanging up, is still noticed within a second.
   void Pause(int64_t seconds, std::string_view part);
+  void PauseMs(int64_t ms, std::string_view part);
 
   // The caller is gone (carrier lost, a hang-up or termination signal):
   // kit error 7, logged, with nothing more sent to the caller and no pause.

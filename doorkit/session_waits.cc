@@ -102,8 +102,10 @@ bool Session::SleepWatching(int64_t ms) {
   return !CallerGone();
 }
 
-void Session::Pause(int64_t seconds, std::string_view part) {
-  if (!SleepWatching(seconds * 1000)) {
+void Session::Pause(int64_t seconds, std::string_view part) { PauseMs(seconds * 1000, part); }
+
+void Session::PauseMs(int64_t ms, std::string_view part) {
+  if (!SleepWatching(ms)) {
     CheckSignal(part);
     CheckLine(part);
   }

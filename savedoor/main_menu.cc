@@ -4,6 +4,7 @@
 #include "boarddata/doors_tmp.h"
 #include "boarddata/users.h"
 #include "boarddata/work_dir.h"
+#include "doorcommon/board_data_hooks.h"
 #include "doorcommon/common_exit.h"
 #include "doorkit/door_kit.h"
 #include "savedoor/choose_area.h"
@@ -28,12 +29,13 @@ int MenuKeyValue(const std::string& key) {
 
 void SaveCurrentAsSaved(const DoorSession& session) {
   boarddata::WorkDir = session.directories.this_node;
-  boarddata::DoorsTmpOpenRead();
+  boarddata::DoorsTmpOpenReadShared();
   const int16_t conference = boarddata::DoorsTmpGetConference();
   const int16_t file_area = boarddata::DoorsTmpGetFileArea();
   boarddata::DoorsTmpClose();
 
   boarddata::WorkDir = session.directories.main_node;
+  doorcommon::RequireCallerStillOnFile(kWrenfield, session.caller.user_record);
   boarddata::UsersOpenRead(session.caller.user_record);
   boarddata::UsersSetSavedConference(conference);
   boarddata::UsersSetSavedFileArea(file_area);
@@ -46,6 +48,7 @@ void ResetSaved(const DoorSession& session) {
   doorkit::PrintText(CountColour(), 1, "Setting your save file area to          : 1");
 
   boarddata::WorkDir = session.directories.main_node;
+  doorcommon::RequireCallerStillOnFile(kWrenfield, session.caller.user_record);
   boarddata::UsersOpenRead(session.caller.user_record);
   boarddata::UsersSetSavedConference(1);
   boarddata::UsersSetSavedFileArea(1);
@@ -55,13 +58,13 @@ void ResetSaved(const DoorSession& session) {
 void ShowValues(const DoorSession& session) {
   doorkit::ClearScreen();
   boarddata::WorkDir = session.directories.this_node;
-  boarddata::DoorsTmpOpenRead();
+  boarddata::DoorsTmpOpenReadShared();
   const int16_t current_file_area = boarddata::DoorsTmpGetFileArea();
   const int16_t current_conference = boarddata::DoorsTmpGetConference();
   boarddata::DoorsTmpClose();
 
   boarddata::WorkDir = session.directories.main_node;
-  boarddata::UsersOpenRead(session.caller.user_record);
+  boarddata::UsersOpenReadShared(session.caller.user_record);
   const int16_t saved_conference = boarddata::UsersGetSavedConference();
   const int16_t saved_file_area = boarddata::UsersGetSavedFileArea();
   boarddata::UsersClose();

@@ -8,6 +8,7 @@
 #include "boarddata/doors_tmp.h"
 #include "boarddata/farea.h"
 #include "boarddata/inspect.h"
+#include "boarddata/lock_wait.h"
 #include "boarddata/mconf.h"
 #include "boarddata/network.h"
 #include "boarddata/users.h"
@@ -22,6 +23,9 @@ namespace boardtools {
 namespace {
 
 using boarddata::BoardFileId;
+
+std::ostream* notice_stream = nullptr;
+void PrintNotice(std::string_view notice) { *notice_stream << "wrnboard: " << notice << "\n"; }
 
 constexpr const char* kUsage =
     "usage: wrnboard sample [--force] <main-dir> <node-dir>\n"
@@ -105,7 +109,7 @@ int Show(const std::vector<std::string>& args, std::ostream& out) {
 // with the same calls a door makes for a read-modify-write.
 struct Access {
   void (*read)(int32_t a, int32_t b);
-  void (*write)(int32_t a, int32_t b);  // and close
+  bool (*write)(int32_t a, int32_t b);  // and close; false when the library refused it
   void (*close)();
 };
 
@@ -113,27 +117,41 @@ Access AccessOf(BoardFileId file) {
   switch (file) {
     case BoardFileId::kFArea:
       return {[](int32_t n, int32_t) { boarddata::FAreaOpenRead(static_cast<int16_t>(n)); },
-              [](int32_t n, int32_t) { boarddata::FAreaWriteClose(static_cast<int16_t>(n)); },
+              [](int32_t n, int32_t) {
+                boarddata::FAreaWriteClose(static_cast<int16_t>(n));
+                return true;
+              },
               boarddata::FAreaClose};
     case BoardFileId::kMConf:
       return {[](int32_t n, int32_t) { boarddata::MConfOpenRead(static_cast<int16_t>(n)); },
-              [](int32_t n, int32_t) { boarddata::MConfWriteClose(static_cast<int16_t>(n)); },
+              [](int32_t n, int32_t) {
+                boarddata::MConfWriteClose(static_cast<int16_t>(n));
+                return true;
+              },
               boarddata::MConfClose};
     case BoardFileId::kNetwork:
       return {[](int32_t n, int32_t) { boarddata::NetworkOpenRead(static_cast<int16_t>(n)); },
-              [](int32_t n, int32_t) { boarddata::NetworkWriteClose(static_cast<int16_t>(n)); },
+              [](int32_t n, int32_t) {
+                boarddata::NetworkWriteClose(static_cast<int16_t>(n));
+                return true;
+              },
               boarddata::NetworkClose};
     case BoardFileId::kUsers:
       return {[](int32_t n, int32_t) { boarddata::UsersOpenRead(static_cast<uint16_t>(n)); },
-              [](int32_t n, int32_t) { boarddata::UsersWriteClose(static_cast<uint16_t>(n)); },
+              [](int32_t n, int32_t) {
+                boarddata::UsersWriteClose(static_cast<uint16_t>(n));
+                return true;
+              },
               boarddata::UsersClose};
     case BoardFileId::kUsersSpf:
       return {[](int32_t u, int32_t a) {
                 boarddata::UsersSpfOpenRead(static_cast<uint16_t>(u), static_cast<int16_t>(a));
               },
               [](int32_t u, int32_t a) {
-                boarddata::UsersSpfWrite(static_cast<uint16_t>(u), static_cast<int16_t>(a));
+                const bool written =
+                    boarddata::UsersSpfWrite(static_cast<uint16_t>(u), static_cast<int16_t>(a)) == 1;
                 boarddata::UsersSpfClose();
+                return written;
               },
               boarddata::UsersSpfClose};
     case BoardFileId::kUsersSpm:
@@ -141,26 +159,51 @@ Access AccessOf(BoardFileId file) {
                 boarddata::UsersSpmOpenRead(static_cast<uint16_t>(u), static_cast<int16_t>(c));
               },
               [](int32_t u, int32_t c) {
-                boarddata::UsersSpmWrite(static_cast<uint16_t>(u), static_cast<int16_t>(c));
+                const bool written =
+                    boarddata::UsersSpmWrite(static_cast<uint16_t>(u), static_cast<int16_t>(c)) == 1;
                 boarddata::UsersSpmClose();
+                return written;
               },
               boarddata::UsersSpmClose};
     case BoardFileId::kDoorsTmp:
       break;
   }
   return {[](int32_t, int32_t) { boarddata::DoorsTmpOpenRead(); },
-          [](int32_t, int32_t) { boarddata::DoorsTmpWriteClose(); }, boarddata::DoorsTmpClose};
+          [](int32_t, int32_t) { boarddata::DoorsTmpWriteClose(); return true; },
+          boarddata::DoorsTmpClose};
+}
+
+boarddata::MatrixShape ShapeOf(BoardFileId file) {
+  void (*open)() = file == BoardFileId::kUsersSpf ? boarddata::UsersSpfOpen : boarddata::UsersSpmOpen;
+  void (*close)() = file == BoardFileId::kUsersSpf ? boarddata::UsersSpfClose : boarddata::UsersSpmClose;
+  open();
+  const boarddata::MatrixShape shape =
+      file == BoardFileId::kUsersSpf ? boarddata::UsersSpfShape() : boarddata::UsersSpmShape();
+  close();
+  return shape;
+}
+
+// Why an entry the library refused cannot be stored: it lies past the end of
+// its user's row, and writing it would lengthen the file, which shifts every
+// user's entries (the row width is the file's length divided by the users).
+std::string OutsideRowText(BoardFileId file, int32_t user, int32_t column) {
+  const boarddata::MatrixShape shape = ShapeOf(file);
+  const bool areas = file == BoardFileId::kUsersSpf;
+  const int64_t entries = shape.entry_size > 0 ? shape.row_width / shape.entry_size : 0;
+  return std::string(boarddata::BoardFileName(file)) + " user " + std::to_string(user) + ", " +
+         (areas ? "file area " : "conference ") + std::to_string(column) +
+         ": the entry lies outside the user's row and cannot be stored: a row is " +
+         std::to_string(shape.row_width) + " bytes wide (" + std::to_string(entries) +
+         " entries of " + std::to_string(shape.entry_size) + (shape.entry_size == 1 ? " byte" : " bytes") +
+         "), but " + (areas ? "FAREA.DAT has " : "MCONF.DAT has ") + std::to_string(shape.columns) +
+         (areas ? " file areas" : " conferences") +
+         "; writing it would lengthen the file and shift every user's entries. Nothing was changed.";
 }
 
 void CheckNumbers(BoardFileId file, int32_t a, int32_t b) {
   if (file == BoardFileId::kDoorsTmp) return;
   if (IsMatrix(file)) {
-    void (*open)() = file == BoardFileId::kUsersSpf ? boarddata::UsersSpfOpen : boarddata::UsersSpmOpen;
-    void (*close)() = file == BoardFileId::kUsersSpf ? boarddata::UsersSpfClose : boarddata::UsersSpmClose;
-    open();
-    const boarddata::MatrixShape shape =
-        file == BoardFileId::kUsersSpf ? boarddata::UsersSpfShape() : boarddata::UsersSpmShape();
-    close();
+    const boarddata::MatrixShape shape = ShapeOf(file);
     if (a < 1 || a > shape.users || b < 1 || b > shape.columns) {
       throw UsageError("the matrix has users 1 to " + std::to_string(shape.users) +
                        " and columns 1 to " + std::to_string(shape.columns));
@@ -172,7 +215,7 @@ void CheckNumbers(BoardFileId file, int32_t a, int32_t b) {
   if (a < 1 || a > last) throw UsageError("record numbers run from 1 to " + std::to_string(last));
 }
 
-int Set(const std::vector<std::string>& args, std::ostream& out) {
+int Set(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
   if (args.size() < 3) throw UsageError("set needs <dir>, <file>, the numbers, <field> and <value>");
   const BoardFileId file = FileArgument(args[1], args[2]);
   const size_t numbers = NumbersOf(file);
@@ -192,7 +235,10 @@ int Set(const std::vector<std::string>& args, std::ostream& out) {
                          ? "no settable field " + field + " in " + args[2]
                          : "value not accepted for " + field + ": " + value);
   }
-  access.write(a, b);
+  if (!access.write(a, b)) {
+    err << "wrnboard: " << OutsideRowText(file, a, b) << "\n";
+    return kRefusedExitCode;
+  }
   out << boarddata::BoardFileName(file) << (numbers > 0 ? " " + args[3] : "")
       << (numbers > 1 ? " " + args[4] : "") << ": " << field << " = " << value << "\n";
   return 0;
@@ -201,11 +247,15 @@ int Set(const std::vector<std::string>& args, std::ostream& out) {
 }  // namespace
 
 int RunBoardTool(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+  // The library's notices (a lock wait that ran out, a file system without
+  // locks) go to standard error, where the sysop sees them.
+  notice_stream = &err;
+  boarddata::SetNoticeSink(PrintNotice);
   try {
     if (args.empty()) throw UsageError("no command");
     if (args[0] == "sample") return Sample(args, out, err);
     if (args[0] == "show") return Show(args, out);
-    if (args[0] == "set") return Set(args, out);
+    if (args[0] == "set") return Set(args, out, err);
     if (args[0] == "check") return RunInstallCheck(args, out, err);
     if (args[0] == "help" || args[0] == "--help") {
       out << kUsage;

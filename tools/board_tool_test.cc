@@ -12,7 +12,7 @@
 #include "boarddata/doors_tmp.h"
 #include "boarddata/farea.h"
 #include "boarddata/mconf.h"
-#include "boarddata/test_board.h"
+#include "boarddata/testing/test_board.h"
 #include "boarddata/users.h"
 #include "boarddata/users_spf.h"
 #include "boarddata/users_spm.h"
@@ -183,6 +183,38 @@ TEST_F(BoardTool, BadRequestsChangeNothing) {
   }
   EXPECT_EQ(board_.Read("main/MWORK/USERS.DAT"), users);
   EXPECT_FALSE(board_.Exists("nowhere"));
+}
+
+// An area added to FAREA.DAT without widening USERS.SPF: the new area's
+// entry would lie past the end of each user's row. set says so, fails, and
+// changes nothing.
+TEST_F(BoardTool, SetOfAnEntryOutsideItsUsersRowIsRefused) {
+  ASSERT_EQ(Tool({"set", main_, "FAREA.DAT", "7", "Name", "New Area"}).code, 0);
+  ASSERT_EQ(Tool({"set", main_, "MCONF.DAT", "6", "Name", "New Conference"}).code, 0);
+  const std::vector<uint8_t> spf = board_.Read("main/MWORK/USERS.SPF");
+  const std::vector<uint8_t> spm = board_.Read("main/MWORK/USERS.SPM");
+  struct Case { std::vector<std::string> request; std::string want; };
+  const Case cases[] = {
+      {{"set", main_, "USERS.SPF", "2", "7", "Access", "1"},
+       "wrnboard: USERS.SPF user 2, file area 7: the entry lies outside the user's row and cannot "
+       "be stored: a row is 6 bytes wide (6 entries of 1 byte), but FAREA.DAT has 7 file areas; "
+       "writing it would lengthen the file and shift every user's entries. Nothing was changed.\n"},
+      {{"set", main_, "USERS.SPM", "6", "6", "Access", "1"},
+       "wrnboard: USERS.SPM user 6, conference 6: the entry lies outside the user's row and "
+       "cannot be stored: a row is 65 bytes wide (5 entries of 13 bytes), but MCONF.DAT has 6 "
+       "conferences; writing it would lengthen the file and shift every user's entries. Nothing "
+       "was changed.\n"},
+  };
+  for (const Case& c : cases) {
+    const ToolRun run = Tool(c.request);
+    EXPECT_EQ(run.code, kRefusedExitCode);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err, c.want);
+  }
+  EXPECT_EQ(board_.Read("main/MWORK/USERS.SPF"), spf);
+  EXPECT_EQ(board_.Read("main/MWORK/USERS.SPM"), spm);
+  // An entry inside the row is still set.
+  EXPECT_EQ(Tool({"set", main_, "USERS.SPF", "2", "6", "Access", "1"}).code, 0);
 }
 
 // The program itself: a board file that cannot be opened ends it with the

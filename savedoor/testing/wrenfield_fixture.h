@@ -7,7 +7,7 @@
 #include <set>
 #include <string>
 
-#include "boarddata/reset_for_testing.h"
+#include "boarddata/testing/reset_for_testing.h"
 #include "doorcommon/testing/board_builder.h"
 #include "doorkit/testing/kit_fixture.h"
 #include "savedoor/wrenfield.h"

@@ -78,6 +78,11 @@ void PrintFile(int mode, const std::string& file_name);
 // A pause of whole seconds during which nothing is read from the caller.
 void PauseSeconds(int seconds);
 
+// A short pause with the caller's line and the ending signals watched, for a
+// door that waits on something outside the kit (a board file another process
+// has locked): a caller gone ends the door as kit error 7, as in any wait.
+void PauseMilliseconds(int milliseconds);
+
 // The current local date and time, from the kit's clock.
 std::tm LocalTimeNow();
 

@@ -1,8 +1,8 @@
 // Test support: a throw-away board directory per test (MWORK and NWORK below a
 // fresh mkdtemp directory, WorkDir pointing at it, every unit reset), with
 // helpers to lay down and inspect raw file bytes.
-#ifndef BOARDDATA_TEST_BOARD_H_
-#define BOARDDATA_TEST_BOARD_H_
+#ifndef BOARDDATA_TESTING_TEST_BOARD_H_
+#define BOARDDATA_TESTING_TEST_BOARD_H_
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -17,7 +17,7 @@
 #include <string_view>
 #include <vector>
 
-#include "boarddata/reset_for_testing.h"
+#include "boarddata/testing/reset_for_testing.h"
 #include "boarddata/work_dir.h"
 
 namespace boarddata::testing {
@@ -107,4 +107,4 @@ class TestBoard {
 
 }  // namespace boarddata::testing
 
-#endif  // BOARDDATA_TEST_BOARD_H_
+#endif  // BOARDDATA_TESTING_TEST_BOARD_H_

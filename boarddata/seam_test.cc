@@ -1,0 +1,178 @@
+// Faults injected through the library's system-call table: what a failed
+// read or write, a short write, a read-only file system and a file system
+// without locks do, each in-process, and what the fake was asked.
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "boarddata/board_file_error.h"
+#include "boarddata/doors_tmp.h"
+#include "boarddata/farea.h"
+#include "boarddata/file_io.h"
+#include "boarddata/lock_wait.h"
+#include "boarddata/testing/fake_syscalls.h"
+#include "boarddata/testing/test_board.h"
+#include "boarddata/users.h"
+
+namespace boarddata {
+namespace {
+
+using testing::FakeSyscalls;
+using testing::Pattern;
+using testing::TestBoard;
+
+std::string MessageOf(const std::function<void()>& call) {
+  try {
+    call();
+  } catch (const BoardFileError& e) {
+    return e.what();
+  }
+  return "(no error)";
+}
+
+std::vector<std::string> notices;
+void KeepNotice(std::string_view notice) { notices.emplace_back(notice); }
+
+class Seam : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    notices.clear();
+    board_.Write("MWORK/USERS.DAT", Pattern(3 * 1024));
+    users_ = board_.Path("MWORK/USERS.DAT");
+    SetNoticeSink(KeepNotice);
+  }
+  TestBoard board_;
+  std::string users_;
+};
+
+TEST_F(Seam, FailedCallsReportOperationPathAndReason) {
+  struct Case {
+    const char* call;
+    int error;
+    int skip;
+    std::function<void()> run;
+    std::string want;  // after "<path>: "
+  };
+  const std::string path = board_.Path("MWORK/USERS.DAT");
+  const Case cases[] = {
+      {"pread", EIO, 0, [] { UsersOpenRead(2); },
+       "UsersOpenRead: cannot read " + path + ": Input/output error"},
+      {"pwrite", ENOSPC, 0, [] { UsersOpenRead(2); UsersSetInt2(7); UsersWriteClose(2); },
+       "UsersWriteClose: cannot write " + path + ": No space left on device"},
+      {"fstat", EIO, 1, [] { UsersOpen(); UsersCount(); },
+       "UsersCount: cannot take the length of " + path + ": Input/output error"},
+      {"close", EIO, 0, [] { UsersOpen(); UsersClose(); },
+       "UsersClose: cannot close " + path + ": Input/output error"},
+  };
+  for (const Case& c : cases) {
+    FakeSyscalls fake;
+    fake.Fail(c.call, c.error, c.skip);
+    EXPECT_EQ(MessageOf(c.run), c.want) << c.call;
+    EXPECT_EQ(file_io::LastFailure().call, std::string_view(c.call)) << c.call;
+    EXPECT_EQ(file_io::LastFailure().path, path) << c.call;
+    EXPECT_EQ(file_io::LastFailure().error, c.error) << c.call;
+    UsersClose();
+  }
+  EXPECT_EQ(board_.Read("MWORK/USERS.DAT"), Pattern(3 * 1024));  // nothing half-written
+}
+
+// A write the system cuts short is continued with the rest until it is
+// whole; only an error stops it.
+TEST_F(Seam, ShortWritesAreContinuedUntilWhole) {
+  FakeSyscalls fake;
+  fake.LimitWrites(100);
+  FAreaOpen();
+  FAreaSetName("Games");
+  FAreaWrite(2);  // a record the file does not hold yet goes whole
+  FAreaClose();
+  EXPECT_EQ(fake.CallsNamed("pwrite").size(), 41u);  // 4096 bytes, 100 a call
+  EXPECT_EQ(board_.Size("MWORK/FAREA.DAT"), 2 * 4096);
+  FAreaReadOnce(2);
+  EXPECT_EQ(FAreaGetName(), "Games");
+}
+
+TEST_F(Seam, AnErrorAfterAShortWriteSaysHowMuchWasWritten) {
+  FakeSyscalls fake;
+  fake.LimitWrites(100);
+  fake.Fail("pwrite", ENOSPC, 3);
+  FAreaOpen();
+  EXPECT_EQ(MessageOf([] { FAreaWrite(1); }),
+            "FAreaWrite: cannot write " + board_.Path("MWORK/FAREA.DAT") +
+                ": No space left on device, after 300 of 4096 bytes were written");
+}
+
+// An open that could get only read access keeps why read/write was refused,
+// and a write failure reports that, not "Bad file descriptor".
+TEST_F(Seam, AWriteToAFileOpenedReadOnlySaysWhy) {
+  struct Case { int error; const char* text; };
+  const Case cases[] = {{EROFS, "Read-only file system"}, {EACCES, "Permission denied"}};
+  for (const Case& c : cases) {
+    FakeSyscalls fake;
+    fake.FailWritableOpens(c.error);
+    UsersOpenRead(2);
+    UsersSetInt2(99);
+    EXPECT_EQ(MessageOf([] { UsersWriteClose(2); }),
+              "UsersWriteClose: cannot write " + users_ +
+                  ": the file is open read-only, because opening it for reading and writing "
+                  "failed: " + c.text);
+    UsersClose();
+    // A read-only descriptor takes the record lock shared.
+    ASSERT_FALSE(fake.CallsNamed("lock").empty());
+    EXPECT_EQ(fake.CallsNamed("lock").back().flags, F_RDLCK);
+  }
+  EXPECT_EQ(board_.Read("MWORK/USERS.DAT"), Pattern(3 * 1024));
+}
+
+// Look-ups take shared locks; read-modify-writes exclusive ones.
+TEST_F(Seam, LookUpsLockSharedAndUpdatesExclusive) {
+  board_.Write("NWORK/DOORS.TMP", std::vector<uint8_t>(42, 0));
+  struct Case { const char* what; std::function<void()> run; int lock; };
+  const Case cases[] = {
+      {"UsersOpenReadShared", [] { UsersOpenReadShared(2); UsersClose(); }, F_RDLCK},
+      {"UsersOpenRead", [] { UsersOpenRead(2); UsersClose(); }, F_WRLCK},
+      {"FAreaOpenReadShared", [] { FAreaOpenReadShared(1); FAreaClose(); }, F_RDLCK},
+      {"DoorsTmpOpenReadShared", [] { DoorsTmpOpenReadShared(); DoorsTmpClose(); }, F_RDLCK},
+      {"DoorsTmpOpenRead", [] { DoorsTmpOpenRead(); DoorsTmpClose(); }, F_WRLCK},
+  };
+  for (const Case& c : cases) {
+    FakeSyscalls fake;
+    c.run();
+    ASSERT_EQ(fake.CallsNamed("lock").size(), 1u) << c.what;
+    EXPECT_EQ(fake.CallsNamed("lock")[0].flags, c.lock) << c.what;
+  }
+}
+
+// Where the file system cannot lock (a share without a lock manager), the
+// program goes on without the lock, says so once per file, and the write
+// still changes only the fields it changed.
+TEST_F(Seam, WithoutLocksItGoesOnNotesItOnceAndKeepsOtherFields) {
+  for (int error : {ENOLCK, EOPNOTSUPP}) {
+    ResetAllUnitsForTesting();
+    SetNoticeSink(KeepNotice);
+    notices.clear();
+    FakeSyscalls fake;
+    fake.Fail("lock", error, 0, -1);
+    UsersOpenRead(2);
+    // Another node, equally without a lock, changes the name meanwhile.
+    std::vector<uint8_t> name(61, ' ');
+    name[0] = 'N', name[1] = 'e', name[2] = 'w', name[3] = 0;
+    board_.WriteAt("MWORK/USERS.DAT", 1024, name);
+    UsersSetSavedFileArea(3);
+    UsersWriteClose(2);
+    UsersOpenRead(1);
+    UsersClose();
+    ASSERT_EQ(notices.size(), 1u) << error;
+    EXPECT_EQ(notices[0], "Record locks unavailable: " + users_ + ": " + file_io::ErrorText(error) +
+                              "; going on without locks (a write still changes only the fields "
+                              "the program changed)");
+    UsersReadOnce(2);
+    EXPECT_EQ(UsersGetName(), "New");
+    EXPECT_EQ(UsersGetSavedFileArea(), 3);
+  }
+}
+
+}  // namespace
+}  // namespace boarddata

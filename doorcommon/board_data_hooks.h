@@ -1,0 +1,39 @@
+// How a door takes part in the board data library's work. The library cannot
+// know the door's error file or its caller's line, so the door hands it
+//   - a notice sink: what the library notes (a lock wait that ran out, a file
+//     system that cannot lock) becomes a dated line in the door's error file,
+//     so a sysop can find the stuck process or the share without locks;
+//   - a lock-wait hook: while another process holds a record, the door waits
+//     through the kit, so a caller who hangs up ends the door within a second
+//     (kit error 7) and nothing is written for them;
+// and keeps USERS.DAT as it found it: a door never creates the user file and
+// never extends it, so no user record is ever made up.
+#ifndef DOORCOMMON_BOARD_DATA_HOOKS_H_
+#define DOORCOMMON_BOARD_DATA_HOOKS_H_
+
+#include <cstdint>
+#include <ctime>
+#include <string>
+#include <string_view>
+
+#include "doorcommon/door_identity.h"
+
+namespace doorcommon {
+
+// Installs the sink and the hook for `door` and keeps USERS.DAT as found.
+// Called once the kit is started, before the first board file is opened.
+void ConnectBoardData(const DoorIdentity& door);
+
+// The error-file line for a library notice: "Note - ", the notice, one blank,
+// the date and time, CR LF.
+std::string NoticeLine(std::string_view notice, const std::tm& when);
+
+// Ends the door with error 15, logged, unless the caller's record `user` lies
+// wholly inside USERS.DAT below the current work directory now. A door asks
+// it before each write of its caller's record: the file may have been cut
+// short or removed since the caller was identified.
+void RequireCallerStillOnFile(const DoorIdentity& door, uint16_t user);
+
+}  // namespace doorcommon
+
+#endif  // DOORCOMMON_BOARD_DATA_HOOKS_H_
