@@ -117,8 +117,9 @@ class Session {
   // "Press any key to continue: ", a key, the prompt erased.
   void PressAnyKey(std::string_view part);
 
-  // Sends text in the caller's form, stopping every page: kPageLines lines,
-  // or two fewer than the rows the caller's line says its window has.
+  // Sends text in the caller's form, stopping every page: two lines fewer
+  // than the caller's rows (the line's word, else board_window), so
+  // kPageLines at the 25 rows assumed when nothing says.
   void SendPaged(std::string_view caller_text, std::string_view part);
 
   // Sleeps whole seconds, reading nothing; a signal that ends the door, or
