@@ -122,8 +122,8 @@ Run RunOnce(const std::string& program, const std::vector<std::string>& args, co
   Check(wait4(pid, &status, 0, &usage) == pid, "wait failed");
   const auto end = std::chrono::steady_clock::now();
   Check(WIFEXITED(status) && WEXITSTATUS(status) == 0, program + " did not end with exit code 0");
-  const double cpu_us = usage.ru_utime.tv_sec * 1e6 + usage.ru_utime.tv_usec + usage.ru_stime.tv_sec * 1e6 +
-                        usage.ru_stime.tv_usec;
+  const double cpu_us = static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1e6 +
+                        static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec);
   return {std::chrono::duration<double, std::micro>(end - start).count(), cpu_us};
 }
 

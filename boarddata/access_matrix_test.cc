@@ -40,8 +40,8 @@ TEST(UsersSpf, EntryOffsetFollowsTheRoundedRowWidth) {
     SCOPED_TRACE(std::to_string(c.spf_length) + " bytes, user " + std::to_string(c.u));
     TestBoard board;
     Shape(board, c.users * 1024, c.areas * 4096, 0);
-    std::vector<uint8_t> matrix(c.spf_length, 0xFE);  // every entry: no access, other bits set
-    matrix[c.offset] = 0x01;
+    std::vector<uint8_t> matrix(static_cast<size_t>(c.spf_length), 0xFE);  // every entry: no access, other bits set
+    matrix[static_cast<size_t>(c.offset)] = 0x01;
     board.Write("MWORK/USERS.SPF", matrix);
     for (uint16_t u = 1; u <= c.users; ++u) {
       for (int16_t a = 1; a <= c.areas; ++a) {
@@ -163,7 +163,7 @@ TEST(UsersSpf, EntriesPerUserAndItsZeroCases) {
   for (const Case& c : cases) {
     TestBoard board;
     Shape(board, c.users_length, c.areas_length, 0);
-    board.Write("MWORK/USERS.SPF", std::vector<uint8_t>(c.spf_length, 0));
+    board.Write("MWORK/USERS.SPF", std::vector<uint8_t>(static_cast<size_t>(c.spf_length), 0));
     UsersSpfOpen();
     EXPECT_EQ(UsersSpfEntriesPerUser(), c.want) << c.users_length << " " << c.spf_length;
     UsersSpfClose();
@@ -193,12 +193,12 @@ TEST(UsersSpf, ClearUserWritesTheZeroRowWhereTheUserBelongs) {
     SCOPED_TRACE(c.what);
     TestBoard board;
     Shape(board, c.users * 1024LL, c.areas * 4096LL, 0);
-    board.Write("MWORK/USERS.SPF", std::vector<uint8_t>(c.spf_length, 0xFF));
+    board.Write("MWORK/USERS.SPF", std::vector<uint8_t>(static_cast<size_t>(c.spf_length), 0xFF));
     UsersSpfReadOnce(1, 1);
     UsersSpfOpen();
     UsersSpfClearUser(c.u);
     UsersSpfClose();
-    std::vector<uint8_t> want(c.length_after, 0xFF);
+    std::vector<uint8_t> want(static_cast<size_t>(c.length_after), 0xFF);
     std::fill_n(want.begin() + c.zeros_from, c.zeros, uint8_t{0});
     EXPECT_EQ(board.Read("MWORK/USERS.SPF"), want);
     EXPECT_EQ(UsersSpfGetAccess(), c.zeros > 0 ? 0 : (c.spf_length > 0 && c.areas > 0 ? 1 : 0));
@@ -242,7 +242,7 @@ TEST(UsersSpm, InvalidConferenceKeepsTheWholeEntryBuffer) {
   TestBoard board;
   Shape(board, 1024, 0, 2 * 1024);
   std::vector<uint8_t> matrix(26, 0);
-  for (int i = 0; i < 13; ++i) matrix[i] = static_cast<uint8_t>(i + 1);
+  for (size_t i = 0; i < 13; ++i) matrix[i] = static_cast<uint8_t>(i + 1);
   board.Write("MWORK/USERS.SPM", matrix);
   UsersSpmReadOnce(1, 1);
   UsersSpmOpenRead(1, 3);

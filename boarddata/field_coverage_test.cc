@@ -149,7 +149,7 @@ std::vector<FieldCase> FAreaCases() {
       INT16(FArea, Extra, 1272, INT16_MIN),
   };
   for (int16_t i = 1; i <= 10; ++i) {
-    cases.push_back(TextItem("FAreaTextList", 446 + 81 * (i - 1), 81, i, FAreaSetTextList,
+    cases.push_back(TextItem("FAreaTextList", static_cast<uint32_t>(446 + 81 * (i - 1)), 81, i, FAreaSetTextList,
                              FAreaGetTextList));
   }
   return cases;
@@ -290,14 +290,15 @@ TEST_P(FieldCoverage, EverySetterChangesExactlyItsOwnBytes) {
       board.Write(h.file, pattern);
       h.read();
       const int64_t start = h.record_offset + c.offset;
-      const Outcome want = c.set(ConstBytes(pattern).subspan(start, c.width));
+      const Outcome want = c.set(ConstBytes(pattern).subspan(static_cast<size_t>(start), static_cast<size_t>(c.width)));
       h.write();
 
       const std::vector<uint8_t> after = board.Read(h.file);
       ASSERT_EQ(after.size(), pattern.size());
-      for (int64_t i = 0; i < static_cast<int64_t>(after.size()); ++i) {
-        if (i >= start && i < start + c.width) {
-          EXPECT_EQ(after[i], want.bytes[i - start]) << "field byte " << i - start;
+      const size_t first = static_cast<size_t>(start);
+      for (size_t i = 0; i < after.size(); ++i) {
+        if (i >= first && i < first + static_cast<size_t>(c.width)) {
+          EXPECT_EQ(after[i], want.bytes[i - first]) << "field byte " << i - first;
         } else {
           EXPECT_EQ(after[i], pattern[i]) << "byte " << i << " outside the field changed";
         }
@@ -324,8 +325,8 @@ TEST_P(FieldCoverage, RowsNameEveryAccessorOfTheLayout) {
         accessors.insert({field.offset, -1});
         break;
       case Kind::kFlagByte:
-        for (int bit = 0; bit < 8; ++bit) {
-          if (!field.bits[bit].empty()) accessors.insert({field.offset, bit});
+        for (size_t bit = 0; bit < field.bits.size(); ++bit) {
+          if (!field.bits[bit].empty()) accessors.insert({field.offset, static_cast<int>(bit)});
         }
         break;
       case Kind::kMembership:

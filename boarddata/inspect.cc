@@ -137,10 +137,10 @@ std::vector<FieldText> FieldTexts(BoardFileId file) {
         break;
       case Kind::kFlagByte:
         texts.push_back({std::string(field.name), "0x" + Hex(record[field.offset])});
-        for (int bit = 0; bit < 8; ++bit) {
+        for (size_t bit = 0; bit < field.bits.size(); ++bit) {
           if (field.bits[bit].empty()) continue;
           texts.push_back({std::string(field.bits[bit]),
-                           std::to_string(GetFlag(record, FlagBit{&field, bit}))});
+                           std::to_string(GetFlag(record, FlagBit{&field, static_cast<int>(bit)}))});
         }
         break;
       case Kind::kMembership:
@@ -181,10 +181,10 @@ SetResult SetFieldFromText(BoardFileId file, std::string_view name, std::string_
         if (name == field.name) return SetInteger(view.buffer, field, value);
         break;
       case Kind::kFlagByte:
-        for (int bit = 0; bit < 8; ++bit) {
+        for (size_t bit = 0; bit < field.bits.size(); ++bit) {
           if (field.bits[bit].empty() || name != field.bits[bit]) continue;
           if (value != "0" && value != "1") return SetResult::kBadValue;
-          SetFlag(view.buffer, FlagBit{&field, bit}, value == "1" ? 1 : 0);
+          SetFlag(view.buffer, FlagBit{&field, static_cast<int>(bit)}, value == "1" ? 1 : 0);
           return SetResult::kSet;
         }
         break;

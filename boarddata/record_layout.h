@@ -77,8 +77,8 @@ struct Field {
 
   // The bit number of a named flag; a name the row lacks does not compile.
   consteval int BitOf(std::string_view flag) const {
-    for (int bit = 0; bit < 8; ++bit) {
-      if (bits[bit] == flag) return bit;
+    for (size_t bit = 0; bit < bits.size(); ++bit) {
+      if (bits[bit] == flag) return static_cast<int>(bit);
     }
     throw "no such flag in this flag byte";
   }

@@ -67,7 +67,9 @@ TEST(IndexedText, OutsideTheFamilyGivesEmptyAndChangesNothing) {
 
 TEST(RangeLimitedSetter, IgnoresValuesOutsideItsRange) {
   std::vector<uint8_t> record = {0x05, 0x00};
-  for (int16_t ignored : {2, -1, 256, INT16_MIN}) SetInt16(record, kSwitch, ignored);
+  for (int16_t ignored : {int16_t{2}, int16_t{-1}, int16_t{256}, int16_t{INT16_MIN}}) {
+    SetInt16(record, kSwitch, ignored);
+  }
   EXPECT_EQ(GetInt16(record, kSwitch), 5);
   SetInt16(record, kSwitch, 1);
   EXPECT_EQ(record, (std::vector<uint8_t>{0x01, 0x00}));

@@ -29,10 +29,10 @@ std::vector<uint8_t> Slice(const std::vector<uint8_t>& bytes, size_t offset, siz
 // A record file with record n named "Rn" (a Name field at offset 0, as in all
 // four record units).
 std::vector<uint8_t> NamedRecords(int records, size_t length) {
-  std::vector<uint8_t> bytes(records * length, 0);
+  std::vector<uint8_t> bytes(static_cast<size_t>(records) * length, 0);
   for (int n = 1; n <= records; ++n) {
     std::string name = "R" + std::to_string(n);
-    std::copy(name.begin(), name.end(), bytes.begin() + static_cast<std::ptrdiff_t>((n - 1) * length));
+    std::copy(name.begin(), name.end(), bytes.begin() + static_cast<std::ptrdiff_t>(static_cast<size_t>(n - 1) * length));
   }
   return bytes;
 }
@@ -77,7 +77,7 @@ TEST(RecordFile, RecordsBeyondTheEndReadAsEmpty) {
   EXPECT_EQ(UsersGetName(), "R2");
   EXPECT_EQ(UsersCount(), 3);
   UsersClose();
-  for (uint16_t n : {5, 40000, 65535}) {
+  for (uint16_t n : {uint16_t{5}, uint16_t{40000}, uint16_t{65535}}) {
     UsersOpenRead(n);
     EXPECT_EQ(UsersGetName(), "") << n;
     EXPECT_EQ(UsersGetSecurityLevel(), 0);
@@ -107,7 +107,7 @@ TEST(RecordNumberGuard, OutOfRangeCallsDoNothingAtAll) {
   board.Write("MWORK/USERS.DAT", NamedRecords(2, 1024));
 
   FAreaReadOnce(1);
-  for (int16_t n : {0, -5, INT16_MIN}) {
+  for (int16_t n : {int16_t{0}, int16_t{-5}, int16_t{INT16_MIN}}) {
     FAreaOpenRead(n);
     EXPECT_THROW(FAreaCount(), BoardFileError) << "opened for " << n;
     FAreaReadOnce(n);
@@ -126,7 +126,7 @@ TEST(RecordNumberGuard, OutOfRangeCallsDoNothingAtAll) {
 
   NetworkOpenRead(3);
   EXPECT_EQ(NetworkCount(), 20);
-  for (int16_t n : {0, 17, 20}) NetworkRead(n);
+  for (int16_t n : {int16_t{0}, int16_t{17}, int16_t{20}}) NetworkRead(n);
   EXPECT_EQ(NetworkGetName(), "R3");
   NetworkClose();
   NetworkOpenRead(17);

@@ -21,7 +21,8 @@ using boarddata::BoardFileId;
 
 std::string Readable(const std::string& text) {
   std::string out;
-  for (unsigned char c : text) {
+  for (const char byte : text) {
+    const auto c = static_cast<unsigned char>(byte);
     if (c >= 0x20 && c < 0x7F) {
       out += static_cast<char>(c);
     } else {
