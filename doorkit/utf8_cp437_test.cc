@@ -19,7 +19,7 @@ std::vector<char32_t> CodePoints(const std::string& utf8) {
     const auto lead = static_cast<unsigned char>(utf8[i]);
     size_t length = lead < 0x80 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC2 ? 2 : 0;
     if (length == 0 || i + length > utf8.size()) return {};
-    char32_t point = length == 1 ? lead : lead & (0x7F >> length);
+    char32_t point = static_cast<char32_t>(length == 1 ? lead : lead & (0x7F >> length));
     for (size_t k = 1; k < length; ++k) {
       const auto next = static_cast<unsigned char>(utf8[i + k]);
       if ((next & 0xC0) != 0x80) return {};
