@@ -270,7 +270,8 @@ TEST_F(BoardModeTest, SocketHandedOverInDoor32CarriesTelnet) {
   PrintText(-1, 0, "\xdb\xff\xdb");
   const std::string& sent = line().output();
   EXPECT_NE(sent.find("\xff\xfe\x01"), std::string::npos);                  // DONT ECHO
-  EXPECT_NE(sent.find(std::string("\xff\xfc\x00", 3)), std::string::npos);  // WONT BINARY
+  EXPECT_TRUE(sent.starts_with(std::string("\xff\xfb\x01\xff\xfb\x03\xff\xfb\x00", 9)));  // the door's offers
+  EXPECT_EQ(sent.find(std::string("\xff\xfc\x00", 3)), std::string::npos);  // DO BINARY accepted, not refused
   EXPECT_NE(sent.find("4\xff\xff" "2\r\n"), std::string::npos);             // the echo, escaped
   EXPECT_NE(sent.find("\xdb\xff\xff\xdb"), std::string::npos);
   EXPECT_EQ(output(), "");  // the console is no terminal: nothing shown there
@@ -553,7 +554,8 @@ TEST_F(BoardModeTest, TheSysopsConsoleShowsTheCallersScreenAndKeepsF8) {
   lines().AddSocket(4);
   StartBoard("door32.sys", Door32Sys(2, 4, 1));
   PrintText(ColorAttr(14, 0), 1, "Seen on both");
-  EXPECT_TRUE(line().output().starts_with("\x1b[0;1;33;40mSeen on both\r\n"));
+  // After the door's five telnet offers of three bytes each.
+  EXPECT_TRUE(line().output().substr(15).starts_with("\x1b[0;1;33;40mSeen on both\r\n"));
   EXPECT_NE(output().find("Seen on both"), std::string::npos);  // painted by the local view
   EXPECT_NE(output(), line().output());
 

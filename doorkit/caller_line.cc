@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "doorkit/caller_terminal.h"
 #include "doorkit/cp437.h"
 #include "doorkit/door_kit.h"
 #include "doorkit/drop_node.h"
@@ -12,6 +13,7 @@
 #include "doorkit/kit_files.h"
 #include "doorkit/platform.h"
 #include "doorkit/telnet_channel.h"
+#include "doorkit/utf8_channel.h"
 
 namespace doorkit {
 namespace {
@@ -80,7 +82,9 @@ std::string Describe(const LinePlan& plan, const KitSettings& kit) {
   switch (plan.choice) {
     case LineChoice::kLocalConsole: return "  Line ............ local console";
     case LineChoice::kStandardIo: return "  Line ............ standard input and output";
-    case LineChoice::kSocket: return "  Line ............ telnet socket " + std::to_string(plan.socket_fd);
+    case LineChoice::kSocket:
+      return "  Line ............ " + std::string(plan.telnet ? "telnet socket " : "plain socket ") +
+             std::to_string(plan.socket_fd);
     case LineChoice::kSerial:
       return "  Line ............ serial " + plan.device + " " + LineSettingsText(plan.speed, kit);
   }
@@ -120,6 +124,12 @@ std::unique_ptr<Channel> OpenSerialLine(Session& session, const std::string& dev
                                                            std::strerror(failure.error) + ") " + failure.call});
 }
 
+// A caller's line that speaks UTF-8 gets every byte converted.
+void SpeakTheCallersCharset(Session& session) {
+  if (CallerTerminalOf(session.config.kit).charset != LineCharset::kUtf8) return;
+  session.WrapLine([](Channel& line) { return std::make_unique<Utf8Channel>(line); });
+}
+
 void Connect(Session& session, const LinePlan& plan) {
   switch (plan.choice) {
     case LineChoice::kLocalConsole:
@@ -129,7 +139,11 @@ void Connect(Session& session, const LinePlan& plan) {
       session.UseConsoleAsLine();
       return;
     case LineChoice::kSocket:
-      session.UseLine(std::make_unique<TelnetChannel>(session.lines()->OpenSocket(plan.socket_fd)));
+      if (plan.telnet) {
+        session.UseLine(std::make_unique<TelnetChannel>(session.lines()->OpenSocket(plan.socket_fd)));
+      } else {
+        session.UseLine(session.lines()->OpenSocket(plan.socket_fd));
+      }
       return;
     case LineChoice::kSerial:
       session.UseLine(OpenSerialLine(session, plan.device, plan.speed));
@@ -153,6 +167,7 @@ void ConnectDirect(Session& session, bool debug) {
   std::unique_ptr<Channel> line = OpenSerialLine(session, *device, 0);
   if (line->HungUp()) return;  // no carrier: the sysop is at the keyboard
   session.UseLine(std::move(line));
+  SpeakTheCallersCharset(session);
 }
 
 std::string Sibling(const std::string& path, std::string_view name) {
@@ -207,6 +222,7 @@ LinePlan PlanLine(const DropLine& line, const KitSettings& kit, const std::funct
       if (is_socket(line.handle)) {
         plan.choice = LineChoice::kSocket;
         plan.socket_fd = line.handle;
+        plan.telnet = CallerTerminalOf(kit).telnet;
         return plan;
       }
       plan.choice = LineChoice::kStandardIo;
@@ -291,6 +307,10 @@ void ConnectCaller(Session& session) {
   session.ansi = info.ansi.value_or(false);
   session.caller_seconds_left = info.seconds_left.value_or(kLocalTimeLimitSeconds);
   Connect(session, plan);
+  if (!session.local) {
+    SpeakTheCallersCharset(session);
+    session.board_window = WindowFromEnvironment(*CurrentPlatform().environment);
+  }
 }
 
 }  // namespace doorkit

@@ -23,13 +23,14 @@ namespace doorkit {
 enum class LineChoice {
   kLocalConsole,  // the caller is the person at the local keyboard
   kStandardIo,    // standard input and output are the caller's line
-  kSocket,        // a telnet socket the board handed over
+  kSocket,        // a socket the board handed over (telnet unless TELNET=NO)
   kSerial,        // a serial port
 };
 
 struct LinePlan {
   LineChoice choice = LineChoice::kLocalConsole;
   int socket_fd = -1;              // kSocket
+  bool telnet = true;              // kSocket: telnet, or plain bytes (TELNET=NO)
   std::string device;              // kSerial
   long speed = 0;                  // kSerial: 0 keeps the port's own speed
   std::vector<std::string> notes;  // why, for the DEBUG report

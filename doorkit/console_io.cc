@@ -5,6 +5,7 @@
 #include <poll.h>
 #include <sys/ioctl.h>
 #include <signal.h>
+#include <sys/ioctl.h>
 #include <termios.h>
 #include <time.h>
 #include <unistd.h>
@@ -148,6 +149,12 @@ bool FdChannel::Write(std::string_view bytes) {
     return false;  // EPIPE, EIO: the other side is gone
   }
   return true;
+}
+
+std::optional<WindowSize> FdChannel::CallerWindow() {
+  winsize size{};
+  if (ioctl(out_fd_, TIOCGWINSZ, &size) != 0 || size.ws_row == 0 || size.ws_col == 0) return std::nullopt;
+  return WindowSize{size.ws_row, size.ws_col};
 }
 
 bool FdChannel::HungUp() {

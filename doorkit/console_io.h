@@ -28,6 +28,9 @@ class FdChannel final : public Channel {
   // without asking for input.
   bool HungUp() override;
   int PollFd() const override { return in_fd_; }
+  // The terminal's window size (TIOCGWINSZ) when the output is a terminal
+  // that knows it: a board that starts the door on a pty sets the caller's.
+  std::optional<WindowSize> CallerWindow() override;
 
  private:
   int in_fd_;

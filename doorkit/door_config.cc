@@ -21,7 +21,8 @@ constexpr KitKey kKitKeys[] = {
     {"MAXTIME=", &KitSettings::max_time},   {"KBTIME=", &KitSettings::kb_time},
     {"FOSSIL=", &KitSettings::fossil},      {"COMPORT=", &KitSettings::comport},
     {"COMPORT=H", &KitSettings::comport_h}, {"IRQ=", &KitSettings::irq},
-    {"EXTRA=", &KitSettings::extra},
+    {"EXTRA=", &KitSettings::extra},       {"TELNET=", &KitSettings::telnet},
+    {"CHARSET=", &KitSettings::charset},
 };
 
 std::string RemoveBlanksNextToEquals(std::string line) {

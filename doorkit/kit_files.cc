@@ -5,6 +5,7 @@
 #include <functional>
 #include <utility>
 
+#include "doorkit/caller_terminal.h"
 #include "doorkit/config_lint.h"
 #include "doorkit/door_kit.h"
 #include "doorkit/file_names.h"
@@ -96,6 +97,8 @@ std::vector<std::string> DebugReport(const Session& session) {
       "  COMPORT=H ....... " + shown(kit.comport_h),
       "  IRQ= ............ " + shown(kit.irq),
   };
+  const std::vector<std::string> terminal = CallerTerminalReport(kit);
+  lines.insert(lines.end(), terminal.begin(), terminal.end());
   if (!kit.door_file || kit.door_file->empty()) {
     lines.push_back("  Drop file ....... none: without DOORFILE= a board session runs like a local one");
   }

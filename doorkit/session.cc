@@ -65,6 +65,12 @@ void Session::UseLine(std::unique_ptr<Channel> line) {
   }
 }
 
+void Session::WrapLine(const std::function<std::unique_ptr<Channel>(Channel& line)>& wrap) {
+  wrapped_line_ = wrap(*line_);
+  line_ = wrapped_line_.get();
+  sources_[0].channel = line_;
+}
+
 void Session::SetLimits(int64_t seconds_left) {
   // A local session (the command line's local modes) is the sysop trying the
   // door: the kit's 999 minutes hold for both limits, and MAXTIME= and
@@ -97,6 +103,7 @@ void Session::End() {
   // after the caller on a line has gone.
   if (view_ && !console_lost_) view_->Leave();
   if (terminal_entered_) platform_.terminal->Restore();
+  wrapped_line_.reset();
   own_line_.reset();
 }
 

@@ -22,6 +22,7 @@
 #define DOORKIT_SESSION_H_
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -74,6 +75,9 @@ class Session {
   std::optional<int> node;
   // The caller's security level, when the door has told the kit.
   std::optional<int> security_level;
+  // The caller's window as the board passed it in the environment; the
+  // line's own word (NAWS, a terminal's size) goes first.
+  std::optional<WindowSize> board_window;
   // What board mode made of DOORFILE=, for the DEBUG report.
   std::vector<std::string> board_report;
 
@@ -88,6 +92,9 @@ class Session {
   // Board mode: the caller is on `line`; a console that is a terminal shows
   // what the caller sees and its keyboard stays live.
   void UseLine(std::unique_ptr<Channel> line);
+  // Board mode: from now on the caller's line is what `wrap` makes of it (a
+  // character-set conversion over the line opened above).
+  void WrapLine(const std::function<std::unique_ptr<Channel>(Channel& line)>& wrap);
 
   // Starts the time limit and the keyboard limit, counted from the session's
   // start. In the local modes both are 999 minutes whatever the
@@ -123,7 +130,9 @@ class Session {
   // "Press any key to continue: ", a key, the prompt erased.
   void PressAnyKey(std::string_view part);
 
-  // Sends text in the caller's form, stopping every kPageLines lines.
+  // Sends text in the caller's form, stopping every page: two lines fewer
+  // than the caller's rows (the line's word, else board_window), so
+  // kPageLines at the 25 rows assumed when nothing says.
   void SendPaged(std::string_view caller_text, std::string_view part);
 
   // Sleeps whole seconds (or milliseconds), reading nothing; a signal that
@@ -209,6 +218,7 @@ class Session {
   bool terminal_entered_ = false;
   std::unique_ptr<TerminalView> view_;
   std::unique_ptr<Channel> own_line_;  // a socket or serial port
+  std::unique_ptr<Channel> wrapped_line_;  // over own_line_ or the console
   Channel* line_ = nullptr;            // board mode: the caller's channel
   std::vector<KeySource> sources_;     // the caller's first
   int64_t start_ms_ = 0;

@@ -3,6 +3,7 @@
 // the kit's pauses and pages, which watch the same things.
 #include <algorithm>
 
+#include "doorkit/caller_terminal.h"
 #include "doorkit/console_io.h"
 #include "doorkit/session.h"
 
@@ -102,6 +103,9 @@ void Session::PressAnyKey(std::string_view part) {
 }
 
 void Session::SendPaged(std::string_view caller_text, std::string_view part) {
+  std::optional<WindowSize> window = line_ ? line_->CallerWindow() : std::nullopt;
+  if (!window && line_) window = board_window;
+  const int page_lines = PageLinesFor(window);
   int lines = 0;
   size_t start = 0;
   while (start < caller_text.size()) {
@@ -109,7 +113,7 @@ void Session::SendPaged(std::string_view caller_text, std::string_view part) {
     end = end == std::string_view::npos ? caller_text.size() : end + 1;
     Send(caller_text.substr(start, end - start));
     start = end;
-    if (++lines == kPageLines && start < caller_text.size()) {
+    if (++lines == page_lines && start < caller_text.size()) {
       PressAnyKey(part);
       lines = 0;
     }

@@ -1,10 +1,10 @@
 // The caller's line when it is a telnet connection handed over by the board:
-// the bytes on the socket are telnet, not the caller's keys and screen. On
-// input every command is taken out and every option the other side offers
-// or asks for is refused, so the door never enters a mode it would have to
-// honour; on output every 0xFF (a CP437 glyph in art) is doubled so it is
-// not read as a command. CR NUL and CR LF pass through unchanged: the key
-// decoder reads either as one Enter.
+// the bytes on the socket are telnet, not the caller's keys and screen. The
+// protocol itself (negotiation, commands, subnegotiations, the window size)
+// is TelnetProtocol; this channel puts it between the socket and the door.
+// The door's offers go out before its first byte of output or its first
+// read, whichever comes first. CR NUL and CR LF pass through unchanged: the
+// key decoder reads either as one Enter.
 #ifndef DOORKIT_TELNET_CHANNEL_H_
 #define DOORKIT_TELNET_CHANNEL_H_
 
@@ -12,6 +12,7 @@
 #include <string>
 
 #include "doorkit/channel.h"
+#include "doorkit/telnet_protocol.h"
 
 namespace doorkit {
 
@@ -25,17 +26,17 @@ class TelnetChannel final : public Channel {
   bool Write(std::string_view bytes) override;
   bool HungUp() override { return socket_->HungUp(); }
   int PollFd() const override { return socket_->PollFd(); }
+  std::optional<WindowSize> CallerWindow() override { return protocol_.window_size(); }
+
+  const TelnetProtocol& protocol() const { return protocol_; }
 
  private:
-  // Takes the commands out of `raw`, appending the data to `out` and the
-  // refusals to `replies`. A command cut between two reads is finished with
-  // the next.
-  void Filter(const std::string& raw, std::string& out, std::string& replies);
+  // Sends the door's offers once; false when the socket is gone.
+  bool Start();
 
-  enum class State { kData, kCommand, kOption, kSubnegotiation, kSubnegotiationCommand };
   std::unique_ptr<Channel> socket_;
-  State state_ = State::kData;
-  unsigned char verb_ = 0;  // WILL, WONT, DO or DONT awaiting its option
+  TelnetProtocol protocol_;
+  bool started_ = false;
 };
 
 }  // namespace doorkit

@@ -1,7 +1,9 @@
 // The telnet input: the data that comes out is never longer than what came
 // in and does not depend on how the socket cut it, bytes without an IAC pass
-// unchanged, every answer is a refusal (IAC DONT or IAC WONT and an option)
-// to an offer or request that came in, and output doubles every 0xFF.
+// unchanged, the door's answers start with its own offers and after them are
+// option commands, never more than the client's own negotiation commands
+// (so no exchange can loop) and each about an option the client named, and
+// output doubles every 0xFF.
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <memory>
@@ -9,6 +11,7 @@
 #include <vector>
 
 #include "doorkit/telnet_channel.h"
+#include "doorkit/telnet_protocol.h"
 #include "fuzz/fuzz_check.h"
 
 namespace {
@@ -53,17 +56,28 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string answers;
   const std::string whole = ReadAll({bytes}, answers);
   FUZZ_CHECK(whole.size() <= bytes.size());
-  if (bytes.find('\xff') == std::string::npos) {
-    FUZZ_CHECK(whole == bytes);
-    FUZZ_CHECK(answers.empty());
+  if (bytes.find('\xff') == std::string::npos) FUZZ_CHECK(whole == bytes);
+
+  // WILL ECHO, WILL SGA, WILL BINARY, DO BINARY, DO NAWS, less what the
+  // client asked for first; here the door reads nothing before it offers.
+  const std::string offers = doorkit::TelnetProtocol().Start();
+  FUZZ_CHECK(answers.starts_with(offers));
+  const std::string replies = answers.substr(offers.size());
+  FUZZ_CHECK(replies.size() % 3 == 0);
+  size_t client_commands = 0;
+  for (size_t at = 0; at + 2 < bytes.size(); ++at) {
+    if (bytes[at] == '\xff' && static_cast<unsigned char>(bytes[at + 1]) >= 0xfb) ++client_commands;
   }
-  FUZZ_CHECK(answers.size() % 3 == 0);
-  for (size_t at = 0; at < answers.size(); at += 3) {
-    FUZZ_CHECK(answers[at] == '\xff');
-    FUZZ_CHECK(answers[at + 1] == '\xfe' || answers[at + 1] == '\xfc');
-    // The offer (WILL) or request (DO) it answers came in.
-    const char asked = answers[at + 1] == '\xfe' ? '\xfb' : '\xfd';
-    FUZZ_CHECK(bytes.find(std::string{'\xff', asked, answers[at + 2]}) != std::string::npos);
+  FUZZ_CHECK(replies.size() / 3 <= client_commands);
+  for (size_t at = 0; at < replies.size(); at += 3) {
+    FUZZ_CHECK(replies[at] == '\xff');
+    FUZZ_CHECK(static_cast<unsigned char>(replies[at + 1]) >= 0xfb);
+    // Some negotiation about this option came in.
+    bool named = false;
+    for (char verb : {'\xfb', '\xfc', '\xfd', '\xfe'}) {
+      named = named || bytes.find(std::string{'\xff', verb, replies[at + 2]}) != std::string::npos;
+    }
+    FUZZ_CHECK(named);
   }
 
   std::vector<std::string> chunks;

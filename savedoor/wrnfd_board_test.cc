@@ -203,7 +203,8 @@ TEST_F(WrnfdBoardTest, CallerOnATelnetSocketFromDoor32) {
   caller->Send("\xff\xfb\x18\xff\xfd\x01");  // the client offers its terminal type and asks for echo
   ASSERT_TRUE(CallerSees(*caller, door, kMenuPrompt)) << caller->output();
   EXPECT_TRUE(CallerSees(*caller, door, "\xff\xfe\x18")) << "DONT TERMINAL-TYPE";
-  EXPECT_TRUE(CallerSees(*caller, door, "\xff\xfc\x01")) << "WONT ECHO";
+  EXPECT_TRUE(caller->output().starts_with("\xff\xfb\x01\xff\xfb\x03")) << "WILL ECHO, WILL SGA first";
+  EXPECT_EQ(caller->output().find("\xff\xfc\x01"), std::string::npos) << "DO ECHO accepted, never WONT ECHO";
   EXPECT_NE(caller->output().find(Screen("main.ans")), std::string::npos);
   // The sysop's terminal shows the same menu through the local view.
   EXPECT_TRUE(door.WaitFor("Your choice")) << door.output();

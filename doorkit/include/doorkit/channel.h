@@ -4,6 +4,7 @@
 #define DOORKIT_CHANNEL_H_
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -14,6 +15,12 @@ enum class ReadStatus {
   kTimeout,      // nothing arrived in time
   kClosed,       // end of input or a read error: the other side is gone
   kInterrupted,  // a signal arrived; look at PendingSignal()
+};
+
+// The caller's window in character cells.
+struct WindowSize {
+  int rows = 25;
+  int columns = 80;
 };
 
 class Channel {
@@ -41,6 +48,10 @@ class Channel {
   // The descriptor poll() can wait on for this channel's input, or -1 when
   // there is none (an in-process fake).
   virtual int PollFd() const { return -1; }
+
+  // The caller's window size when the line tells it (telnet's NAWS, a
+  // terminal's own size); nullopt when it does not.
+  virtual std::optional<WindowSize> CallerWindow() { return std::nullopt; }
 };
 
 }  // namespace doorkit

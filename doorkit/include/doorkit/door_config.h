@@ -25,6 +25,8 @@ struct KitSettings {
   std::optional<std::string> comport_h;    // COMPORT=H
   std::optional<std::string> irq;          // IRQ=
   std::optional<std::string> extra;        // EXTRA=, accepted and ignored
+  std::optional<std::string> telnet;       // TELNET=, YES or NO (caller_terminal.h)
+  std::optional<std::string> charset;      // CHARSET=, CP437 or UTF-8 (caller_terminal.h)
 };
 
 struct DoorConfig {

@@ -1,0 +1,105 @@
+// End-to-end runs of the real wrnms at logon with a real telnet client
+// (Debian's telnet) on loopback against our own boards: the socket handed
+// over in DOOR32.SYS, a bridge relaying plain bytes (TELNET=NO), and a board
+// that starts the door on a pseudo-terminal. The caller sees the closing
+// line once, the saved pair is applied, and nothing the door sends shows as
+// telnet garbage.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+
+#include "doorcommon/testing/sample_installation.h"
+#include "doorkit/testing/loopback_board.h"
+#include "doorkit/testing/pty_runner.h"
+
+namespace {
+
+using doorkit::testing::DoorLine;
+using doorkit::testing::Handover;
+using doorkit::testing::LoopbackBoard;
+using doorkit::testing::PtyProcess;
+using doorkit::testing::RelayingBoard;
+
+constexpr char kTelnet[] = "/usr/bin/telnet";
+constexpr char kClosingLine[] = "Returning to the Wren Valley BBS\r\n";
+
+std::string Door32Sys(int socket) {
+  return "2\n" + std::to_string(socket) + "\n38400\nTest Board 1.0\n2\nAda Reed\nada\n20\n30\n1\n1";
+}
+
+class WrnmsTelnetClientTest : public doorcommon::testing::SampleInstallationTest {
+ protected:
+  void SetUp() override {
+    if (access(kTelnet, X_OK) != 0) {
+      if (std::getenv("CI")) FAIL() << kTelnet << " is missing: apt-get install telnet";
+      GTEST_SKIP() << kTelnet << " is missing: apt-get install telnet";
+    }
+    SampleInstallationTest::SetUp();
+  }
+  void Configure(const std::string& drop_name, const std::string& contents, const std::string& extra = "") {
+    std::ofstream(root_ + "/board/node1/" + drop_name, std::ios::binary) << contents;
+    std::ofstream(DoorDir() + "/DOOR.CFG", std::ios::binary | std::ios::app)
+        << "\r\nDOORFILE=" << root_ << "/board/node1/" << drop_name << "\r\n"
+        << extra;
+  }
+  std::unique_ptr<PtyProcess> Dial(const LoopbackBoard& board) {
+    return std::make_unique<PtyProcess>(kTelnet, std::vector<std::string>{"127.0.0.1", std::to_string(board.port())},
+                                        DoorDir(), std::vector<std::string>{"TERM=ansi"});
+  }
+  void ExpectTheLogonDone(PtyProcess& client) {
+    EXPECT_TRUE(client.WaitFor(kClosingLine)) << client.output();
+    client.Drain(200);
+    const std::string& seen = client.output();
+    EXPECT_EQ(seen.find(kClosingLine), seen.rfind(kClosingLine)) << "the closing line once";
+    // The sample caller saved private file area 4 and private conference 4.
+    EXPECT_EQ(Int16In("board/node1/NWORK/DOORS.TMP", 2), 4);
+    EXPECT_EQ(Int16In("board/node1/NWORK/DOORS.TMP", 4), 4);
+    EXPECT_EQ(Read("door/wrnms.err"), "");
+  }
+  const std::string wrnms_ = DOORS_BIN_DIR "/wrnms";
+};
+
+TEST_F(WrnmsTelnetClientTest, SocketHandedOverInDoor32) {
+  LoopbackBoard board;
+  std::unique_ptr<PtyProcess> client = Dial(board);
+  const int socket = board.Accept();
+  ASSERT_GE(socket, 0) << client->output();
+  LoopbackBoard::Negotiate(socket, Handover::kOffersUnread);
+  const int held = LoopbackBoard::HoldCopy(socket);
+  Configure("door32.sys", Door32Sys(socket));
+  PtyProcess door(wrnms_, {"DOOR.CFG"}, DoorDir(), {"LANG=C.UTF-8"}, {socket});
+  EXPECT_EQ(door.WaitForExit(), 0) << door.output();
+  EXPECT_TRUE(client->WaitFor(kClosingLine)) << client->output();
+  // The door read no key: the client's answers to the board's offers are
+  // the board's to read when it takes the caller back.
+  const std::string left = LoopbackBoard::TakeBackAndHangUp(held);
+  EXPECT_NE(left.find("\xff\xfd\x01"), std::string::npos) << "DO ECHO";
+  ExpectTheLogonDone(*client);
+}
+
+TEST_F(WrnmsTelnetClientTest, BridgeRelayingPlainBytes) {
+  LoopbackBoard board;
+  std::unique_ptr<PtyProcess> client = Dial(board);
+  const int socket = board.Accept();
+  ASSERT_GE(socket, 0) << client->output();
+  Configure("door32.sys", Door32Sys(RelayingBoard::PlainSocketNumber()), "TELNET=NO\r\n");
+  RelayingBoard bridge(socket, DoorLine::kPlainSocket, wrnms_, {"DOOR.CFG"}, DoorDir());
+  EXPECT_EQ(bridge.WaitForExit(), 0);
+  ExpectTheLogonDone(*client);
+  EXPECT_EQ(bridge.DoorOutput().find('\xff'), std::string::npos) << "no telnet from the door";
+}
+
+TEST_F(WrnmsTelnetClientTest, BoardThatStartsTheDoorOnAPty) {
+  LoopbackBoard board;
+  std::unique_ptr<PtyProcess> client = Dial(board);
+  const int socket = board.Accept();
+  ASSERT_GE(socket, 0) << client->output();
+  Configure("door32.sys", "0\n-1\n38400\nTest Board 1.0\n2\nAda Reed\nada\n20\n30\n1\n1");
+  RelayingBoard pty_board(socket, DoorLine::kPty, wrnms_, {"DOOR.CFG"}, DoorDir(), {"LANG=C.UTF-8"});
+  EXPECT_EQ(pty_board.WaitForExit(), 0);
+  ExpectTheLogonDone(*client);
+}
+
+}  // namespace
