@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "boarddata/testing/lock_probe.h"
 #include "doorcommon/testing/sample_installation.h"
 #include "doorkit/testing/pty_runner.h"
 
@@ -20,16 +21,9 @@ class WrnmsSharedFilesTest : public doorcommon::testing::SampleInstallationTest 
   // Holds a shared lock on `length` bytes at `offset` of a board file, as a
   // look-up stuck on another node would, until the test ends.
   void HoldReadLock(const std::string& relative, off_t offset, off_t length) {
-    const int fd = open((root_ + "/" + relative).c_str(), O_RDONLY | O_CLOEXEC);
+    const int fd = boarddata::testing::HoldLock(root_ + "/" + relative, F_RDLCK, offset, length);
     ASSERT_GE(fd, 0) << relative << ": " << std::strerror(errno);
     held_.push_back(fd);
-    struct flock lock;
-    std::memset(&lock, 0, sizeof lock);
-    lock.l_type = F_RDLCK;
-    lock.l_whence = SEEK_SET;
-    lock.l_start = offset;
-    lock.l_len = length;
-    ASSERT_EQ(fcntl(fd, F_OFD_SETLK, &lock), 0) << std::strerror(errno);
   }
   void TearDown() override {
     for (int fd : held_) close(fd);

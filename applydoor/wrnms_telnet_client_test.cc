@@ -25,10 +25,6 @@ using doorkit::testing::RelayingBoard;
 constexpr char kTelnet[] = "/usr/bin/telnet";
 constexpr char kClosingLine[] = "Returning to the Wren Valley BBS\r\n";
 
-std::string Door32Sys(int socket) {
-  return "2\n" + std::to_string(socket) + "\n38400\nTest Board 1.0\n2\nAda Reed\nada\n20\n30\n1\n1";
-}
-
 class WrnmsTelnetClientTest : public doorcommon::testing::SampleInstallationTest {
  protected:
   void SetUp() override {

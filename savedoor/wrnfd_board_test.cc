@@ -46,10 +46,6 @@ std::string DoorSys(const std::string& graphics) {
   return text;
 }
 
-std::string Door32Sys(int socket) {
-  return "2\n" + std::to_string(socket) + "\n38400\nTest Board 1.0\n2\nAda Reed\nada\n20\n30\n1\n1";
-}
-
 class WrnfdBoardTest : public doorcommon::testing::SampleInstallationTest {
  protected:
   // Writes the node's drop file (as `name`) and names it in the door's
@@ -165,23 +161,7 @@ TEST_F(WrnfdBoardTest, ForcedEndWritesOneLine) {
 // question.
 TEST_F(WrnfdBoardTest, DebugWithoutATerminalWritesItsReport) {
   UseDropFile("door32.sys", "2\n-1\n38400\nTest Board 1.0\n2\nAda Reed\nada\n20\n30\n1\n1\n", "DOOR32.SYS");
-  const std::string command = "cd '" + DoorDir() + "' && '" + wrnfd_ + "' DEBUG </dev/null >debug.out 2>&1";
-  const int status = std::system(command.c_str());
-  ASSERT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(WEXITSTATUS(status), 7);
-  const std::string log = Read("door/wrnfd.err");
-  for (const std::string& line : {
-           std::string("  Caller .......... SAM SYSOP\r\n"),
-           "  Drop file ....... " + root_ + "/board/node1/door32.sys (DOOR32.SYS)\r\n",
-           std::string("line DOOR32.SYS comm type 2 (telnet), handle -1 (remote, no COM port)"),
-           std::string("  Line ............ standard input and output\r\n"),
-           std::string("  Note ............ DOOR32.SYS comm type 2 with handle -1: no socket was handed over"),
-           std::string("  Exclusion list .. exclude.usr (exclude.usr): 20 of 20 slots filled, 3 names not empty\r\n"),
-           std::string("  Exclusion list .. exclude.sec (exclude.sec): "),
-       }) {
-    EXPECT_NE(log.find(line), std::string::npos) << line << "\n" << log;
-  }
-  EXPECT_EQ(log.find("input has closed"), std::string::npos) << log;
+  ExpectDebugReportWithoutATerminal(wrnfd_, "wrnfd.err");
 }
 
 TEST_F(WrnfdBoardTest, AnsiCallerOnStandardIoGetsTheAnsScreenByteForByte) {

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <string>
 
+#include "boarddata/testing/lock_probe.h"
 #include "doorcommon/testing/sample_installation.h"
 #include "doorkit/testing/pty_runner.h"
 
@@ -30,15 +31,8 @@ class WrnfdSharedFilesTest : public doorcommon::testing::SampleInstallationTest 
   // Holds a write lock on the sample caller's user record (user 2), as a
   // stuck process on another node would, until the test ends.
   void HoldCallerRecordLock() {
-    holder_ = open(UsersPath().c_str(), O_RDWR | O_CLOEXEC);
+    holder_ = boarddata::testing::HoldLock(UsersPath(), F_WRLCK, kUserRecordLength, kUserRecordLength);
     ASSERT_GE(holder_, 0) << std::strerror(errno);
-    struct flock lock;
-    std::memset(&lock, 0, sizeof lock);
-    lock.l_type = F_WRLCK;
-    lock.l_whence = SEEK_SET;
-    lock.l_start = kUserRecordLength;
-    lock.l_len = kUserRecordLength;
-    ASSERT_EQ(fcntl(holder_, F_OFD_SETLK, &lock), 0) << std::strerror(errno);
   }
   void TearDown() override {
     if (holder_ >= 0) close(holder_);

@@ -33,10 +33,6 @@ constexpr char kAreaPrompt[] = "File area to set to ('0' to abort)? ";
 // A byte that telnet must escape, put into the menu screen.
 constexpr char kMarkedFF[] = "[\xff]";
 
-std::string Door32Sys(int socket) {
-  return "2\n" + std::to_string(socket) + "\n38400\nTest Board 1.0\n2\nAda Reed\nada\n20\n30\n1\n1";
-}
-
 std::string DoorSys() {
   std::string text;
   for (int line = 1; line <= 52; ++line) {

@@ -5,6 +5,7 @@
 #define DOORCOMMON_TESTING_SAMPLE_INSTALLATION_H_
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 
 #include <cstdint>
 #include <cstdlib>
@@ -44,6 +45,38 @@ class SampleInstallationTest : public ::testing::Test {
     const std::string bytes = Read(relative);
     if (bytes.size() < offset + 2) return 0;
     return static_cast<int16_t>(static_cast<uint8_t>(bytes[offset]) | (static_cast<uint8_t>(bytes[offset + 1]) << 8));
+  }
+
+  // A DOOR32.SYS for the sample caller on a telnet socket with `handle`
+  // (-1: the board keeps the socket and the caller is on standard I/O).
+  static std::string Door32Sys(int handle) {
+    return "2\n" + std::to_string(handle) + "\n38400\nTest Board 1.0\n2\nAda Reed\nada\n20\n30\n1\n1";
+  }
+
+  // Runs `program` DEBUG in the door's directory with no terminal at all
+  // (input from /dev/null, output to a file), as a script or ssh without a
+  // terminal would, with a DOOR32.SYS of handle -1 named in DOOR.CFG: the
+  // report is written to `error_file` (the drop file, the line as the door
+  // would use it, the exclusion lists) and the program ends with 7, not at
+  // the name question.
+  void ExpectDebugReportWithoutATerminal(const std::string& program, const std::string& error_file) const {
+    const std::string command = "cd '" + DoorDir() + "' && '" + program + "' DEBUG </dev/null >debug.out 2>&1";
+    const int status = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 7);
+    const std::string log = Read("door/" + error_file);
+    for (const std::string& line : {
+             std::string("  Caller .......... SAM SYSOP\r\n"),
+             "  Drop file ....... " + root_ + "/board/node1/door32.sys (DOOR32.SYS)\r\n",
+             std::string("line DOOR32.SYS comm type 2 (telnet), handle -1 (remote, no COM port)"),
+             std::string("  Line ............ standard input and output\r\n"),
+             std::string("  Note ............ DOOR32.SYS comm type 2 with handle -1: no socket was handed over"),
+             std::string("  Exclusion list .. exclude.usr (exclude.usr): 20 of 20 slots filled, 3 names not empty\r\n"),
+             std::string("  Exclusion list .. exclude.sec (exclude.sec): "),
+         }) {
+      EXPECT_NE(log.find(line), std::string::npos) << line << "\n" << log;
+    }
+    EXPECT_EQ(log.find("input has closed"), std::string::npos) << log;
   }
 
   // Runs wrnboard with `arguments` (already quoted for the shell).
