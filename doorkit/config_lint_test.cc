@@ -90,5 +90,35 @@ TEST(ConfigLint, OtherProgramKeysCanBeGiven) {
   EXPECT_EQ(warnings[0].key, "LOGFILE");
 }
 
+struct TerminalValueCase {
+  const char* file;
+  std::vector<std::string> unknown;  // "KEY value used", in order
+};
+
+// Only values the kit reads differently from what is written are named.
+const TerminalValueCase kTerminalValues[] = {
+    {"", {}},
+    {"TELNET=YES\r\nCHARSET=CP437\r\n", {}},
+    {"TELNET=no\r\nCHARSET=utf8\r\n", {}},
+    {"TELNET= N \r\nCHARSET= UTF-8\r\n", {}},
+    {"TELNET=maybe\r\n", {"TELNET maybe YES"}},
+    {"TELNET=\r\n", {"TELNET  YES"}},
+    {"CHARSET=latin1\r\n", {"CHARSET latin1 CP437"}},
+    {"CHARSET=UTF-16\r\nTELNET=OFF\r\n", {"TELNET OFF YES", "CHARSET UTF-16 CP437"}},
+};
+
+TEST(ConfigLint, NamesTerminalValuesTheKitDoesNotKnow) {
+  for (const TerminalValueCase& c : kTerminalValues) {
+    SCOPED_TRACE(c.file);
+    std::vector<std::string> found;
+    for (const UnknownTerminalValue& unknown : FindUnknownTerminalValues(ParseDoorConfig(c.file).kit)) {
+      found.push_back(unknown.key + " " + unknown.value + " " + unknown.used);
+      EXPECT_EQ(unknown.choices.size(), 2u);
+      EXPECT_FALSE(unknown.meaning.empty());
+    }
+    EXPECT_EQ(found, c.unknown);
+  }
+}
+
 }  // namespace
 }  // namespace doorkit

@@ -116,6 +116,13 @@ void CheckConfigurationLines(const Configuration& config, Findings& findings) {
                        ": write the minutes, e.g. " + std::string(setting.key) + "=30");
     }
   }
+  for (const doorkit::UnknownTerminalValue& unknown : doorkit::FindUnknownTerminalValues(kit)) {
+    const std::string& first = unknown.choices.front();
+    const std::string& second = unknown.choices.back();
+    findings.Problem(config.name + " " + unknown.key + "=" + Quoted(unknown.value) + " is neither " + first +
+                     " nor " + second + ", so the kit uses " + unknown.used + " (" + unknown.meaning + "): write " +
+                     unknown.key + "=" + first + " or " + unknown.key + "=" + second);
+  }
 }
 
 // --- The doors' own installation checks ------------------------------------

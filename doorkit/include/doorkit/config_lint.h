@@ -13,6 +13,8 @@
 #include <string_view>
 #include <vector>
 
+#include "doorkit/door_config.h"
+
 namespace doorkit {
 
 // The keys the doors read through GetConfigVar, found anywhere in a stored
@@ -33,6 +35,19 @@ std::vector<ConfigWarning> FindConfigNearMisses(
 
 // One line for a report: `line 7 "doorfile=/bbs/DOOR.SYS": <reason>`.
 std::string DescribeConfigWarning(const ConfigWarning& warning);
+
+// A TELNET= or CHARSET= value the kit does not know, so it uses its default.
+struct UnknownTerminalValue {
+  std::string key;      // "TELNET", without "="
+  std::string value;    // as written
+  std::string used;     // what the kit uses instead: "YES"
+  std::string meaning;  // what that makes of the line: "a socket the board hands over carries telnet"
+  std::vector<std::string> choices;  // the two values the sysop may write: "YES", "NO"
+};
+
+// TELNET= and CHARSET= of `kit` read as the kit reads them; one entry for
+// each whose value it does not know.
+std::vector<UnknownTerminalValue> FindUnknownTerminalValues(const KitSettings& kit);
 
 }  // namespace doorkit
 
