@@ -1,8 +1,6 @@
 // Reading and checking the work directories.
 #include "doorcommon/work_directories.h"
 
-#include <dirent.h>
-
 #include "doorcommon/dos_text.h"
 #include "doorkit/door_kit.h"
 #include "doorkit/file_names.h"
@@ -10,20 +8,7 @@
 namespace doorcommon {
 namespace {
 
-bool HoldsAnEntry(const std::string& directory) {
-  DIR* dir = opendir(directory.c_str());
-  if (dir == nullptr) return false;
-  bool found = false;
-  while (dirent* entry = readdir(dir)) {
-    const std::string name = entry->d_name;
-    if (name != "." && name != "..") {
-      found = true;
-      break;
-    }
-  }
-  closedir(dir);
-  return found;
-}
+bool HoldsAnEntry(const std::string& directory) { return !doorkit::DirectoryEntries(directory).empty(); }
 
 }  // namespace
 

@@ -19,20 +19,20 @@ using base::SameIgnoringCase;
 
 FileSystem& Files() { return *CurrentPlatform().files; }
 
-// An unreadable directory has no entries to match.
-std::vector<std::string> SortedEntries(const std::string& directory) {
-  std::vector<std::string> names;
-  if (Files().ListDirectory(directory.empty() ? "." : directory, names) != 0) names.clear();
-  std::sort(names.begin(), names.end());
-  return names;
-}
-
 bool Exists(const std::string& path) {
   EntryKind kind;
   return Files().Stat(path, kind) == 0;
 }
 
 }  // namespace
+
+// An unreadable directory has no entries to match.
+std::vector<std::string> DirectoryEntries(const std::string& directory) {
+  std::vector<std::string> names;
+  if (Files().ListDirectory(directory.empty() ? "." : directory, names) != 0) names.clear();
+  std::sort(names.begin(), names.end());
+  return names;
+}
 
 EntryKind KindOf(const std::string& path) {
   EntryKind kind = EntryKind::kMissing;
@@ -57,7 +57,7 @@ std::optional<std::string> FindPath(const std::string& path) {
     std::string candidate = base + component;
     if (component != "." && component != ".." && !Exists(candidate)) {
       bool matched = false;
-      for (const std::string& name : SortedEntries(found.empty() ? "." : found)) {
+      for (const std::string& name : DirectoryEntries(found.empty() ? "." : found)) {
         if (SameIgnoringCase(name, component)) {
           candidate = base + name;
           matched = true;
@@ -85,7 +85,7 @@ std::string PathForName(const std::string& name) { return FindPath(name).value_o
 
 std::optional<std::string> FirstConfigFile(const std::string& directory) {
   std::string prefix = directory.empty() || directory == "." ? "" : directory + "/";
-  for (const std::string& name : SortedEntries(directory)) {
+  for (const std::string& name : DirectoryEntries(directory)) {
     if (name.size() > 4 && SameIgnoringCase(name.substr(name.size() - 4), ".CFG") &&
         KindOf(prefix + name) == EntryKind::kFile) {
       return prefix + name;

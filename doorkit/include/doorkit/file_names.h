@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace doorkit {
 
@@ -34,6 +35,10 @@ std::string PathForName(const std::string& name);
 // The first regular file in `directory` whose name ends in ".cfg" in any case,
 // in byte order of the names; nullopt when there is none.
 std::optional<std::string> FirstConfigFile(const std::string& directory);
+
+// The names in `directory` other than "." and "..", in byte order; none when
+// it cannot be read.
+std::vector<std::string> DirectoryEntries(const std::string& directory);
 
 // Reads the whole file. Returns 0 or the errno of the failing call.
 int ReadWholeFile(const std::string& path, std::string& contents);
