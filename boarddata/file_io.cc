@@ -21,6 +21,7 @@ int RealLock(int fd, struct flock* range) { return ::fcntl(fd, F_OFD_SETLK, rang
 constexpr Syscalls kReal = {
     RealOpen, ::close,   ::fstat,  ::stat,     ::lstat,    ::pread,
     ::pwrite, RealLock,  ::opendir, ::readdir, ::closedir, ::nanosleep,
+    ::mkdir,  ::unlink,
 };
 
 const Syscalls* active = &kReal;
@@ -162,6 +163,29 @@ bool IsFileOrDirectory(const std::string& path) {
   struct stat st;
   if (System().stat(path.c_str(), &st) != 0) return false;
   return S_ISREG(st.st_mode) || S_ISDIR(st.st_mode);
+}
+
+int MakeDirectories(const std::string& path) {
+  for (size_t slash = path.find('/', 1);; slash = path.find('/', slash + 1)) {
+    const std::string part = path.substr(0, slash);
+    struct stat st;
+    const bool there = part.empty() || System().stat(part.c_str(), &st) == 0;
+    if (!there && System().mkdir(part.c_str(), 0777) != 0 && errno != EEXIST) {
+      return Failed("mkdir", part);
+    }
+    if (slash == std::string::npos) return 0;
+  }
+}
+
+int MakeEmptyFile(const std::string& path) {
+  const int fd = System().open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  if (fd < 0) return Failed("open", path);
+  return System().close(fd) == 0 ? 0 : Failed("close", path);
+}
+
+int RemoveFile(const std::string& path) {
+  if (System().unlink(path.c_str()) != 0 && errno != ENOENT) return Failed("unlink", path);
+  return 0;
 }
 
 std::string FindEntry(const std::string& directory, std::string_view name) {

@@ -38,6 +38,8 @@ struct Syscalls {
   dirent* (*readdir)(DIR* dir);
   int (*closedir)(DIR* dir);
   int (*nanosleep)(const timespec* wait, timespec* left);
+  int (*mkdir)(const char* path, mode_t mode);
+  int (*unlink)(const char* path);
 };
 
 // The real calls.
@@ -125,6 +127,14 @@ bool IsFileOrDirectory(const std::string& path);
 // whose name equals it without regard to ASCII letter case, otherwise `name`.
 // An unreadable directory gives `name`.
 std::string FindEntry(const std::string& directory, std::string_view name);
+
+// For the sysop tool's sample board, the only writer that lays files down:
+// makes `path` and every missing directory above it (mode 0777 less the
+// umask), makes the file at `path` empty (created when missing), removes it
+// (a missing file is no error). Each returns 0 or errno.
+int MakeDirectories(const std::string& path);
+int MakeEmptyFile(const std::string& path);
+int RemoveFile(const std::string& path);
 
 // Sleeps `milliseconds` through the table's nanosleep.
 void SleepMilliseconds(int milliseconds);

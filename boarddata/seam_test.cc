@@ -176,3 +176,32 @@ TEST_F(Seam, WithoutLocksItGoesOnNotesItOnceAndKeepsOtherFields) {
 
 }  // namespace
 }  // namespace boarddata
+
+namespace boarddata {
+namespace {
+
+// The sample board maker's calls: every missing directory is made, a file
+// is laid down empty, and a failure names the call and the path.
+TEST(SeamForTheSampleBoard, MakesDirectoriesAndFilesAndReportsWhatFailed) {
+  TestBoard board;
+  FakeSyscalls fake;
+  const std::string node = board.Path("node9");
+  ASSERT_EQ(file_io::MakeDirectories(node + "/NWORK"), 0);
+  EXPECT_EQ(file_io::MakeDirectories(node + "/NWORK"), 0);  // already there
+  ASSERT_EQ(file_io::MakeEmptyFile(node + "/NWORK/DOORS.TMP"), 0);
+  EXPECT_EQ(file_io::LengthOfPath(node + "/NWORK/DOORS.TMP").bytes, 0);
+  EXPECT_EQ(file_io::RemoveFile(node + "/NWORK/DOORS.TMP"), 0);
+  EXPECT_EQ(file_io::RemoveFile(node + "/NWORK/DOORS.TMP"), 0);  // already gone
+  EXPECT_FALSE(file_io::Exists(node + "/NWORK/DOORS.TMP"));
+
+  fake.Fail("mkdir", EACCES, /*skip=*/0, /*times=*/100);
+  EXPECT_EQ(file_io::MakeDirectories(node + "/MWORK"), EACCES);
+  EXPECT_EQ(file_io::LastFailure().call, "mkdir");
+  EXPECT_EQ(file_io::LastFailure().path, node + "/MWORK");
+  fake.Fail("unlink", EROFS);
+  EXPECT_EQ(file_io::RemoveFile(node + "/NWORK"), EROFS);
+  EXPECT_EQ(file_io::LastFailure().call, "unlink");
+}
+
+}  // namespace
+}  // namespace boarddata

@@ -1,10 +1,10 @@
 // The sample board, written through the board data-file library.
 #include "tools/sample_board.h"
 
-#include <filesystem>
-#include <fstream>
 
+#include "boarddata/board_file_error.h"
 #include "boarddata/doors_tmp.h"
+#include "boarddata/file_io.h"
 #include "boarddata/farea.h"
 #include "boarddata/inspect.h"
 #include "boarddata/mconf.h"
@@ -16,6 +16,15 @@
 
 namespace boardtools {
 namespace {
+
+// Lays a directory or file down through the library's seam; a failure is a
+// board file error like any other (exit code 20, with the path and reason).
+void MakeOrFail(std::string_view action, const std::string& path, int (*make)(const std::string&)) {
+  if (const int error = make(path)) {
+    throw boarddata::BoardFileError("wrnboard sample", std::string(action), path,
+                                    boarddata::file_io::ErrorText(error));
+  }
+}
 
 using boarddata::BoardFileId;
 
@@ -120,12 +129,9 @@ void WriteUsers(std::ostream& report) {
 // lays down an empty one and fills it through the library.
 void WriteDoorsTmp(const std::string& node_dir, std::ostream& report) {
   boarddata::WorkDir = node_dir;
-  const std::filesystem::path nwork = std::filesystem::path(node_dir) / "NWORK";
-  std::filesystem::create_directories(nwork);
   const std::string path = boarddata::BoardFilePath(BoardFileId::kDoorsTmp);
-  if (!std::ofstream(path, std::ios::binary | std::ios::trunc)) {
-    throw std::runtime_error("cannot create " + path);
-  }
+  MakeOrFail("make the directory", node_dir + "/NWORK", boarddata::file_io::MakeDirectories);
+  MakeOrFail("create", path, boarddata::file_io::MakeEmptyFile);
   const SampleCaller caller = SampleDoorsTmp();
   boarddata::DoorsTmpOpenRead();
   boarddata::DoorsTmpSetUserRecord(caller.user_record);
@@ -186,8 +192,10 @@ bool BoardExists(const std::string& main_dir, const std::string& node_dir) {
 
 void MakeSampleBoard(const std::string& main_dir, const std::string& node_dir, std::ostream& report) {
   boarddata::WorkDir = main_dir;
-  std::filesystem::create_directories(std::filesystem::path(main_dir) / "MWORK");
-  for (BoardFileId file : kMainFiles) std::filesystem::remove(boarddata::BoardFilePath(file));
+  MakeOrFail("make the directory", main_dir + "/MWORK", boarddata::file_io::MakeDirectories);
+  for (BoardFileId file : kMainFiles) {
+    MakeOrFail("remove", boarddata::BoardFilePath(file), boarddata::file_io::RemoveFile);
+  }
   report << "Made a sample board in " << main_dir << "/MWORK:\n";
   WriteAreas(report);
   WriteNetworks(report);

@@ -113,6 +113,20 @@ struct FakeSyscallsAccess {
     return Real().opendir(path);
   }
   static dirent* Readdir(DIR* dir) { return Real().readdir(dir); }
+  static int Mkdir(const char* path, mode_t mode) {
+    int error;
+    if (Inject({"mkdir", path, 0, 0, static_cast<int>(mode), 0}, &error)) return -1;
+    const int rc = Real().mkdir(path, mode);
+    Ended(rc);
+    return rc;
+  }
+  static int Unlink(const char* path) {
+    int error;
+    if (Inject({"unlink", path, 0, 0, 0, 0}, &error)) return -1;
+    const int rc = Real().unlink(path);
+    Ended(rc);
+    return rc;
+  }
   static int Closedir(DIR* dir) { return Real().closedir(dir); }
   // The fake never sleeps: a lock wait runs through in no time.
   static int Nanosleep(const timespec* wait, timespec*) {
@@ -127,7 +141,8 @@ FakeSyscalls::FakeSyscalls()
     : table_{FakeSyscallsAccess::Open,    FakeSyscallsAccess::Close,    FakeSyscallsAccess::Fstat,
              FakeSyscallsAccess::Stat,    FakeSyscallsAccess::Lstat,    FakeSyscallsAccess::Pread,
              FakeSyscallsAccess::Pwrite,  FakeSyscallsAccess::Lock,     FakeSyscallsAccess::Opendir,
-             FakeSyscallsAccess::Readdir, FakeSyscallsAccess::Closedir, FakeSyscallsAccess::Nanosleep} {
+             FakeSyscallsAccess::Readdir, FakeSyscallsAccess::Closedir, FakeSyscallsAccess::Nanosleep,
+             FakeSyscallsAccess::Mkdir,   FakeSyscallsAccess::Unlink} {
   if (active != nullptr) throw std::logic_error("one FakeSyscalls at a time");
   active = this;
   file_io::UseSyscalls(&table_);
