@@ -69,9 +69,8 @@ void FileUnit::WriteWholeBuffer(Operation op, int64_t offset) {
 }
 
 void FileUnit::WriteBuffer(Operation op, int64_t offset) {
-  const bool read_here = file_.is_open() && as_read_offset_ == offset &&
-                         as_read_path_ == file_.path() && as_read_.size() == buffer_.size() &&
-                         !layout_.empty();
+  file_.RequireInsideWhenKept(op, offset, static_cast<int64_t>(buffer_.size()));
+  const bool read_here = file_.is_open() && as_read_offset_ == offset && as_read_path_ == file_.path();
   if (!read_here) {
     file_.Write(op, offset, buffer_);
   } else {
@@ -202,7 +201,7 @@ void RecordUnit::InitRecord(int32_t n) {
 bool RecordUnit::RecordInFile(int32_t n) {
   if (!InRange(n)) return false;
   const std::string path = ResolvedPath(file().file());
-  if (!file_io::Exists(path)) return false;
+  // A missing file has length 0, so it holds no record.
   const file_io::Transfer length = file_io::LengthOfPath(path);
   return length.error == 0 && OffsetOf(n) + record_length_ <= length.bytes;
 }

@@ -74,14 +74,8 @@ void CountStep(int milliseconds) {
 }
 
 int HoldRecord(const std::string& path, off_t offset, off_t length, short type = F_WRLCK) {
-  int fd = open(path.c_str(), O_RDWR | O_CLOEXEC);
-  struct flock lock;
-  std::memset(&lock, 0, sizeof lock);
-  lock.l_type = type;
-  lock.l_whence = SEEK_SET;
-  lock.l_start = offset;
-  lock.l_len = length;
-  EXPECT_EQ(fcntl(fd, F_OFD_SETLK, &lock), 0);
+  const int fd = testing::HoldLock(path, type, offset, length);
+  EXPECT_GE(fd, 0) << std::strerror(errno);
   return fd;
 }
 

@@ -102,17 +102,20 @@ int64_t RecordFile::Read(Operation op, int64_t offset, std::span<uint8_t> into) 
   return done.bytes;
 }
 
+void RecordFile::RequireInsideWhenKept(Operation op, int64_t offset, int64_t size) {
+  if (!IsKeptAsFound(file_)) return;
+  RequireOpen(op, "write");
+  const int64_t end = offset + size;
+  if (const int64_t length = Length(op); end > length) {
+    throw BoardFileError(op.Name(), "write", path_,
+                         "bytes " + std::to_string(offset) + " to " + std::to_string(end - 1) +
+                             " lie outside the file (" + std::to_string(length) +
+                             " bytes long), which is not extended");
+  }
+}
+
 void RecordFile::Write(Operation op, int64_t offset, std::span<const uint8_t> from) {
   RequireOpen(op, "write");
-  const int64_t end = offset + static_cast<int64_t>(from.size());
-  if (IsKeptAsFound(file_)) {
-    if (const int64_t length = Length(op); end > length) {
-      throw BoardFileError(op.Name(), "write", path_,
-                           "bytes " + std::to_string(offset) + " to " + std::to_string(end - 1) +
-                               " lie outside the file (" + std::to_string(length) +
-                               " bytes long), which is not extended");
-    }
-  }
   file_io::Transfer done = file_io::WriteAt(fd_, path_, offset, from);
   if (done.error != 0 && done.bytes > 0) {
     throw BoardFileError(op.Name(), "write", path_,

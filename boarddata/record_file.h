@@ -77,6 +77,13 @@ class RecordFile {
   // read as zeros. Gives the number of bytes that came from the file.
   int64_t Read(Operation op, int64_t offset, std::span<uint8_t> into);
 
+  // For a file kept as found (SetKeptAsFound): fails, before anything is
+  // written, when `size` bytes at `offset` do not lie wholly inside the file
+  // as it is now. A unit asks it once per record write, whatever number of
+  // transfers the write then takes, so a record is written wholly or not at
+  // all. Other files pass.
+  void RequireInsideWhenKept(Operation op, int64_t offset, int64_t size);
+
   // Writes all of `from` at `offset`, continuing a partial transfer with the
   // rest; only an error reported by the system stops it.
   void Write(Operation op, int64_t offset, std::span<const uint8_t> from);

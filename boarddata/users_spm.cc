@@ -46,17 +46,17 @@ int16_t UsersSpmWriteOnce(uint16_t u, int16_t c) { return unit.WriteOnce(u, c) ?
 int16_t UsersSpmEntriesPerUser() { return unit.EntriesPerUser(); }
 void UsersSpmClearUser(uint16_t u) { unit.ClearUser(u); }
 
-int32_t UsersSpmGetLong1() { return GetInt32(Entry(), kLong1); }
-void UsersSpmSetLong1(int32_t v) { SetInt32(Entry(), kLong1, v); }
-int32_t UsersSpmGetLong2() { return GetInt32(Entry(), kLong2); }
-void UsersSpmSetLong2(int32_t v) { SetInt32(Entry(), kLong2, v); }
-int16_t UsersSpmGetInt1() { return GetInt16(Entry(), kInt1); }
-void UsersSpmSetInt1(int16_t v) { SetInt16(Entry(), kInt1, v); }
-int16_t UsersSpmGetInt2() { return GetInt16(Entry(), kInt2); }
-void UsersSpmSetInt2(int16_t v) { SetInt16(Entry(), kInt2, v); }
-int UsersSpmGetAccess() { return GetFlag(Entry(), kAccess); }
-void UsersSpmSetAccess(int v) { SetFlag(Entry(), kAccess, v); }
-int UsersSpmGetFlag1() { return GetFlag(Entry(), kFlag1); }
-void UsersSpmSetFlag1(int v) { SetFlag(Entry(), kFlag1, v); }
+int32_t UsersSpmGetLong1() { return Get(Entry(), kLong1); }
+void UsersSpmSetLong1(int32_t v) { Set(Entry(), kLong1, v); }
+int32_t UsersSpmGetLong2() { return Get(Entry(), kLong2); }
+void UsersSpmSetLong2(int32_t v) { Set(Entry(), kLong2, v); }
+int16_t UsersSpmGetInt1() { return Get(Entry(), kInt1); }
+void UsersSpmSetInt1(int16_t v) { Set(Entry(), kInt1, v); }
+int16_t UsersSpmGetInt2() { return Get(Entry(), kInt2); }
+void UsersSpmSetInt2(int16_t v) { Set(Entry(), kInt2, v); }
+int UsersSpmGetAccess() { return Get(Entry(), kAccess); }
+void UsersSpmSetAccess(int v) { Set(Entry(), kAccess, v); }
+int UsersSpmGetFlag1() { return Get(Entry(), kFlag1); }
+void UsersSpmSetFlag1(int v) { Set(Entry(), kFlag1, v); }
 
 }  // namespace boarddata
