@@ -28,8 +28,8 @@ std::string Describe(const ListFile& list) {
   if (const int error = doorkit::ReadWholeFile(*path, text); error != 0) {
     return head + " (" + *path + "): cannot be read: " + std::strerror(error);
   }
-  const size_t filled = std::min(ListLineCount(text), list.slots);
-  const std::vector<std::string> lines = ReadDosLines(text, filled);
+  const std::vector<std::string> lines = SplitDosLines(text, list.slots);
+  const size_t filled = lines.size();
   const size_t not_empty = static_cast<size_t>(
       std::count_if(lines.begin(), lines.end(), [](const std::string& line) { return !line.empty(); }));
   return head + " (" + *path + "): " + std::to_string(filled) + " of " + std::to_string(list.slots) +
@@ -38,21 +38,7 @@ std::string Describe(const ListFile& list) {
 
 }  // namespace
 
-size_t ListLineCount(std::string_view text) {
-  const size_t end = std::min(text.find('\x1a'), text.size());
-  size_t lines = 0;
-  bool open_line = false;
-  for (size_t i = 0; i < end; ++i) {
-    if (text[i] == '\r' || text[i] == '\n') {
-      if (text[i] == '\r' && i + 1 < end && text[i + 1] == '\n') ++i;
-      ++lines;
-      open_line = false;
-    } else {
-      open_line = true;
-    }
-  }
-  return lines + (open_line ? 1 : 0);
-}
+size_t ListLineCount(std::string_view text) { return SplitDosLines(text).size(); }
 
 std::vector<std::string> ExclusionListsReport() {
   std::vector<std::string> lines;

@@ -3,6 +3,7 @@
 #ifndef DOORCOMMON_DOS_TEXT_H_
 #define DOORCOMMON_DOS_TEXT_H_
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -11,6 +12,10 @@ namespace doorcommon {
 
 // CR and LF removed from both ends; nothing else changes.
 std::string TrimCrLf(std::string_view text);
+
+// The lines of the text, at most `most` of them: a line ends at CR LF, at CR
+// or at a lone LF, and a ^Z ends the text.
+std::vector<std::string> SplitDosLines(std::string_view text, size_t most = SIZE_MAX);
 
 // The first `count` lines of the text. A line ends at CR LF, at CR or at a
 // lone LF; a ^Z ends the text. A text with fewer lines gives empty lines

@@ -389,9 +389,10 @@ void CheckExclusionLists(Findings& findings) {
     text = UpToControlZ(text);
     for (size_t at = text.find('\n'); at != std::string::npos; at = text.find('\n', at + 1)) {
       if (at == 0 || text[at - 1] != '\r') {
-        findings.Problem(std::string(list) +
-                         " has lines that end in LF alone, and the doors end a line only at CR, so it "
-                         "reads as one line: save it with CR LF line ends");
+        // The doors read a lone LF as a line end, so this is only worth knowing.
+        findings.Note(std::string(list) +
+                      " has lines that end in LF alone (as a Linux editor saves them); the doors read "
+                      "them as lines, as they read CR LF ones");
         break;
       }
     }

@@ -6,7 +6,7 @@
 // unreadable, not writable, cut short, access matrices that do not fit the
 // user and area counts); the drop file DOORFILE= names; configuration lines
 // that are nearly a key, or minutes without a number; exclusion lists with
-// LF line ends; screens that are empty or, for plain callers, hold escape
+// LF line ends (a note: the doors read them); screens that are empty or, for plain callers, hold escape
 // sequences.
 #ifndef TOOLS_INSTALL_CHECK_H_
 #define TOOLS_INSTALL_CHECK_H_
