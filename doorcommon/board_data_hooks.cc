@@ -27,7 +27,7 @@ boarddata::LockWaitAnswer WaitWatchingTheCaller(const boarddata::LockWaitStep& s
 }  // namespace
 
 std::string NoticeLine(std::string_view notice, const std::tm& when) {
-  return "Note - " + std::string(notice) + " " + ErrorStamp(when) + "\r\n";
+  return "Note - " + std::string(notice) + " " + doorkit::ErrorFileStamp(when) + "\r\n";
 }
 
 void ConnectBoardData(const DoorIdentity& door) {

@@ -6,11 +6,9 @@
 
 namespace doorcommon {
 
-std::string ErrorStamp(const std::tm& when) { return doorkit::ErrorFileStamp(when); }
-
 void LogError(const DoorIdentity& door, int error_number) {
   const std::string line =
-      std::string(MessageForError(door, error_number)) + ErrorStamp(doorkit::LocalTimeNow()) + "\r\n";
+      std::string(MessageForError(door, error_number)) + doorkit::ErrorFileStamp(doorkit::LocalTimeNow()) + "\r\n";
   // When the log cannot be written the exit code still tells the board,
   // and the sysop learns why the log is missing from standard error.
   doorkit::AppendToErrorFile(std::string(door.error_file), line);

@@ -4,16 +4,11 @@
 #ifndef DOORCOMMON_COMMON_EXIT_H_
 #define DOORCOMMON_COMMON_EXIT_H_
 
-#include <ctime>
-#include <string>
 #include <string_view>
 
 #include "doorcommon/door_identity.h"
 
 namespace doorcommon {
-
-// "MM-DD-YYYY HH:MM:SS".
-std::string ErrorStamp(const std::tm& when);
 
 // Appends the door's line for `error_number` to its error file, for an
 // error that is worth the sysop's notice although the door goes on or ends

@@ -6,12 +6,11 @@
 #include "boarddata/doors_tmp.h"
 #include "boarddata/users.h"
 #include "boarddata/work_dir.h"
-#include "doorcommon/board_data_hooks.h"
 #include "doorcommon/dos_text.h"
 #include "doorcommon/numeric_reading.h"
 #include "doorkit/door_kit.h"
+#include "savedoor/callers_record.h"
 #include "savedoor/menu_text.h"
-#include "savedoor/wrenfield.h"
 
 namespace savedoor {
 
@@ -54,9 +53,7 @@ int32_t CountAreas(const AreaKind& kind) {
 }
 
 void StoreChoice(const DoorSession& session, const AreaKind& kind, int16_t chosen) {
-  boarddata::WorkDir = session.directories.main_node;
-  doorcommon::RequireCallerStillOnFile(kWrenfield, session.caller.user_record);
-  boarddata::UsersOpenRead(session.caller.user_record);
+  OpenCallersRecordForChange(session);
   kind.files->set_saved(chosen);
   boarddata::UsersWriteClose(session.caller.user_record);
 

@@ -4,9 +4,9 @@
 #include "boarddata/doors_tmp.h"
 #include "boarddata/users.h"
 #include "boarddata/work_dir.h"
-#include "doorcommon/board_data_hooks.h"
 #include "doorcommon/common_exit.h"
 #include "doorkit/door_kit.h"
+#include "savedoor/callers_record.h"
 #include "savedoor/choose_area.h"
 #include "savedoor/menu_text.h"
 #include "savedoor/wrenfield.h"
@@ -34,9 +34,7 @@ void SaveCurrentAsSaved(const DoorSession& session) {
   const int16_t file_area = boarddata::DoorsTmpGetFileArea();
   boarddata::DoorsTmpClose();
 
-  boarddata::WorkDir = session.directories.main_node;
-  doorcommon::RequireCallerStillOnFile(kWrenfield, session.caller.user_record);
-  boarddata::UsersOpenRead(session.caller.user_record);
+  OpenCallersRecordForChange(session);
   boarddata::UsersSetSavedConference(conference);
   boarddata::UsersSetSavedFileArea(file_area);
   boarddata::UsersWriteClose(session.caller.user_record);
@@ -47,9 +45,7 @@ void ResetSaved(const DoorSession& session) {
   doorkit::PrintText(CountColour(), 1, "Setting your saved message conference to: 1");
   doorkit::PrintText(CountColour(), 1, "Setting your save file area to          : 1");
 
-  boarddata::WorkDir = session.directories.main_node;
-  doorcommon::RequireCallerStillOnFile(kWrenfield, session.caller.user_record);
-  boarddata::UsersOpenRead(session.caller.user_record);
+  OpenCallersRecordForChange(session);
   boarddata::UsersSetSavedConference(1);
   boarddata::UsersSetSavedFileArea(1);
   boarddata::UsersWriteClose(session.caller.user_record);

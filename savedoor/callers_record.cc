@@ -1,0 +1,17 @@
+// Opening the caller's user record for a change.
+#include "savedoor/callers_record.h"
+
+#include "boarddata/users.h"
+#include "boarddata/work_dir.h"
+#include "doorcommon/board_data_hooks.h"
+#include "savedoor/wrenfield.h"
+
+namespace savedoor {
+
+void OpenCallersRecordForChange(const DoorSession& session) {
+  boarddata::WorkDir = session.directories.main_node;
+  doorcommon::RequireCallerStillOnFile(kWrenfield, session.caller.user_record);
+  boarddata::UsersOpenRead(session.caller.user_record);
+}
+
+}  // namespace savedoor
