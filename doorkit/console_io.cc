@@ -3,7 +3,6 @@
 
 #include <fcntl.h>
 #include <poll.h>
-#include <sys/ioctl.h>
 #include <signal.h>
 #include <sys/ioctl.h>
 #include <termios.h>
@@ -93,6 +92,14 @@ constexpr int kEndingSignals[] = {SIGHUP, SIGTERM, SIGINT, SIGQUIT};
 // stuck elsewhere can still be forced out. Returns poll()'s count, 0 on
 // timeout, -1 with errno on failure or EINTR.
 int WaitRaceFree(pollfd* fds, nfds_t count, int64_t timeout_ms) {
+  // A look that cannot sleep has no race to guard against.
+  if (timeout_ms == 0) {
+    if (g_pending_signal != 0) {
+      errno = EINTR;
+      return -1;
+    }
+    return poll(fds, count, 0);
+  }
   sigset_t ending;
   sigemptyset(&ending);
   for (int signal_number : kEndingSignals) sigaddset(&ending, signal_number);
@@ -185,11 +192,6 @@ int WaitForDescriptors(const InputPoller::Watch* watches, int count, int64_t tim
   return mask;
 }
 
-int WaitForEitherInput(int first_fd, int second_fd, int64_t timeout_ms) {
-  const InputPoller::Watch watches[2] = {{first_fd, true}, {second_fd, true}};
-  return WaitForDescriptors(watches, 2, timeout_ms);
-}
-
 bool RawTerminal::Enter(int fd) {
   if (!isatty(fd)) return true;
   struct termios settings;
@@ -215,12 +217,6 @@ void RawTerminal::Restore() {
 }
 
 bool IsTerminal(int fd) { return isatty(fd) == 1; }
-
-int TerminalRows(int fd) {
-  winsize size{};
-  if (ioctl(fd, TIOCGWINSZ, &size) != 0) return 0;
-  return size.ws_row;
-}
 
 void LogForcedEndTo(const std::string& path) {
   const size_t length = path.size() < sizeof g_forced_end_path ? path.size() : 0;  // a longer one cannot be kept
@@ -296,8 +292,8 @@ void InstallSignalHandlers() {
   action.sa_handler = OnEndingSignal;
   // One handler at a time: a burst of signals is taken in turn.
   sigemptyset(&action.sa_mask);
-  for (int signal_number : {SIGHUP, SIGTERM, SIGINT, SIGQUIT}) sigaddset(&action.sa_mask, signal_number);
-  for (int signal_number : {SIGHUP, SIGTERM, SIGINT, SIGQUIT}) {
+  for (int signal_number : kEndingSignals) sigaddset(&action.sa_mask, signal_number);
+  for (int signal_number : kEndingSignals) {
     sigaction(signal_number, &action, nullptr);
   }
   // A write to a line whose other end has gone must return EPIPE, not kill.

@@ -65,14 +65,6 @@ bool IsTerminal(int fd);
 // the time ran out (or another signal interrupted it), -1 when an ending
 // signal is pending.
 int WaitForDescriptors(const InputPoller::Watch* watches, int count, int64_t timeout_ms);
-// The rows of the terminal on fd; 0 when it is no terminal or will not say.
-int TerminalRows(int fd);
-
-// Waits up to timeout_ms (negative: no limit) until either descriptor has
-// input, an end of input or an error to read. Returns a mask: 1 for the
-// first, 2 for the second; 0 when the time ran out; -1 when a signal that
-// ends the door arrived.
-int WaitForEitherInput(int first_fd, int second_fd, int64_t timeout_ms);
 
 // Signals that end a door (hang-up, termination, interrupt, quit) only set a
 // flag; the wait they interrupt returns, and the kit ends in order. More signals

@@ -1,6 +1,5 @@
 // The kit's fatal errors: the report in the error file, the message on the
 // caller's screen, the pause, and the program's end with the error's number.
-#include <cstring>
 
 #include "doorkit/door_kit.h"
 #include "doorkit/file_names.h"

@@ -97,6 +97,12 @@ TEST(LineIoTest, StandardStreamsShowAHangUpOnEitherSide) {
   EXPECT_TRUE(stdio2.HungUp());
 }
 
+// The kit's one wait, asked for input on two descriptors.
+int WaitForEitherInput(int first_fd, int second_fd, int64_t timeout_ms) {
+  const InputPoller::Watch watches[2] = {{first_fd, true}, {second_fd, true}};
+  return WaitForDescriptors(watches, 2, timeout_ms);
+}
+
 TEST(LineIoTest, WaitForEitherInputSaysWhichHasInput) {
   Pair first = Pipe();
   Pair second = Pipe();

@@ -36,7 +36,6 @@ bool EnvironmentIsUtf8(Environment& environment) {
 }
 
 void SetDiagnosticsReachCaller(bool reach) { g_diagnostics_reach_caller = reach; }
-bool DiagnosticsReachCaller() { return g_diagnostics_reach_caller; }
 
 void TellSysop(const std::string& text) {
   if (g_diagnostics_reach_caller) return;

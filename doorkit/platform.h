@@ -117,7 +117,6 @@ void TellSysop(const std::string& text);
 // when the caller is put on the console's channel, and each new session
 // clears it.
 void SetDiagnosticsReachCaller(bool reach);
-bool DiagnosticsReachCaller();
 
 }  // namespace doorkit
 

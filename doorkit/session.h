@@ -162,8 +162,11 @@ class Session {
   // The local view's status line, below the 25-row screen on a terminal of
   // 26 rows or more: the program, the caller, their level when known and
   // the minutes left. Left out on a smaller terminal and where there is no
-  // local view; the caller never receives it.
+  // local view; the caller never receives it. The terminal's rows are asked
+  // at the first refresh and then once per wait (AskConsoleRows), not for
+  // every piece of output.
   void RefreshStatusLine();
+  void AskConsoleRows();
   // When the minutes left next change (for the wait loop's deadline); the
   // far future when no status line is shown.
   int64_t NextStatusRefreshMs();
@@ -226,6 +229,7 @@ class Session {
   int64_t keyboard_limit_ms_ = 0;
   int64_t last_key_ms_ = 0;
   int colour_in_effect_ = -1;  // -1: unknown
+  int console_rows_ = -1;      // the local terminal's rows as last asked; -1: not yet
   int last_colour_ = 7;
   bool output_lost_ = false;   // nothing more can reach the caller
   bool console_lost_ = false;  // nothing more can reach the local console

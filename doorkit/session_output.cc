@@ -1,7 +1,6 @@
 // Where the session's bytes go (the caller's line, the local view, the
 // console) and the colour in effect on the caller's screen.
 #include <algorithm>
-#include <limits>
 #include <string>
 
 #include "doorkit/ansi_strip.h"
@@ -64,17 +63,22 @@ namespace {
 constexpr int64_t kMinuteMs = 60000;
 constexpr int kStatusLineRows = TerminalView::kRows + 1;
 
+// The minutes of the time limit begun, as the status line counts them.
+int64_t MinutesBegun(int64_t left_ms) { return (left_ms + kMinuteMs - 1) / kMinuteMs; }
+
 }  // namespace
+
+void Session::AskConsoleRows() { console_rows_ = platform_.console_rows ? platform_.console_rows() : 0; }
 
 void Session::RefreshStatusLine() {
   if (!view_ || console_lost_) return;
-  const int rows = platform_.console_rows ? platform_.console_rows() : 0;
-  if (rows < kStatusLineRows) {
+  if (console_rows_ < 0) AskConsoleRows();
+  if (console_rows_ < kStatusLineRows) {
     view_->SetStatusLine("");
     return;
   }
   const int64_t left_ms = std::max<int64_t>(0, limit_deadline_ms_ - clock().NowMs());
-  const int64_t minutes = (left_ms + kMinuteMs - 1) / kMinuteMs;  // minutes begun
+  const int64_t minutes = MinutesBegun(left_ms);
   std::string text = " " + ProgramName + "   " + (caller_name.empty() ? std::string("(caller not known yet)") : caller_name);
   if (security_level) text += "   Level " + std::to_string(*security_level);
   text += "   " + std::to_string(minutes) + " min left";
@@ -82,13 +86,11 @@ void Session::RefreshStatusLine() {
 }
 
 int64_t Session::NextStatusRefreshMs() {
-  constexpr int64_t kFarFuture = std::numeric_limits<int64_t>::max();
-  if (!view_ || console_lost_) return kFarFuture;
+  if (!view_ || console_lost_) return kNoDeadline;
   const int64_t now = clock().NowMs();
   const int64_t left_ms = limit_deadline_ms_ - now;
-  if (left_ms <= 0) return kFarFuture;
-  const int64_t minutes = (left_ms + kMinuteMs - 1) / kMinuteMs;
-  return now + left_ms - (minutes - 1) * kMinuteMs;
+  if (left_ms <= 0) return kNoDeadline;
+  return now + left_ms - (MinutesBegun(left_ms) - 1) * kMinuteMs;
 }
 
 void Session::ShowClosingLine() {

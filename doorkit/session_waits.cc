@@ -62,6 +62,7 @@ std::optional<std::string> Session::WaitRound(int64_t give_up_ms, std::string_vi
   if (own_line_) CheckLine(part);
   CheckTime(part);
   if (auto key = DecodedKey()) return key;
+  AskConsoleRows();  // a resized terminal gains or loses the status line
   RefreshStatusLine();
   const int64_t now = clock().NowMs();
   if (now >= give_up_ms) return std::nullopt;
@@ -128,6 +129,7 @@ bool Session::SleepWatching(int64_t ms) {
   const int64_t until = clock().NowMs() + ms;
   for (int64_t now = clock().NowMs(); now < until; now = clock().NowMs()) {
     if (CallerGone()) return false;
+    AskConsoleRows();
     RefreshStatusLine();
     int64_t step = caller->HangUpMustBeAsked() ? std::min(until - now, kCarrierCheckMs) : until - now;
     step = std::min(step, std::max<int64_t>(1, NextStatusRefreshMs() - now));

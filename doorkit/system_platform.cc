@@ -157,7 +157,10 @@ Platform SystemPlatform() {
   platform.console = &console;
   platform.console_is_terminal = IsTerminal(STDOUT_FILENO);
   platform.console_utf8 = EnvironmentIsUtf8(environment);
-  platform.console_rows = [] { return TerminalRows(STDOUT_FILENO); };
+  platform.console_rows = [] {
+    const std::optional<WindowSize> window = console.CallerWindow();
+    return window ? window->rows : 0;
+  };
   platform.terminal = &terminal;
   platform.owns_process = true;
   platform.lines = &lines;
