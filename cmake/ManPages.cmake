@@ -3,7 +3,7 @@
 if(DOORS_TESTS)
   find_program(DOORS_GROFF groff)
   if(DOORS_GROFF)
-    foreach(program wrnfd wrnms wrnboard)
+    foreach(program IN LISTS DOORS_PROGRAMS)
       add_test(NAME man_page_${program}
                COMMAND ${CMAKE_COMMAND} -DGROFF=${DOORS_GROFF} -DPAGE=${PROJECT_SOURCE_DIR}/man/${program}.1
                        -P ${PROJECT_SOURCE_DIR}/cmake/CheckManPage.cmake)

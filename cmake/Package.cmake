@@ -36,6 +36,6 @@ set(CPACK_STRIP_FILES ON)
 # pages, the copyright file, the changelog and the lintian overrides.
 set(CPACK_PRE_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/cmake/DebianFiles.cmake)
 set(CPACK_DOORS_DEBIAN_DIR ${PROJECT_SOURCE_DIR}/packaging/debian)
-set(CPACK_DOORS_PROGRAMS wrnfd wrnms wrnboard)
+set(CPACK_DOORS_PROGRAMS ${DOORS_PROGRAMS})
 
 include(CPack)

@@ -16,6 +16,7 @@
 #include "boarddata/users_spm.h"
 #include "boarddata/work_dir.h"
 #include "fuzz/fuzz_check.h"
+#include "fuzz/scratch_files.h"
 
 namespace {
 
@@ -50,26 +51,12 @@ const Matrix kMatrices[] = {
      [](int v) { boarddata::UsersSpmSetAccess(v); }},
 };
 
-const std::string& BoardDirectory() {
-  static const std::string directory = [] {
-    char pattern[] = "/tmp/access-matrix-fuzz-XXXXXX";
-    if (mkdtemp(pattern) == nullptr) std::abort();
-    std::filesystem::create_directory(std::string(pattern) + "/MWORK");
-    return std::string(pattern);
-  }();
-  return directory;
-}
+const std::string& BoardDirectory() { return fuzz::ScratchDirectory("access-matrix-fuzz", {"MWORK"}); }
 
 std::string PathOf(const char* relative) { return BoardDirectory() + "/" + relative; }
 
-// A file of `length` bytes starting with `bytes`, the rest sparse zeros.
 void LayDown(const char* relative, const std::string& bytes, int64_t length) {
-  const int fd = open(PathOf(relative).c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  FUZZ_CHECK(fd >= 0);
-  const size_t kept = std::min(bytes.size(), static_cast<size_t>(length));
-  FUZZ_CHECK(write(fd, bytes.data(), kept) == static_cast<ssize_t>(kept));
-  FUZZ_CHECK(ftruncate(fd, length) == 0);
-  close(fd);
+  fuzz::LayDown(PathOf(relative), bytes, length);
 }
 
 int64_t LengthOf(const char* relative) { return static_cast<int64_t>(std::filesystem::file_size(PathOf(relative))); }

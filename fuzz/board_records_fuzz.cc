@@ -22,6 +22,7 @@
 #include "boarddata/users.h"
 #include "boarddata/work_dir.h"
 #include "fuzz/fuzz_check.h"
+#include "fuzz/scratch_files.h"
 
 namespace {
 
@@ -53,24 +54,7 @@ const Unit kUnits[] = {
      [](int32_t) { boarddata::DoorsTmpReadOnce(); }, [](int32_t) { boarddata::DoorsTmpWriteOnce(); }},
 };
 
-const std::string& BoardDirectory() {
-  static const std::string directory = [] {
-    char pattern[] = "/tmp/board-records-fuzz-XXXXXX";
-    if (mkdtemp(pattern) == nullptr) std::abort();
-    std::filesystem::create_directory(std::string(pattern) + "/MWORK");
-    std::filesystem::create_directory(std::string(pattern) + "/NWORK");
-    return std::string(pattern);
-  }();
-  return directory;
-}
-
-void WriteFile(const std::string& path, const std::string& bytes, int64_t length) {
-  const int fd = open(path.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  FUZZ_CHECK(fd >= 0);
-  FUZZ_CHECK(write(fd, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size()));
-  FUZZ_CHECK(ftruncate(fd, length) == 0);
-  close(fd);
-}
+const std::string& BoardDirectory() { return fuzz::ScratchDirectory("board-records-fuzz", {"MWORK", "NWORK"}); }
 
 std::string ReadFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
@@ -90,7 +74,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   const std::string path = BoardDirectory() + "/" + unit.path;
   const int64_t length = static_cast<int64_t>(bytes.size()) + extra;
-  WriteFile(path, bytes, length);
+  fuzz::LayDown(path, bytes, length);
   boarddata::WorkDir = BoardDirectory();
 
   unit.read_once(record);

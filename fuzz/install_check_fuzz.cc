@@ -19,6 +19,7 @@
 
 #include "boarddata/board_files.h"
 #include "fuzz/fuzz_check.h"
+#include "fuzz/scratch_files.h"
 #include "tools/install_check.h"
 
 namespace {
@@ -50,24 +51,9 @@ const DoorFile kFiles[] = {
     {"board/node1/NWORK/DOORS.TMP", boarddata::kDoorsTmpRecordLength},
 };
 
-// The scratch directory, made once per run and removed at its end (kept in
-// a plain array, which outlives every destructor that runs at exit).
-char scratch_path[] = "/tmp/install-check-fuzz-XXXXXX";
-
+// The scratch directory, made once per run and removed at its end.
 const std::string& Scratch() {
-  static const std::string root = [] {
-    if (mkdtemp(scratch_path) == nullptr) std::abort();
-    const std::string made = scratch_path;
-    fs::create_directories(made + "/door");
-    fs::create_directories(made + "/board/main/MWORK");
-    fs::create_directories(made + "/board/node1/NWORK");
-    std::atexit([] {
-      std::error_code ignored;
-      fs::remove_all(scratch_path, ignored);
-    });
-    return made;
-  }();
-  return root;
+  return fuzz::ScratchDirectory("install-check-fuzz", {"door", "board/main/MWORK", "board/node1/NWORK"});
 }
 
 void Put(const std::string& path, bool there, const std::string& bytes) {

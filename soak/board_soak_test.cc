@@ -28,6 +28,7 @@
 #include <thread>
 #include <vector>
 
+#include "doorcommon/testing/board_builder.h"
 #include "doorcommon/testing/sample_installation.h"
 #include "doorkit/testing/pty_runner.h"
 
@@ -42,9 +43,9 @@ constexpr char kAreaPrompt[] = "File area to set to ('0' to abort)? ";
 constexpr char kConferencePrompt[] = "Message conference to set to ('0' to abort)? ";
 
 // USERS.DAT: 1024-byte records; the fields the writers own, by offset.
-constexpr int64_t kUserRecordLength = 1024;
-constexpr int64_t kSavedConference = 414;  // int16, the doors'
-constexpr int64_t kSavedFileArea = 416;    // int16, the doors'
+constexpr auto kUserRecordLength = static_cast<int64_t>(doorcommon::testing::kUserRecordLength);
+constexpr auto kSavedConference = static_cast<int64_t>(doorcommon::testing::kUsersSavedConferenceOffset);  // the doors'
+constexpr auto kSavedFileArea = static_cast<int64_t>(doorcommon::testing::kUsersSavedFileAreaOffset);      // the doors'
 struct ToolField {
   const char* name;
   int64_t offset;  // int32
@@ -54,8 +55,8 @@ constexpr ToolField kLong2{"Long2", 436};  // the second tool loop's
 constexpr ToolField kLong3{"Long3", 440};  // the stalled writer's
 constexpr ToolField kLong4{"Long4", 444};  // the writer that waits it out
 // DOORS.TMP: the session's current pair.
-constexpr int64_t kCurrentFileArea = 2;
-constexpr int64_t kCurrentConference = 4;
+constexpr auto kCurrentFileArea = static_cast<int64_t>(doorcommon::testing::kHandoffFileAreaOffset);
+constexpr auto kCurrentConference = static_cast<int64_t>(doorcommon::testing::kHandoffConferenceOffset);
 
 // Areas and conferences 1 to 3 are open to both callers (level 20), so no
 // choice is refused and no refusal pause slows the run.
