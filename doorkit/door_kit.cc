@@ -41,7 +41,8 @@ void DoorInit(const std::string& command_line) {
   if (mode == StartMode::kHelp) ShowHelpFile(session);
 
   session.config_path = FindConfigFile(session);
-  session.config = ParseDoorConfig(ReadKitFile(session, session.config_path, "DoorInit SUB."));
+  session.config_text = ReadKitFile(session, session.config_path, "DoorInit SUB.");
+  session.config = ParseDoorConfig(session.config_text);
   ConnectCaller(session);
   session.SetLimits(session.from_drop_file ? session.caller_seconds_left : kLocalTimeLimitSeconds);
 

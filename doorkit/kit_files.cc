@@ -106,12 +106,9 @@ std::vector<std::string> DebugReport(const Session& session) {
   lines.push_back("  Stored lines .... " + std::to_string(session.config.stored_lines.size()));
   for (const std::string& line : session.config.stored_lines) lines.push_back("    " + line);
   // Lines that look like settings but set nothing, or not what they seem to.
-  std::string config_text;
-  if (ReadWholeFile(session.config_path, config_text) == 0) {
-    const std::vector<ConfigWarning> warnings = FindConfigNearMisses(config_text);
-    lines.push_back("  Warnings ........ " + std::to_string(warnings.size()));
-    for (const ConfigWarning& warning : warnings) lines.push_back("    " + DescribeConfigWarning(warning));
-  }
+  const std::vector<ConfigWarning> warnings = FindConfigNearMisses(session.config_text);
+  lines.push_back("  Warnings ........ " + std::to_string(warnings.size()));
+  for (const ConfigWarning& warning : warnings) lines.push_back("    " + DescribeConfigWarning(warning));
   if (const auto& hook = DebugReportHook()) {
     const std::vector<std::string> door_lines = hook();
     lines.insert(lines.end(), door_lines.begin(), door_lines.end());

@@ -63,6 +63,7 @@ class Session {
   // What DoorInit found.
   CommandLine command_line;
   std::string config_path;
+  std::string config_text;  // as read, for the DEBUG report's warnings
   DoorConfig config;
   std::string caller_name;
   bool ansi = true;
