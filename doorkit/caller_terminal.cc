@@ -20,6 +20,7 @@ CallerTerminal CallerTerminalOf(const KitSettings& kit) {
     if (value == "NO" || value == "N") {
       terminal.telnet = false;
     } else if (value != "YES" && value != "Y") {
+      terminal.telnet_unknown = true;
       terminal.notes.push_back("  Note ............ TELNET=" + *kit.telnet + " is neither YES nor NO: YES is used");
     }
   }
@@ -28,6 +29,7 @@ CallerTerminal CallerTerminalOf(const KitSettings& kit) {
     if (value == "UTF-8" || value == "UTF8") {
       terminal.charset = LineCharset::kUtf8;
     } else if (value != "CP437") {
+      terminal.charset_unknown = true;
       terminal.notes.push_back("  Note ............ CHARSET=" + *kit.charset +
                                " is neither CP437 nor UTF-8: CP437 is used");
     }

@@ -25,7 +25,10 @@ enum class LineCharset { kCp437, kUtf8 };
 struct CallerTerminal {
   bool telnet = true;
   LineCharset charset = LineCharset::kCp437;
-  // A value neither key knows, for the DEBUG report (the default is used).
+  // A value the key does not know (its default is used then), and the notes
+  // on them for the DEBUG report.
+  bool telnet_unknown = false;
+  bool charset_unknown = false;
   std::vector<std::string> notes;
 };
 

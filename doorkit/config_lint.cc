@@ -175,32 +175,18 @@ std::string DescribeConfigWarning(const ConfigWarning& warning) {
   return "line " + std::to_string(warning.line_number) + " \"" + warning.line + "\": " + warning.reason;
 }
 
-// Each key is read alone by the kit's own reading, so the values it takes
-// live in one place; a value it does not take leaves a note there.
+// The kit's own reading decides which values it takes; an unknown one means
+// its default.
 std::vector<UnknownTerminalValue> FindUnknownTerminalValues(const KitSettings& kit) {
+  const CallerTerminal terminal = CallerTerminalOf(kit);
   std::vector<UnknownTerminalValue> unknown;
-  if (kit.telnet) {
-    KitSettings alone;
-    alone.telnet = kit.telnet;
-    const CallerTerminal terminal = CallerTerminalOf(alone);
-    if (!terminal.notes.empty()) {
-      unknown.push_back({"TELNET", *kit.telnet, terminal.telnet ? "YES" : "NO",
-                         terminal.telnet ? "a socket the board hands over is taken to carry telnet"
-                                         : "a socket the board hands over is taken to carry plain bytes",
-                         {"YES", "NO"}});
-    }
+  if (terminal.telnet_unknown) {
+    unknown.push_back({"TELNET", *kit.telnet, "YES", "a socket the board hands over is taken to carry telnet",
+                       {"YES", "NO"}});
   }
-  if (kit.charset) {
-    KitSettings alone;
-    alone.charset = kit.charset;
-    const CallerTerminal terminal = CallerTerminalOf(alone);
-    if (!terminal.notes.empty()) {
-      const bool utf8 = terminal.charset == LineCharset::kUtf8;
-      unknown.push_back({"CHARSET", *kit.charset, utf8 ? "UTF-8" : "CP437",
-                         utf8 ? "the caller's terminal is taken to speak UTF-8"
-                              : "the caller's terminal is taken to speak CP437",
-                         {"CP437", "UTF-8"}});
-    }
+  if (terminal.charset_unknown) {
+    unknown.push_back({"CHARSET", *kit.charset, "CP437", "the caller's terminal is taken to speak CP437",
+                       {"CP437", "UTF-8"}});
   }
   return unknown;
 }
