@@ -44,9 +44,8 @@ std::optional<int64_t> AccessMatrix::EntryOffset(Operation op, const Counts& cou
   return (int64_t{user} - 1) * row_width + within_row;
 }
 
-void AccessMatrix::ReadEntry(Operation op, const Counts& counts, uint16_t user,
-                             int16_t column) {
-  if (std::optional<int64_t> offset = EntryOffset(op, counts, user, column)) {
+void AccessMatrix::ReadEntryAt(Operation op, std::optional<int64_t> offset) {
+  if (offset) {
     ReadBuffer(op, *offset);
   } else {
     std::fill(buffer().begin(), buffer().end(), uint8_t{0});
@@ -64,7 +63,7 @@ bool AccessMatrix::WriteEntry(Operation op, const Counts& counts, uint16_t user,
 
 void AccessMatrix::Read(uint16_t user, int16_t column) {
   const Operation read = op("Read");
-  if (auto counts = Validate(read, user, column)) ReadEntry(read, *counts, user, column);
+  if (auto counts = Validate(read, user, column)) ReadEntryAt(read, EntryOffset(read, *counts, user, column));
 }
 
 bool AccessMatrix::Write(uint16_t user, int16_t column) {
@@ -79,11 +78,12 @@ void AccessMatrix::OpenAndLock(std::string_view verb, uint16_t user, int16_t col
   auto counts = Validate(open_read, user, column);
   if (!counts) return;
   file().Open(open_read);
-  if (std::optional<int64_t> offset = EntryOffset(open_read, *counts, user, column)) {
+  const std::optional<int64_t> offset = EntryOffset(open_read, *counts, user, column);
+  if (offset) {
     file().HoldLock(open_read, *offset, entry_size_, kind,
                     "entry of user " + std::to_string(user) + ", column " + std::to_string(column));
   }
-  ReadEntry(open_read, *counts, user, column);
+  ReadEntryAt(open_read, offset);
 }
 
 void AccessMatrix::OpenRead(uint16_t user, int16_t column) {
@@ -107,7 +107,7 @@ void AccessMatrix::ReadOnce(uint16_t user, int16_t column) {
   auto counts = Validate(read_once, user, column);
   if (!counts) return;
   file().Open(read_once);
-  ReadEntry(read_once, *counts, user, column);
+  ReadEntryAt(read_once, EntryOffset(read_once, *counts, user, column));
   file().Close(read_once);
 }
 

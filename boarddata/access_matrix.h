@@ -72,7 +72,8 @@ class AccessMatrix : public FileUnit {
   // The entry's offset in the open file, or nothing when it lies outside its row.
   std::optional<int64_t> EntryOffset(Operation op, const Counts& counts, uint16_t user,
                                      int16_t column);
-  void ReadEntry(Operation op, const Counts& counts, uint16_t user, int16_t column);
+  // Reads the entry at `offset`; with none, the buffer is an entry of zeros.
+  void ReadEntryAt(Operation op, std::optional<int64_t> offset);
   bool WriteEntry(Operation op, const Counts& counts, uint16_t user, int16_t column);
   void OpenAndLock(std::string_view verb, uint16_t user, int16_t column, LockKind kind);
 
