@@ -173,21 +173,11 @@ Access AccessOf(BoardFileId file) {
           boarddata::DoorsTmpClose};
 }
 
-boarddata::MatrixShape ShapeOf(BoardFileId file) {
-  void (*open)() = file == BoardFileId::kUsersSpf ? boarddata::UsersSpfOpen : boarddata::UsersSpmOpen;
-  void (*close)() = file == BoardFileId::kUsersSpf ? boarddata::UsersSpfClose : boarddata::UsersSpmClose;
-  open();
-  const boarddata::MatrixShape shape =
-      file == BoardFileId::kUsersSpf ? boarddata::UsersSpfShape() : boarddata::UsersSpmShape();
-  close();
-  return shape;
-}
-
 // Why an entry the library refused cannot be stored: it lies past the end of
 // its user's row, and writing it would lengthen the file, which shifts every
 // user's entries (the row width is the file's length divided by the users).
 std::string OutsideRowText(BoardFileId file, int32_t user, int32_t column) {
-  const boarddata::MatrixShape shape = ShapeOf(file);
+  const boarddata::MatrixShape shape = MatrixShapeOf(file);
   const bool areas = file == BoardFileId::kUsersSpf;
   const int64_t entries = shape.entry_size > 0 ? shape.row_width / shape.entry_size : 0;
   return std::string(boarddata::BoardFileName(file)) + " user " + std::to_string(user) + ", " +
@@ -203,7 +193,7 @@ std::string OutsideRowText(BoardFileId file, int32_t user, int32_t column) {
 void CheckNumbers(BoardFileId file, int32_t a, int32_t b) {
   if (file == BoardFileId::kDoorsTmp) return;
   if (IsMatrix(file)) {
-    const boarddata::MatrixShape shape = ShapeOf(file);
+    const boarddata::MatrixShape shape = MatrixShapeOf(file);
     if (a < 1 || a > shape.users || b < 1 || b > shape.columns) {
       throw UsageError("the matrix has users 1 to " + std::to_string(shape.users) +
                        " and columns 1 to " + std::to_string(shape.columns));

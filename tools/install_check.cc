@@ -26,6 +26,7 @@
 #include "doorkit/drop_file.h"
 #include "doorkit/file_names.h"
 #include "savedoor/wrenfield.h"
+#include "tools/record_display.h"
 
 namespace boardtools {
 namespace {
@@ -286,9 +287,7 @@ bool CheckBoardFile(BoardFileId file, Findings& findings) {
 // no access.
 void CheckMatrixShape(BoardFileId file, Findings& findings) {
   const bool spf = file == BoardFileId::kUsersSpf;
-  spf ? boarddata::UsersSpfOpen() : boarddata::UsersSpmOpen();
-  const boarddata::MatrixShape shape = spf ? boarddata::UsersSpfShape() : boarddata::UsersSpmShape();
-  spf ? boarddata::UsersSpfClose() : boarddata::UsersSpmClose();
+  const boarddata::MatrixShape shape = MatrixShapeOf(file);
   const std::string path = boarddata::BoardFilePath(file);
   const std::string columns = spf ? "file areas (FAREA.DAT)" : "conferences (MCONF.DAT)";
   const std::string needed = std::to_string(shape.columns * shape.entry_size);

@@ -98,6 +98,14 @@ std::string UserName(uint16_t user) {
 
 }  // namespace
 
+boarddata::MatrixShape MatrixShapeOf(BoardFileId file) {
+  const Matrix matrix = MatrixOf(file);
+  matrix.open();
+  const boarddata::MatrixShape shape = matrix.shape();
+  matrix.close();
+  return shape;
+}
+
 void ShowRecords(BoardFileId file, std::optional<int32_t> record, std::ostream& out) {
   const RecordUnit& unit = UnitOf(file);
   if (record && (*record < 1 || *record > unit.last_record)) {

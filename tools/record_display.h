@@ -23,6 +23,10 @@ void ShowRecords(boarddata::BoardFileId file, std::optional<int32_t> record, std
 void ShowMatrix(boarddata::BoardFileId file, std::optional<int32_t> user,
                 std::optional<int32_t> column, std::ostream& out);
 
+// The shape of USERS.SPF or USERS.SPM (WorkDir must be set): opened, measured
+// and closed.
+boarddata::MatrixShape MatrixShapeOf(boarddata::BoardFileId file);
+
 // Shows the hand-off record of DOORS.TMP.
 void ShowDoorsTmp(std::ostream& out);
 
