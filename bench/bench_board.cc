@@ -21,6 +21,20 @@ void Check(bool ok, const std::string& what) {
   }
 }
 
+std::string DoorSys(const std::string& name) {
+  std::string text;
+  for (int line = 1; line <= 52; ++line) {
+    std::string value;
+    if (line == 1) value = "COM1:";
+    if (line == 2 || line == 5) value = "38400";
+    if (line == 10) value = name;
+    if (line == 19) value = "30";
+    if (line == 20) value = "GR";
+    text += value + "\n";
+  }
+  return text;
+}
+
 fs::path NodeDir(const fs::path& root, int node) { return root / "board" / ("node" + std::to_string(node)); }
 
 void MakeBoard(const fs::path& root, int nodes) {

@@ -29,6 +29,10 @@ std::string WriteNodeConfig(const std::filesystem::path& root, int node, const s
 
 std::filesystem::path NodeDir(const std::filesystem::path& root, int node);
 
+// A 52-line DOOR.SYS for `name` on standard input and output, as a native
+// Linux board writes it (LF line ends, ANSI graphics, 30 minutes).
+std::string DoorSys(const std::string& name);
+
 // What a process has cost so far: its time on a CPU (the scheduler's
 // count, /proc/<pid>/schedstat) and how often it went to sleep of its own
 // accord (voluntary_ctxt_switches in /proc/<pid>/status): each such sleep

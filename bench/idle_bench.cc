@@ -46,21 +46,6 @@ const char* NameOf(Line line) {
   return "";
 }
 
-// A 52-line DOOR.SYS for the sample caller, as a native Linux board writes it.
-std::string DoorSys() {
-  std::string text;
-  for (int line = 1; line <= 52; ++line) {
-    std::string value;
-    if (line == 1) value = "COM1:";
-    if (line == 2 || line == 5) value = "38400";
-    if (line == 10) value = "Ada Reed";
-    if (line == 19) value = "30";
-    if (line == 20) value = "GR";
-    text += value + "\n";
-  }
-  return text;
-}
-
 std::string Door32Sys(int socket) {
   return "2\n" + std::to_string(socket) + "\n38400\nBench Board\n2\nAda Reed\nada\n20\n30\n1\n1";
 }
@@ -126,7 +111,7 @@ std::unique_ptr<Door> StartDoor(const fs::path& root, int node, Line line) {
   const fs::path node_dir = bench::NodeDir(root, node);
   switch (line) {
     case Line::kStandardIo:
-      std::ofstream(node_dir / "DOOR.SYS", std::ios::binary) << DoorSys();
+      std::ofstream(node_dir / "DOOR.SYS", std::ios::binary) << bench::DoorSys("Ada Reed");
       config = bench::WriteNodeConfig(root, node, "DOOR.SYS");
       break;
     case Line::kSocket: {
@@ -140,7 +125,7 @@ std::unique_ptr<Door> StartDoor(const fs::path& root, int node, Line line) {
     case Line::kSerial: {
       std::string device;
       door->caller = doorkit::testing::OpenPortStandIn(device);
-      std::ofstream(node_dir / "DOOR.SYS", std::ios::binary) << DoorSys();
+      std::ofstream(node_dir / "DOOR.SYS", std::ios::binary) << bench::DoorSys("Ada Reed");
       config = bench::WriteNodeConfig(root, node, "DOOR.SYS", "COMPORT=" + device + "\r\n");
       break;
     }

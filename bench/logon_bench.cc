@@ -57,21 +57,6 @@ int16_t Int16At(const std::string& bytes, size_t offset) {
                               static_cast<unsigned char>(bytes[offset + 1]) << 8);
 }
 
-// A DOOR.SYS for the caller on standard input and output.
-std::string DoorSys(const std::string& name) {
-  std::string text;
-  for (int line = 1; line <= 52; ++line) {
-    std::string value;
-    if (line == 1) value = "COM1:";
-    if (line == 2 || line == 5) value = "38400";
-    if (line == 10) value = name;
-    if (line == 19) value = "30";
-    if (line == 20) value = "GR";
-    text += value + "\n";
-  }
-  return text;
-}
-
 // Users kFirstCaller.. (level 20), each with a saved public area and
 // conference other than the current 1 and 1 that their node's DOORS.TMP
 // hands over.
@@ -98,7 +83,7 @@ std::vector<Logon> MakeCallers(const fs::path& root, int count) {
               std::system((set + "CurrentConference 1 >/dev/null").c_str()) == 0,
           "wrnboard set DOORS.TMP failed on node " + std::to_string(logon.node));
     logon.doors_tmp_before = ReadBytes(node / "NWORK/DOORS.TMP");
-    std::ofstream(node / "DOOR.SYS", std::ios::binary) << DoorSys(name);
+    std::ofstream(node / "DOOR.SYS", std::ios::binary) << bench::DoorSys(name);
     logon.config = bench::WriteNodeConfig(root, logon.node, "DOOR.SYS");
     logons.push_back(logon);
   }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "doorkit/drop_text.h"
+#include "doorkit/testing/drop_files.h"
 
 namespace doorkit {
 
@@ -38,18 +39,7 @@ std::string Sample(const std::string& name) {
   return bytes.str();
 }
 
-// A text drop file of `count` lines, each "" unless set, joined by `eol`.
-std::string TextFile(int count, const std::vector<std::pair<int, std::string>>& set, const std::string& eol = "\r\n",
-                     bool last_eol = true) {
-  std::vector<std::string> lines(static_cast<size_t>(count));
-  for (const auto& [line, value] : set) lines[static_cast<size_t>(line - 1)] = value;
-  std::string text;
-  for (size_t i = 0; i < lines.size(); ++i) {
-    text += lines[i];
-    if (i + 1 < lines.size() || last_eol) text += eol;
-  }
-  return text;
-}
+using testing::TextDropFile;
 
 struct Case {
   const char* what;
@@ -87,31 +77,31 @@ TEST(DropFileTest, DoorSys) {
   const std::vector<std::pair<int, std::string>> remote = {
       {1, "COM2:"}, {2, "14400"}, {5, "57600"}, {10, "Pat Quill"}, {18, "1500"}, {19, "25"}, {20, "GR"}};
   ExpectCases({
-      {"52 lines, CR LF", DropFormat::kDoorSys, TextFile(52, remote), Info("Pat Quill", true, 1500, {kRemote, 2, 57600, -1})},
-      {"LF only, no newline after the last line", DropFormat::kDoorSys, TextFile(31, remote, "\n", false),
+      {"52 lines, CR LF", DropFormat::kDoorSys, TextDropFile(52, remote), Info("Pat Quill", true, 1500, {kRemote, 2, 57600, -1})},
+      {"LF only, no newline after the last line", DropFormat::kDoorSys, TextDropFile(31, remote, "\n", false),
        Info("Pat Quill", true, 1500, {kRemote, 2, 57600, -1})},
       {"blanks around values, lower-case com0", DropFormat::kDoorSys,
-       TextFile(52, {{1, "  com0:  "}, {10, "\tPat Quill  "}, {19, " 30 "}, {20, " NG "}}),
+       TextDropFile(52, {{1, "  com0:  "}, {10, "\tPat Quill  "}, {19, " 30 "}, {20, " NG "}}),
        Info("Pat Quill", false, 1800, {kLocal, 0, 0, -1})},
       {"NG, but ANSI in plain mode on line 39", DropFormat::kDoorSys,
-       TextFile(52, {{1, "COM1:"}, {2, "2400"}, {20, "NG"}, {39, "Y"}}), Info("", true, std::nullopt, {kRemote, 1, 2400, -1})},
+       TextDropFile(52, {{1, "COM1:"}, {2, "2400"}, {20, "NG"}, {39, "Y"}}), Info("", true, std::nullopt, {kRemote, 1, 2400, -1})},
       {"line 5 a Y/N flag in the original form: speed from line 2", DropFormat::kDoorSys,
-       TextFile(31, {{1, "COM1:"}, {2, "9600"}, {5, "Y"}, {19, "10"}, {20, "7E"}}),
+       TextDropFile(31, {{1, "COM1:"}, {2, "9600"}, {5, "Y"}, {19, "10"}, {20, "7E"}}),
        Info("", false, 600, {kRemote, 1, 9600, -1})},
-      {"only the minutes' seconds line", DropFormat::kDoorSys, TextFile(18, {{1, "COM1"}, {18, "75"}}),
+      {"only the minutes' seconds line", DropFormat::kDoorSys, TextDropFile(18, {{1, "COM1"}, {18, "75"}}),
        Info("", std::nullopt, 75, {kRemote, 1, 0, -1})},
       {"file ends after the name: time and ANSI unknown", DropFormat::kDoorSys,
-       TextFile(10, {{1, "COM3:"}, {2, "2400"}, {10, "Short File"}}, "\n", false),
+       TextDropFile(10, {{1, "COM3:"}, {2, "2400"}, {10, "Short File"}}, "\n", false),
        Info("Short File", std::nullopt, std::nullopt, {kRemote, 3, 2400, -1})},
-      {"^Z after the last line", DropFormat::kDoorSys, TextFile(20, {{1, "COM0:"}, {19, "5"}, {20, "GR"}}) + "\x1a",
+      {"^Z after the last line", DropFormat::kDoorSys, TextDropFile(20, {{1, "COM0:"}, {19, "5"}, {20, "GR"}}) + "\x1a",
        Info("", true, 300, {kLocal, 0, 0, -1})},
-      {"negative minutes are no time at all", DropFormat::kDoorSys, TextFile(20, {{1, "COM0:"}, {19, "-3"}}),
+      {"negative minutes are no time at all", DropFormat::kDoorSys, TextDropFile(20, {{1, "COM0:"}, {19, "-3"}}),
        Info("", std::nullopt, std::nullopt, {kLocal, 0, 0, -1})},
       {"6-line form: name, port digit, speed, minutes, G", DropFormat::kDoorSys,
        "Robin Mare\r\n1\r\n2400\r\n45\r\nG\r\nS\r\n", Info("Robin Mare", true, 2700, {kRemote, 1, 2400, -1})},
       {"6-line form, local and mono", DropFormat::kDoorSys, "Robin Mare\n0\n0\n45\nM\nA\nextra\n",
        Info("Robin Mare", false, 2700, {kLocal, 0, 0, -1})},
-      {"neither form: nothing is trusted", DropFormat::kDoorSys, TextFile(52, {{1, "Pat Quill"}, {10, "x"}, {20, "GR"}}),
+      {"neither form: nothing is trusted", DropFormat::kDoorSys, TextDropFile(52, {{1, "Pat Quill"}, {10, "x"}, {20, "GR"}}),
        Info("", std::nullopt, std::nullopt, {})},
       {"empty file", DropFormat::kDoorSys, "", Info("", std::nullopt, std::nullopt, {})},
   });
@@ -120,7 +110,7 @@ TEST(DropFileTest, DoorSys) {
 TEST(DropFileTest, DorinfoDef) {
   const auto file = [](const std::string& port, const std::string& speed, const std::string& graphics,
                        const std::string& minutes) {
-    return TextFile(13, {{1, "Wren BBS"}, {4, port}, {5, speed}, {7, "PAT"}, {8, "QUILL"}, {10, graphics}, {12, minutes}});
+    return TextDropFile(13, {{1, "Wren BBS"}, {4, port}, {5, speed}, {7, "PAT"}, {8, "QUILL"}, {10, graphics}, {12, minutes}});
   };
   ExpectCases({
       {"COM1 at 2400, ANSI 1", DropFormat::kDorinfoDef, file("COM1", "2400 BAUD,N,8,1", "1", "30"),
@@ -146,21 +136,21 @@ TEST(DropFileTest, CallinfoBbs) {
   const std::vector<std::pair<int, std::string>> remote = {
       {1, "PAT QUILL"}, {2, "3"}, {5, "42"}, {6, "COLOR"}, {28, "REMOTE"}, {29, "COM2"}, {31, "9600"}};
   ExpectCases({
-      {"remote caller", DropFormat::kCallinfoBbs, TextFile(36, remote), Info("PAT QUILL", true, 2520, {kRemote, 2, 9600, -1})},
+      {"remote caller", DropFormat::kCallinfoBbs, TextDropFile(36, remote), Info("PAT QUILL", true, 2520, {kRemote, 2, 9600, -1})},
       {"LOCAL on line 28 although line 29 says COM1", DropFormat::kCallinfoBbs,
-       TextFile(36, {{1, "PAT QUILL"}, {2, "0"}, {5, "42"}, {6, "MONO"}, {28, "LOCAL"}, {29, "COM1"}}),
+       TextDropFile(36, {{1, "PAT QUILL"}, {2, "0"}, {5, "42"}, {6, "MONO"}, {28, "LOCAL"}, {29, "COM1"}}),
        Info("PAT QUILL", false, 2520, {kLocal, 0, 0, -1})},
       {"short file: speed code 5 is local", DropFormat::kCallinfoBbs,
-       TextFile(6, {{1, "PAT QUILL"}, {2, "5"}, {5, "42"}, {6, "COLOR"}}), Info("PAT QUILL", true, 2520, {kLocal, 0, 0, -1})},
+       TextDropFile(6, {{1, "PAT QUILL"}, {2, "5"}, {5, "42"}, {6, "COLOR"}}), Info("PAT QUILL", true, 2520, {kLocal, 0, 0, -1})},
       {"lines shifted by a repeated speed code: only the name", DropFormat::kCallinfoBbs,
-       TextFile(38, {{1, "PAT QUILL"}, {2, "3"}, {3, "4"}, {6, "42"}, {7, "COLOR"}, {29, "REMOTE"}}),
+       TextDropFile(38, {{1, "PAT QUILL"}, {2, "3"}, {3, "4"}, {6, "42"}, {7, "COLOR"}, {29, "REMOTE"}}),
        Info("PAT QUILL", std::nullopt, std::nullopt, {})},
   });
 }
 
 TEST(DropFileTest, ChainTxt) {
   const auto file = [](const std::string& remote, const std::string& speed) {
-    return TextFile(30, {{2, "ALIAS"}, {3, "REAL NAME"}, {14, "0"}, {15, remote}, {16, "    1234.00"}, {20, speed}, {21, "2"}});
+    return TextDropFile(30, {{2, "ALIAS"}, {3, "REAL NAME"}, {14, "0"}, {15, remote}, {16, "    1234.00"}, {20, speed}, {21, "2"}});
   };
   ExpectCases({
       {"remote at 19200 on COM2", DropFormat::kChainTxt, file("1", "19200"), Info("ALIAS", false, 1234, {kRemote, 2, 19200, -1})},
@@ -168,7 +158,7 @@ TEST(DropFileTest, ChainTxt) {
       {"remote flag 0 is local", DropFormat::kChainTxt, file("0", "2400"), Info("ALIAS", false, 1234, {kLocal, 0, 0, -1})},
       {"line 20 is no speed: its lines are not trusted", DropFormat::kChainTxt, file("1", "BBS.LOG"),
        Info("ALIAS", false, 1234, {kRemote, 0, 0, -1})},
-      {"no alias: the real name", DropFormat::kChainTxt, TextFile(3, {{3, "REAL NAME"}}),
+      {"no alias: the real name", DropFormat::kChainTxt, TextDropFile(3, {{3, "REAL NAME"}}),
        Info("REAL NAME", std::nullopt, std::nullopt, {})},
   });
 }
@@ -176,9 +166,9 @@ TEST(DropFileTest, ChainTxt) {
 TEST(DropFileTest, SfdoorsDat) {
   ExpectCases({
       {"remote", DropFormat::kSfdoorsDat,
-       TextFile(32, {{2, "Pat Quill"}, {5, "38400"}, {6, "1"}, {7, "60"}, {10, "TRUE"}}),
+       TextDropFile(32, {{2, "Pat Quill"}, {5, "38400"}, {6, "1"}, {7, "60"}, {10, "TRUE"}}),
        Info("Pat Quill", true, 3600, {kRemote, 1, 38400, -1})},
-      {"speed 0 is local", DropFormat::kSfdoorsDat, TextFile(10, {{2, "Pat Quill"}, {5, "0"}, {7, "60"}, {10, "FALSE"}}),
+      {"speed 0 is local", DropFormat::kSfdoorsDat, TextDropFile(10, {{2, "Pat Quill"}, {5, "0"}, {7, "60"}, {10, "FALSE"}}),
        Info("Pat Quill", false, 3600, {kLocal, 0, 0, -1})},
   });
 }
@@ -186,16 +176,16 @@ TEST(DropFileTest, SfdoorsDat) {
 TEST(DropFileTest, TribbsSys) {
   ExpectCases({
       {"birth date on line 10: port and speed on 12 and 13", DropFormat::kTribbsSys,
-       TextFile(19, {{2, "Pat Quill"}, {6, "Y"}, {7, "20"}, {10, "01/02/70"}, {11, "3"}, {12, "1"}, {13, "9600"}}),
+       TextDropFile(19, {{2, "Pat Quill"}, {6, "Y"}, {7, "20"}, {10, "01/02/70"}, {11, "3"}, {12, "1"}, {13, "9600"}}),
        Info("Pat Quill", true, 1200, {kRemote, 1, 9600, -1})},
       {"node on line 10: port and speed on 11 and 12", DropFormat::kTribbsSys,
-       TextFile(18, {{2, "Pat Quill"}, {6, "N"}, {7, "20"}, {10, "3"}, {11, "2"}, {12, "2400"}}),
+       TextDropFile(18, {{2, "Pat Quill"}, {6, "N"}, {7, "20"}, {10, "3"}, {11, "2"}, {12, "2400"}}),
        Info("Pat Quill", false, 1200, {kRemote, 2, 2400, -1})},
       {"speed 0 is local", DropFormat::kTribbsSys,
-       TextFile(18, {{2, "Pat Quill"}, {6, "Y"}, {7, "20"}, {10, "3"}, {11, "1"}, {12, "0"}}),
+       TextDropFile(18, {{2, "Pat Quill"}, {6, "Y"}, {7, "20"}, {10, "3"}, {11, "1"}, {12, "0"}}),
        Info("Pat Quill", true, 1200, {kLocal, 0, 0, -1})},
       {"line 10 neither date nor number: the line is unknown", DropFormat::kTribbsSys,
-       TextFile(18, {{2, "Pat Quill"}, {6, "Y"}, {7, "20"}, {10, "Wren"}, {11, "1"}, {12, "2400"}}),
+       TextDropFile(18, {{2, "Pat Quill"}, {6, "Y"}, {7, "20"}, {10, "Wren"}, {11, "1"}, {12, "2400"}}),
        Info("Pat Quill", true, 1200, {})},
   });
 }
@@ -203,7 +193,7 @@ TEST(DropFileTest, TribbsSys) {
 TEST(DropFileTest, Door32Sys) {
   const auto file = [](const std::string& type, const std::string& handle, const std::string& board,
                        const std::string& minutes, const std::string& emulation) {
-    return TextFile(11, {{1, type}, {2, handle}, {3, "115200"}, {4, board}, {6, "Pat Quill"}, {7, "pq"}, {9, minutes},
+    return TextDropFile(11, {{1, type}, {2, handle}, {3, "115200"}, {4, board}, {6, "Pat Quill"}, {7, "pq"}, {9, minutes},
                          {10, emulation}}, "\n");
   };
   ExpectCases({

@@ -10,6 +10,7 @@
 
 #include "doorkit/door_kit.h"
 #include "doorkit/platform.h"
+#include "doorkit/testing/drop_files.h"
 #include "doorkit/testing/fake_file_system.h"
 #include "doorkit/testing/kit_fixture.h"
 
@@ -24,17 +25,7 @@ constexpr char kReason[] = "UsersOpenRead: cannot open /bbs/main/MWORK/MWORK/USE
 // A 52-line DOOR.SYS for a remote caller on node 3; without COMPORT= the
 // caller is on standard input and output.
 std::string DoorSys() {
-  std::string text;
-  for (int line = 1; line <= 52; ++line) {
-    std::string value;
-    if (line == 1) value = "COM1:";
-    if (line == 4) value = "3";
-    if (line == 10) value = "Pat Quill";
-    if (line == 19) value = "30";
-    if (line == 20) value = "GR";
-    text += value + "\r\n";
-  }
-  return text;
+  return testing::TextDropFile(52, {{1, "COM1:"}, {4, "3"}, {10, "Pat Quill"}, {19, "30"}, {20, "GR"}});
 }
 
 class RunTimeErrorTest : public testing::KitFixture {

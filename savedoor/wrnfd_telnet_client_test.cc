@@ -15,6 +15,7 @@
 #include <fstream>
 
 #include "doorcommon/testing/sample_installation.h"
+#include "doorkit/testing/drop_files.h"
 #include "doorkit/testing/loopback_board.h"
 #include "doorkit/testing/pty_runner.h"
 #include "doorkit/cp437.h"
@@ -34,17 +35,9 @@ constexpr char kAreaPrompt[] = "File area to set to ('0' to abort)? ";
 constexpr char kMarkedFF[] = "[\xff]";
 
 std::string DoorSys() {
-  std::string text;
-  for (int line = 1; line <= 52; ++line) {
-    std::string value;
-    if (line == 1) value = "COM1:";
-    if (line == 2 || line == 5) value = "38400";
-    if (line == 10) value = "Ada Reed";
-    if (line == 19) value = "30";
-    if (line == 20) value = "GR";
-    text += value + "\n";
-  }
-  return text;
+  return doorkit::testing::TextDropFile(52, {{1, "COM1:"}, {2, "38400"}, {5, "38400"}, {10, "Ada Reed"}, {19, "30"},
+                                             {20, "GR"}},
+                                        "\n");
 }
 
 // CP437 bytes as a UTF-8 terminal should get them: each byte from 0x80 up

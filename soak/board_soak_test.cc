@@ -30,6 +30,7 @@
 
 #include "doorcommon/testing/board_builder.h"
 #include "doorcommon/testing/sample_installation.h"
+#include "doorkit/testing/drop_files.h"
 #include "doorkit/testing/pty_runner.h"
 
 extern char** environ;
@@ -112,18 +113,8 @@ class Findings {
 };
 
 std::string DoorSys(const std::string& caller) {
-  std::string text;
-  for (int line = 1; line <= 52; ++line) {
-    std::string value;
-    if (line == 1) value = "COM1:";
-    if (line == 2 || line == 5) value = "38400";
-    if (line == 10) value = caller;
-    if (line == 18) value = "1800";
-    if (line == 19) value = "30";
-    if (line == 20) value = "NG";
-    text += value + "\n";
-  }
-  return text;
+  return doorkit::testing::TextDropFile(
+      52, {{1, "COM1:"}, {2, "38400"}, {5, "38400"}, {10, caller}, {18, "1800"}, {19, "30"}, {20, "NG"}}, "\n");
 }
 
 // Runs a program to its end with its output thrown away; its exit code, or
