@@ -118,12 +118,10 @@ RecordUnit::RecordUnit(const BoardFile& file, std::string_view prefix, int32_t r
       last_record_(last_record) {}
 
 void RecordUnit::Open() {
-  locked_record_ = 0;
   file().Open(op("Open"));
 }
 
 void RecordUnit::Close() {
-  locked_record_ = 0;
   file().Close(op("Close"));
 }
 
@@ -143,11 +141,9 @@ int32_t RecordUnit::Count() {
 
 void RecordUnit::OpenAndLock(std::string_view verb, int32_t n, LockKind kind) {
   const Operation open_read = op(verb);
-  locked_record_ = 0;
   file().Open(open_read);
   file().HoldLock(open_read, OffsetOf(n), record_length_, kind, "record " + std::to_string(n));
   ReadBuffer(open_read, OffsetOf(n));
-  locked_record_ = n;
 }
 
 void RecordUnit::OpenRead(int32_t n) {
@@ -163,21 +159,20 @@ void RecordUnit::OpenReadShared(int32_t n) {
 void RecordUnit::WriteClose(int32_t n) {
   if (!InRange(n)) return;
   const Operation write_close = op("WriteClose");
-  if (locked_record_ != 0 && locked_record_ != n) {
+  // The lock OpenRead took, when it is still held: WriteClose must name its record.
+  if (const int64_t locked = file().locked_offset(); locked >= 0 && locked != OffsetOf(n)) {
     ProgrammingError(write_close, file().path(),
                      "record " + std::to_string(n) + " is not record " +
-                         std::to_string(locked_record_) + ", which " + op("OpenRead").Name() +
+                         std::to_string(locked / record_length_ + 1) + ", which " + op("OpenRead").Name() +
                          " locked");
   }
   WriteBuffer(write_close, OffsetOf(n));
-  locked_record_ = 0;
   file().Close(write_close);
 }
 
 void RecordUnit::ReadOnce(int32_t n) {
   if (!InRange(n)) return;
   const Operation read_once = op("ReadOnce");
-  locked_record_ = 0;
   file().Open(read_once);
   ReadBuffer(read_once, OffsetOf(n));
   file().Close(read_once);
@@ -186,7 +181,6 @@ void RecordUnit::ReadOnce(int32_t n) {
 void RecordUnit::WriteOnce(int32_t n) {
   if (!InRange(n)) return;
   const Operation write_once = op("WriteOnce");
-  locked_record_ = 0;
   file().Open(write_once);
   WriteBuffer(write_once, OffsetOf(n));
   file().Close(write_once);

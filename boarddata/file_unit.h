@@ -103,7 +103,6 @@ class RecordUnit : public FileUnit {
 
   int32_t record_length_;
   int32_t last_record_;
-  int32_t locked_record_ = 0;  // the record OpenRead locked, 0 when none
 };
 
 // Stops the program at a call its caller got wrong (a debug build aborts

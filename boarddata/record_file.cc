@@ -75,6 +75,7 @@ void RecordFile::OpenAt(Operation op, std::string path) {
     throw BoardFileError(op.Name(), "open", path, file_io::ErrorText(opened.error));
   }
   fd_ = opened.fd;
+  locked_offset_ = -1;
   access_ = opened.access;
   read_write_refused_ = opened.read_write_refused;
   path_ = std::move(path);
@@ -91,6 +92,7 @@ void RecordFile::Close(Operation op) {
   if (!is_open()) return;
   const int fd = fd_;
   fd_ = -1;
+  locked_offset_ = -1;
   if (int error = file_io::Close(fd, path_); error != 0) Fail(op, "close", error);
 }
 
@@ -140,6 +142,7 @@ int64_t RecordFile::Length(Operation op) {
 void RecordFile::HoldLock(Operation op, int64_t offset, int64_t length, LockKind kind,
                           std::string_view record) {
   if (!is_open()) return;
+  locked_offset_ = offset;
   const bool exclusive = kind == LockKind::kExclusive && access_ != file_io::Access::kReadOnly;
   int waited = 0;
   for (int step = 0;; ++step) {
@@ -180,6 +183,7 @@ void RecordFile::HoldLock(Operation op, int64_t offset, int64_t length, LockKind
 void RecordFile::Forget() {
   if (is_open()) file_io::Close(fd_, path_);
   fd_ = -1;
+  locked_offset_ = -1;
 }
 
 void RecordFile::RequireOpen(Operation op, std::string_view action) const {

@@ -103,6 +103,10 @@ class RecordFile {
   // Where the open file was found.
   const std::string& path() const { return path_; }
 
+  // The offset HoldLock was last asked to lock since the file was opened, or
+  // -1 (a closed or reopened slot holds no lock).
+  int64_t locked_offset() const { return locked_offset_; }
+
   // Closes the slot without reporting anything (for the test reset).
   void Forget();
 
@@ -121,6 +125,7 @@ class RecordFile {
   file_io::Access access_ = file_io::Access::kReadWrite;
   int read_write_refused_ = 0;
   std::string path_;  // where the open file was found
+  int64_t locked_offset_ = -1;
 };
 
 // The length of a board file, found as a unit finds it; a missing file is
