@@ -9,21 +9,21 @@ bool DoorFileExists(const std::string& name) {
   return doorkit::FindFile(name).has_value();
 }
 
+bool CheckPasses(const InstallCheck& check, const WorkDirectories& directories) {
+  switch (check.kind) {
+    case CheckKind::kFileExists:
+      return DoorFileExists(std::string(check.subject));
+    case CheckKind::kMainNodeUsable:
+      return DirectoryCheckPasses(directories.main_node);
+    case CheckKind::kThisNodeUsable:
+      return DirectoryCheckPasses(directories.this_node);
+  }
+  return false;
+}
+
 int FirstFailedCheck(std::span<const InstallCheck> checks, const WorkDirectories& directories) {
   for (const InstallCheck& check : checks) {
-    bool passes = false;
-    switch (check.kind) {
-      case CheckKind::kFileExists:
-        passes = DoorFileExists(std::string(check.subject));
-        break;
-      case CheckKind::kMainNodeUsable:
-        passes = DirectoryCheckPasses(directories.main_node);
-        break;
-      case CheckKind::kThisNodeUsable:
-        passes = DirectoryCheckPasses(directories.this_node);
-        break;
-    }
-    if (!passes) return check.number;
+    if (!CheckPasses(check, directories)) return check.number;
   }
   return 0;
 }

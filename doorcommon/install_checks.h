@@ -30,6 +30,9 @@ struct InstallCheck {
 // that, without regard to case.
 bool DoorFileExists(const std::string& name);
 
+// Whether one check passes.
+bool CheckPasses(const InstallCheck& check, const WorkDirectories& directories);
+
 // The number of the first check that fails, or 0 when all pass.
 int FirstFailedCheck(std::span<const InstallCheck> checks, const WorkDirectories& directories);
 

@@ -128,10 +128,17 @@ void CheckConfigurationLines(const Configuration& config, Findings& findings) {
 
 // --- The doors' own installation checks ------------------------------------
 
-std::string WhatToDo(const doorcommon::InstallCheck& check, const doorcommon::WorkDirectories& directories) {
+// What a failed check means, and what to do about it ("" when the meaning
+// says it).
+struct FailedCheck {
+  std::string problem;
+  std::string remedy;
+};
+
+FailedCheck WhatToDo(const doorcommon::InstallCheck& check, const doorcommon::WorkDirectories& directories) {
   switch (check.kind) {
     case CheckKind::kFileExists:
-      return std::string(check.subject) + " is missing";
+      return {std::string(check.subject) + " is missing", "put it in the door's directory (examples/door has one)"};
     case CheckKind::kMainNodeUsable:
     case CheckKind::kThisNodeUsable: {
       const bool main = check.kind == CheckKind::kMainNodeUsable;
@@ -139,42 +146,35 @@ std::string WhatToDo(const doorcommon::InstallCheck& check, const doorcommon::Wo
       const std::string& value = main ? directories.main_node : directories.this_node;
       const std::string what = main ? "the main node's directory, the one holding MWORK"
                                     : "this node's directory, the one holding NWORK";
-      if (value.empty()) return key + "= is not set; add a line " + key + "= with " + what;
+      if (value.empty()) return {key + "= is not set", "add a line " + key + "= with " + what};
       if (value.back() == '/') {
-        return key + " " + Quoted(value) + " ends in \"/\" and names no directory with entries; set it to " +
-               what + ", without the \"/\" at the end";
+        return {key + " " + Quoted(value) + " ends in \"/\" and names no directory with entries",
+                "set it to " + what + ", without the \"/\" at the end"};
       }
-      return key + " " + Quoted(value) + " is no directory; set it to " + what;
+      return {key + " " + Quoted(value) + " is no directory", "set it to " + what};
     }
   }
-  return "";
+  return {};
 }
 
 // Each failing check once, with the number every door that runs it would
 // end with: "exclude.sec is missing (wrnfd error 8, wrnms error 5)".
 void CheckDoorInstallation(const doorcommon::WorkDirectories& directories, Findings& findings) {
-  std::vector<std::string> order;
-  std::map<std::string, std::vector<std::string>> numbers;
-  std::map<std::string, CheckKind> kinds;
+  std::vector<FailedCheck> order;
+  std::map<std::string, std::vector<std::string>> numbers;  // by problem
   for (const DoorUnderCheck& under_check : kDoors) {
     for (const doorcommon::InstallCheck& check : under_check.door.checks) {
-      if (doorcommon::FirstFailedCheck(std::span(&check, 1), directories) == 0) continue;
-      const std::string text = WhatToDo(check, directories);
-      if (!numbers.contains(text)) order.push_back(text);
-      numbers[text].push_back(std::string(under_check.command) + " error " + std::to_string(check.number));
-      kinds[text] = check.kind;
+      if (doorcommon::CheckPasses(check, directories)) continue;
+      FailedCheck finding = WhatToDo(check, directories);
+      if (!numbers.contains(finding.problem)) order.push_back(finding);
+      numbers[finding.problem].push_back(std::string(under_check.command) + " error " +
+                                         std::to_string(check.number));
     }
   }
-  for (const std::string& text : order) {
+  for (const FailedCheck& finding : order) {
     std::string doors;
-    for (const std::string& number : numbers[text]) doors += (doors.empty() ? "" : ", ") + number;
-    const std::string remedy = kinds[text] == CheckKind::kFileExists
-                                   ? ": put it in the door's directory (examples/door has one)"
-                                   : "";
-    const size_t cut = text.find("; ");
-    findings.Problem(cut == std::string::npos
-                         ? text + " (" + doors + ")" + remedy
-                         : text.substr(0, cut) + " (" + doors + "): " + text.substr(cut + 2));
+    for (const std::string& number : numbers[finding.problem]) doors += (doors.empty() ? "" : ", ") + number;
+    findings.Problem(finding.problem + " (" + doors + ")" + (finding.remedy.empty() ? "" : ": " + finding.remedy));
   }
   for (const DoorUnderCheck& under_check : kDoors) {
     const std::string help(under_check.door.help_file);
