@@ -21,15 +21,25 @@ function(door_include_view name out_dir)
 endfunction()
 
 # door_module(<name> [DEPENDS <libs>...] [PRIVATE_DEPENDS <libs>...]
-#             [TEST_DEPENDS <libs>...] [PUBLIC_HEADERS <subdir>])
+#             [TEST_DEPENDS <libs>...] [PUBLIC_HEADERS <subdir>]
+#             [SOURCE_DIRS <subdirs>...])
 #
-# Builds every *.cc of the calling directory (except *_test.cc and main.cc)
-# into the static library <name>, and every *_test.cc into one test program
-# <name>_tests registered with CTest. New files are picked up on the next
-# build without editing any CMakeLists.
+# Builds every *.cc of the calling directory (or of the SOURCE_DIRS below it,
+# for a module in folders) except *_test.cc and main.cc into the static
+# library <name>, and every *_test.cc into one test program <name>_tests
+# registered with CTest. New files are picked up on the next build without
+# editing any CMakeLists.
 function(door_module name)
-  cmake_parse_arguments(ARG "" "PUBLIC_HEADERS" "DEPENDS;PRIVATE_DEPENDS;TEST_DEPENDS" ${ARGN})
-  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cc)
+  cmake_parse_arguments(ARG "" "PUBLIC_HEADERS" "DEPENDS;PRIVATE_DEPENDS;TEST_DEPENDS;SOURCE_DIRS" ${ARGN})
+  if(NOT ARG_SOURCE_DIRS)
+    set(ARG_SOURCE_DIRS .)
+  endif()
+  set(globs "")
+  foreach(dir ${ARG_SOURCE_DIRS})
+    list(APPEND globs ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*.cc)
+  endforeach()
+  file(GLOB all_sources CONFIGURE_DEPENDS ${globs})
+  set(sources ${all_sources})
   list(FILTER sources EXCLUDE REGEX "(_test|/main)\\.cc$")
   add_library(${name} STATIC ${sources})
   door_include_view(${name} view)
@@ -47,7 +57,8 @@ function(door_module name)
   target_link_libraries(${name} PUBLIC ${ARG_DEPENDS} PRIVATE ${ARG_PRIVATE_DEPENDS})
 
   if(DOORS_TESTS)
-    file(GLOB tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_test.cc)
+    set(tests ${all_sources})
+    list(FILTER tests INCLUDE REGEX "_test\\.cc$")
     if(tests)
       add_executable(${name}_tests ${tests})
       set_target_properties(${name}_tests PROPERTIES

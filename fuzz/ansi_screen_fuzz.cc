@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "doorkit/ansi_screen.h"
+#include "doorkit/screen/ansi_screen.h"
 #include "fuzz/fuzz_check.h"
 
 namespace {

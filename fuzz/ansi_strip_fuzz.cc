@@ -3,7 +3,7 @@
 // comes back unchanged.
 #include <string>
 
-#include "doorkit/ansi_strip.h"
+#include "doorkit/screen/ansi_strip.h"
 #include "fuzz/fuzz_check.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

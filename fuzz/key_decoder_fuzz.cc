@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "doorkit/key_decoder.h"
+#include "doorkit/session/key_decoder.h"
 #include "fuzz/fuzz_check.h"
 
 namespace {

@@ -4,7 +4,7 @@
 // each such LF.
 #include <string>
 
-#include "doorkit/screen_file.h"
+#include "doorkit/screen/screen_file.h"
 #include "fuzz/fuzz_check.h"
 
 namespace {

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "doorkit/telnet_channel.h"
-#include "doorkit/telnet_protocol.h"
+#include "doorkit/line/telnet_channel.h"
+#include "doorkit/line/telnet_protocol.h"
 #include "fuzz/fuzz_check.h"
 
 namespace {

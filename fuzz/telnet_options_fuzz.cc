@@ -15,7 +15,7 @@
 #include <optional>
 #include <string>
 
-#include "doorkit/telnet_protocol.h"
+#include "doorkit/line/telnet_protocol.h"
 #include "fuzz/fuzz_check.h"
 
 namespace {

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "doorkit/utf8_cp437.h"
+#include "doorkit/text/utf8_cp437.h"
 #include "fuzz/fuzz_check.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

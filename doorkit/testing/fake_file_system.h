@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "doorkit/file_system.h"
+#include "doorkit/os/file_system.h"
 
 namespace doorkit::testing {
 

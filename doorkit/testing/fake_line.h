@@ -9,7 +9,7 @@
 #include <set>
 #include <string>
 
-#include "doorkit/line_opener.h"
+#include "doorkit/os/line_opener.h"
 #include "doorkit/testing/fake_platform.h"
 
 namespace doorkit::testing {

@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "doorkit/platform.h"
+#include "doorkit/os/platform.h"
 #include "doorkit/testing/fake_file_system.h"
 
 namespace doorkit::testing {

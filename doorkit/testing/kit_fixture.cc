@@ -9,10 +9,10 @@
 #include <fstream>
 #include <sstream>
 
-#include "doorkit/active_session.h"
-#include "doorkit/console_io.h"
+#include "doorkit/session/active_session.h"
+#include "doorkit/os/console_io.h"
 #include "doorkit/door_kit.h"
-#include "doorkit/platform.h"
+#include "doorkit/os/platform.h"
 #include "doorkit/program.h"
 #include "doorkit/testing/fake_file_system.h"
 

@@ -14,21 +14,16 @@
 #include <string>
 #include <vector>
 
+#include "doorkit/dos_text.h"
+#include "doorkit/program_names.h"
+
 namespace doorkit {
 
 // The kit's flags.
 inline constexpr int kTrue = -1;
 inline constexpr int kFalse = 0;
 
-// The program's names, set before DoorInit. The name shows in the kit's
-// reports; the help file is shown for "?"; the kit logs its own fatal errors
-// to the error file, in the current directory.
-extern std::string ProgramName;
-extern std::string HelpFileName;
-extern std::string ErrorFileName;
-
-// CR LF.
-extern const std::string CrLf;
+// The program's names (program_names.h) are set before DoorInit.
 
 // Reads the configuration file and the drop file and opens the caller's
 // line. The command line is one word: "", LOCAL, NONE, DEBUG, ? or the name

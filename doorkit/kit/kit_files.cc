@@ -1,0 +1,119 @@
+// The kit's own files.
+#include "doorkit/kit/kit_files.h"
+
+#include <cstring>
+#include <functional>
+#include <utility>
+
+#include "doorkit/line/caller_terminal.h"
+#include "doorkit/config_lint.h"
+#include "doorkit/door_kit.h"
+#include "doorkit/file_names.h"
+#include "doorkit/program.h"
+#include "doorkit/screen/screen_file.h"
+
+namespace doorkit {
+namespace {
+
+std::function<std::vector<std::string>()>& DebugReportHook() {
+  static std::function<std::vector<std::string>()> hook;
+  return hook;
+}
+
+}  // namespace
+
+void SetDebugReportHook(std::function<std::vector<std::string>()> hook) { DebugReportHook() = std::move(hook); }
+
+std::string FindConfigFile(Session& session) {
+  if (session.command_line.mode == StartMode::kBoard) {
+    const std::string& name = session.command_line.config_file;
+    const std::optional<std::string> path = FindFile(name);
+    if (!path) {
+      session.Fatal(4, "DoorInit SUB.", {"      * " + name + " file not found."});
+    }
+    return *path;
+  }
+  const std::optional<std::string> path = FirstConfigFile(".");
+  if (!path) session.Fatal(4, "DoorInit SUB.", {"      * *.CFG file not found."});
+  return *path;
+}
+
+std::string ReadKitFile(Session& session, const std::string& path, std::string_view part) {
+  std::string contents;
+  int error = ReadWholeFile(path, contents);
+  for (int retry = 0; error != 0 && retry < kReadRetries; ++retry) {
+    session.clock().SleepMs(kReadRetryPauseMs);
+    error = ReadWholeFile(path, contents);
+  }
+  if (error != 0) {
+    session.Fatal(1, part,
+                  {"      * File sharing timeout error.",
+                   "  Error#: " + std::to_string(error) + " (" + std::strerror(error) + ") reading " + path});
+  }
+  return contents;
+}
+
+void ShowHelpFile(Session& session) {
+  const std::optional<std::string> path = FindFile(HelpFileName);
+  if (!path) {
+    session.Fatal(5, "DoorInit SUB.", {"      * " + HelpFileName + " file not found."});
+  }
+  const std::string text = ReadKitFile(session, *path, "DoorInit SUB.");
+  session.SendPaged(LoneLfToCrLf(CutScreenFile(text).body), "DoorInit SUB.");
+  session.Send(CrLf + "Would you like to enter program in LOCAL mode? (y/N): N\b");
+  const std::string key = session.WaitForKey(-1, "DoorInit SUB.").value_or("");
+  if (key == "Y" || key == "y") {
+    session.Send("Y" + CrLf);
+    return;
+  }
+  session.Send(CrLf);
+  session.End();
+  EndProgram(0);
+}
+
+std::vector<std::string> DebugReport(const Session& session) {
+  const KitSettings& kit = session.config.kit;
+  auto shown = [](const std::optional<std::string>& value) {
+    return value ? "\"" + *value + "\"" : std::string("(not set)");
+  };
+  std::vector<std::string> lines = {
+      "  DEBUG INFO",
+      "  Program ......... " + ProgramName,
+      "  Command line .... \"" + session.command_line.config_file + "\"",
+      "  Config file ..... " + session.config_path,
+      "  Mode ............ " + std::string(session.local ? "local" : "board"),
+      "  Caller .......... " + session.caller_name,
+      "  ANSI graphics ... " + std::string(session.ansi ? "yes" : "no"),
+      "  Time limit ...... " + std::to_string(session.TimeLimitSeconds()) + " s",
+      "  Keyboard limit .. " + std::to_string(session.KeyboardLimitMs() / 1000) + " s",
+      "  BBSNAME= ........ " + shown(kit.bbs_name),
+      "  SYSOPF= ......... " + shown(kit.sysop_first),
+      "  SYSOPL= ......... " + shown(kit.sysop_last),
+      "  DOORFILE= ....... " + shown(kit.door_file),
+      "  MAXTIME= ........ " + shown(kit.max_time),
+      "  KBTIME= ......... " + shown(kit.kb_time),
+      "  FOSSIL= ......... " + shown(kit.fossil),
+      "  COMPORT= ........ " + shown(kit.comport),
+      "  COMPORT=H ....... " + shown(kit.comport_h),
+      "  IRQ= ............ " + shown(kit.irq),
+  };
+  const std::vector<std::string> terminal = CallerTerminalReport(kit);
+  lines.insert(lines.end(), terminal.begin(), terminal.end());
+  if (!kit.door_file || kit.door_file->empty()) {
+    lines.push_back("  Drop file ....... none: without DOORFILE= a board session runs like a local one");
+  }
+  lines.insert(lines.end(), session.board_report.begin(), session.board_report.end());
+  lines.push_back("  Stored lines .... " + std::to_string(session.config.stored_lines.size()));
+  for (const std::string& line : session.config.stored_lines) lines.push_back("    " + line);
+  // Lines that look like settings but set nothing, or not what they seem to.
+  const std::vector<ConfigWarning> warnings = FindConfigNearMisses(session.config_text);
+  lines.push_back("  Warnings ........ " + std::to_string(warnings.size()));
+  for (const ConfigWarning& warning : warnings) lines.push_back("    " + DescribeConfigWarning(warning));
+  if (const auto& hook = DebugReportHook()) {
+    const std::vector<std::string> door_lines = hook();
+    lines.insert(lines.end(), door_lines.begin(), door_lines.end());
+  }
+  return lines;
+}
+
+}  // namespace doorkit

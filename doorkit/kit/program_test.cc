@@ -1,0 +1,119 @@
+// The program's way out for a run-time error: the error file has the
+// message with its date and time, the caller only the kit's closing line,
+// and standard error the message unless it is the caller's screen.
+#include "doorkit/program.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <stdexcept>
+
+#include "doorkit/door_kit.h"
+#include "doorkit/os/platform.h"
+#include "doorkit/testing/drop_files.h"
+#include "doorkit/testing/fake_file_system.h"
+#include "doorkit/testing/kit_fixture.h"
+
+namespace doorkit {
+namespace {
+
+using testing::FakeFileSystem;
+
+constexpr char kConfig[] = "BBSNAME=Wren Valley\r\nSYSOPF=Sam\r\nSYSOPL=Sysop\r\n";
+constexpr char kReason[] = "UsersOpenRead: cannot open /bbs/main/MWORK/MWORK/USERS.DAT: No such file or directory";
+
+// A 52-line DOOR.SYS for a remote caller on node 3; without COMPORT= the
+// caller is on standard input and output.
+std::string DoorSys() {
+  return testing::TextDropFile(52, {{1, "COM1:"}, {4, "3"}, {10, "Pat Quill"}, {19, "30"}, {20, "GR"}});
+}
+
+class RunTimeErrorTest : public testing::KitFixture {
+ protected:
+  void SetUp() override {
+    KitFixture::SetUp();
+    fake_.clock.SetWallClock(1996, 1, 31, 23, 59, 59);
+    WriteFile("door.cfg", kConfig);
+    WriteFile("wren.cfg", std::string(kConfig) + "DOORFILE=/bbs/node3/DOOR.SYS\r\n");
+    WriteFile("/bbs/node3/DOOR.SYS", DoorSys());
+  }
+  // Runs a door that starts with `command_line` and then meets a board file
+  // it cannot open, on a console whose standard error is its own terminal
+  // or not.
+  int RunFailingDoor(const std::string& command_line, bool stderr_on_console) {
+    Platform platform = fake_.platform();
+    platform.diagnostics_share_console = stderr_on_console;
+    UsePlatform(platform);
+    return RunProgram([&] {
+      DoorInit(command_line);
+      throw std::runtime_error(kReason);
+    });
+  }
+  std::string SysopMessages() const { return fake_.sysop_messages.output(); }
+};
+
+TEST_F(RunTimeErrorTest, MessageGoesToTheErrorFileAndOnlyTheClosingLineToTheCaller) {
+  struct Case {
+    const char* name;
+    const char* command_line;
+    bool stderr_on_console;
+    bool stderr_gets_message;
+  };
+  const Case cases[] = {
+      {"local session", "NONE", true, true},
+      {"caller on standard I/O, standard error its terminal", "WREN.CFG", true, false},
+      {"caller on standard I/O, standard error apart (a board's log)", "WREN.CFG", false, true},
+  };
+  for (const Case& c : cases) {
+    fake_.files().Remove("test.err");
+    fake_.console.ClearOutput();
+    fake_.sysop_messages.ClearOutput();
+    EXPECT_EQ(RunFailingDoor(c.command_line, c.stderr_on_console), kRunTimeErrorExitCode) << c.name;
+    EXPECT_EQ(ReadFile("test.err"), std::string("Error 20 - ") + kReason + ". 01-31-1996 23:59:59\r\n") << c.name;
+    EXPECT_NE(output().find("Returning to the Wren Valley\r\n"), std::string::npos) << c.name;
+    EXPECT_EQ(output().find("USERS.DAT"), std::string::npos) << c.name;
+    EXPECT_EQ(SysopMessages(), c.stderr_gets_message ? std::string("Testdoor: ") + kReason + "\n" : "") << c.name;
+  }
+}
+
+// A full disk stops the error file's line: no empty error file is left,
+// the exit code is still the error's own, and the sysop is told on
+// standard error where that is not the caller's screen.
+TEST_F(RunTimeErrorTest, FullDiskLeavesNoEmptyErrorFile) {
+  fake_.files().Fail(FakeFileSystem::Call::kWrite, "test.err", ENOSPC, -1);
+  EXPECT_EQ(RunFailingDoor("NONE", false), kRunTimeErrorExitCode);
+  EXPECT_FALSE(FileExists("test.err"));
+  EXPECT_EQ(SysopMessages(), "Testdoor: cannot append to test.err: No space left on device\n"
+                             "Testdoor: " + std::string(kReason) + "\n");
+}
+
+// A kit fatal error's report says when, on which node and for whom.
+TEST_F(RunTimeErrorTest, KitFatalErrorNamesTheDateTheNodeAndTheCaller) {
+  struct Case {
+    const char* name;
+    const char* command_line;
+    const char* context;
+  };
+  const Case cases[] = {
+      {"board caller from DOOR.SYS", "WREN.CFG", "  At 01-31-1996 23:59:59, node 3, caller Pat Quill\r\n"},
+      {"local session", "NONE", "  At 01-31-1996 23:59:59, local session, caller SAM SYSOP\r\n"},
+  };
+  for (const Case& c : cases) {
+    fake_.files().Remove("test.err");
+    fake_.clock.SetWallClock(1996, 1, 31, 23, 59, 59);
+    UsePlatform(fake_.platform());
+    EXPECT_EQ(RunProgram([&] {
+                DoorInit(c.command_line);
+                PrintFile(-2, "MISSING.ANS");
+              }),
+              8)
+        << c.name;
+    EXPECT_EQ(ReadFile("test.err"),
+              std::string("Error # 8 occured within the PrintFile SUB.\r\n      * MISSING.ANS file not found.\r\n") +
+                  c.context)
+        << c.name;
+  }
+}
+
+}  // namespace
+}  // namespace doorkit

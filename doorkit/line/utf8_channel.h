@@ -1,0 +1,33 @@
+// A caller's line that speaks UTF-8 (CHARSET=UTF-8): wraps the line the kit
+// opened, so the door above it still sends and reads CP437. Every byte the
+// kit sends goes through it, the screens, the texts and the kit's own lines
+// alike; the sysop's local view is fed before it, in CP437.
+#ifndef DOORKIT_UTF8_CHANNEL_H_
+#define DOORKIT_UTF8_CHANNEL_H_
+
+#include "doorkit/channel.h"
+#include "doorkit/text/utf8_cp437.h"
+
+namespace doorkit {
+
+class Utf8Channel final : public Channel {
+ public:
+  // `line` must outlive this channel.
+  explicit Utf8Channel(Channel& line) : line_(line) {}
+
+  // A read that brought only the start of a character reports kData with
+  // nothing appended; the caller waits again.
+  ReadStatus Read(std::string& out, int64_t timeout_ms) override;
+  bool Write(std::string_view bytes) override { return line_.Write(Cp437ToUtf8(bytes)); }
+  bool HungUp() override { return line_.HungUp(); }
+  int PollFd() const override { return line_.PollFd(); }
+  std::optional<WindowSize> CallerWindow() override { return line_.CallerWindow(); }
+
+ private:
+  Channel& line_;
+  Utf8ToCp437 keys_;
+};
+
+}  // namespace doorkit
+
+#endif  // DOORKIT_UTF8_CHANNEL_H_

@@ -1,0 +1,317 @@
+// File descriptors, poll, termios and signals for the door kit.
+#include "doorkit/os/console_io.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdint>
+#include <cstring>
+#include <ctime>
+
+namespace doorkit {
+namespace {
+
+volatile sig_atomic_t g_pending_signal = 0;
+// When the pending signal came, in seconds of the monotonic clock.
+volatile sig_atomic_t g_pending_since_s = 0;
+
+// A hang-up often comes as a burst: the terminal's own SIGHUP, the board's,
+// then its SIGTERM. Only a signal this long after the first shows that the
+// program is stuck rather than still ending.
+constexpr int kStuckAfterSeconds = 2;
+
+int MonotonicSeconds() {
+  timespec now{};
+  clock_gettime(CLOCK_MONOTONIC, &now);  // async-signal-safe
+  return static_cast<int>(now.tv_sec);
+}
+
+// The forced end's error file, and the local time's offset from UTC when it
+// was set (the handler cannot ask for the time zone).
+char g_forced_end_path[4096] = {};
+volatile sig_atomic_t g_utc_offset_s = 0;
+
+// A signal handler's string building: appends to a fixed buffer.
+struct LineBuffer {
+  char* out;
+  size_t size;
+  size_t length = 0;
+  void Add(const char* text) {
+    while (*text != '\0' && length + 1 < size) out[length++] = *text++;
+    if (size > 0) out[length] = '\0';
+  }
+  void AddNumber(int64_t value, int digits) {
+    char reversed[24];
+    int count = 0;
+    const bool negative = value < 0;
+    uint64_t rest = negative ? static_cast<uint64_t>(-value) : static_cast<uint64_t>(value);
+    do {
+      reversed[count++] = static_cast<char>('0' + rest % 10);
+      rest /= 10;
+    } while (rest > 0 && count < 20);
+    while (count < digits) reversed[count++] = '0';
+    char text[26];
+    int at = 0;
+    if (negative) text[at++] = '-';
+    while (count > 0) text[at++] = reversed[--count];
+    text[at] = '\0';
+    Add(text);
+  }
+};
+
+// The terminal settings to put back if a signal forces an immediate exit.
+struct termios g_saved_termios;
+volatile sig_atomic_t g_saved_fd = -1;
+
+void OnEndingSignal(int signal_number) {
+  if (g_pending_signal != 0) {
+    if (MonotonicSeconds() - g_pending_since_s < kStuckAfterSeconds) return;
+    // The program did not end after the first signal: leave now, but never
+    // with the terminal in raw mode. Records are written by single system
+    // calls, so none is left half written.
+    if (g_saved_fd >= 0) tcsetattr(g_saved_fd, TCSANOW, &g_saved_termios);
+    WriteForcedEndLine(signal_number);
+    _exit(128 + signal_number);
+  }
+  g_pending_since_s = MonotonicSeconds();
+  g_pending_signal = signal_number;
+}
+
+constexpr int kEndingSignals[] = {SIGHUP, SIGTERM, SIGINT, SIGQUIT};
+
+// One ppoll() on `fds` for up to timeout_ms (negative: no limit). The ending
+// signals are blocked while the pending flag is looked at and unblocked only
+// inside ppoll(), so one that comes after the look interrupts the sleep
+// instead of waiting behind it. Outside a wait they stay unblocked: a door
+// stuck elsewhere can still be forced out. Returns poll()'s count, 0 on
+// timeout, -1 with errno on failure or EINTR.
+int WaitRaceFree(pollfd* fds, nfds_t count, int64_t timeout_ms) {
+  // A look that cannot sleep has no race to guard against.
+  if (timeout_ms == 0) {
+    if (g_pending_signal != 0) {
+      errno = EINTR;
+      return -1;
+    }
+    return poll(fds, count, 0);
+  }
+  sigset_t ending;
+  sigemptyset(&ending);
+  for (int signal_number : kEndingSignals) sigaddset(&ending, signal_number);
+  sigset_t outside;
+  sigprocmask(SIG_BLOCK, &ending, &outside);
+  int result = -1;
+  int error = EINTR;
+  if (g_pending_signal == 0) {
+    sigset_t during = outside;
+    for (int signal_number : kEndingSignals) sigdelset(&during, signal_number);
+    timespec limit{};
+    if (timeout_ms >= 0) limit = {static_cast<time_t>(timeout_ms / 1000), static_cast<long>(timeout_ms % 1000) * 1000000L};
+    result = ppoll(fds, count, timeout_ms < 0 ? nullptr : &limit, &during);
+    error = errno;
+  }
+  sigprocmask(SIG_SETMASK, &outside, nullptr);
+  errno = error;
+  return result;
+}
+
+}  // namespace
+
+ReadStatus FdChannel::Read(std::string& out, int64_t timeout_ms) {
+  pollfd pfd{in_fd_, POLLIN, 0};
+  const int ready = WaitRaceFree(&pfd, 1, timeout_ms);
+  if (ready < 0) {
+    return errno == EINTR ? ReadStatus::kInterrupted : ReadStatus::kClosed;
+  }
+  if (ready == 0) return ReadStatus::kTimeout;
+  char buffer[4096];
+  ssize_t got = read(in_fd_, buffer, sizeof buffer);
+  if (got > 0) {
+    out.append(buffer, static_cast<size_t>(got));
+    return ReadStatus::kData;
+  }
+  if (got < 0 && errno == EINTR) return ReadStatus::kInterrupted;
+  if (got < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return ReadStatus::kTimeout;
+  return ReadStatus::kClosed;
+}
+
+bool FdChannel::Write(std::string_view bytes) {
+  while (!bytes.empty()) {
+    ssize_t put = write(out_fd_, bytes.data(), bytes.size());
+    if (put > 0) {
+      bytes.remove_prefix(static_cast<size_t>(put));
+      continue;
+    }
+    if (put < 0 && errno == EINTR) continue;
+    if (put < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+      pollfd pfd{out_fd_, POLLOUT, 0};
+      if (poll(&pfd, 1, 1000) < 0 && errno != EINTR) return false;
+      continue;
+    }
+    return false;  // EPIPE, EIO: the other side is gone
+  }
+  return true;
+}
+
+std::optional<WindowSize> FdChannel::CallerWindow() {
+  winsize size{};
+  if (ioctl(out_fd_, TIOCGWINSZ, &size) != 0 || size.ws_row == 0 || size.ws_col == 0) return std::nullopt;
+  return WindowSize{size.ws_row, size.ws_col};
+}
+
+bool FdChannel::HungUp() {
+  constexpr short kGone = POLLHUP | POLLERR | POLLNVAL | POLLRDHUP;
+  pollfd fds[2] = {{in_fd_, POLLRDHUP, 0}, {out_fd_, 0, 0}};
+  const nfds_t count = out_fd_ == in_fd_ ? 1 : 2;
+  if (poll(fds, count, 0) <= 0) return false;
+  return (fds[0].revents & kGone) || (count == 2 && (fds[1].revents & kGone));
+}
+
+int WaitForDescriptors(const InputPoller::Watch* watches, int count, int64_t timeout_ms) {
+  pollfd fds[4];
+  const nfds_t used = static_cast<nfds_t>(count < 4 ? count : 4);
+  for (nfds_t i = 0; i < used; ++i) {
+    // Without input asked for, only the other side going wakes the wait:
+    // POLLHUP and POLLERR always count; POLLRDHUP is a socket's peer closing.
+    fds[i] = {watches[i].fd, static_cast<short>(watches[i].input ? POLLIN : POLLRDHUP), 0};
+  }
+  const int ready = WaitRaceFree(fds, used, timeout_ms);
+  if (ready < 0) {
+    if (errno != EINTR) return (1 << used) - 1;  // a poll error: let every watcher look for itself
+    return g_pending_signal != 0 ? -1 : 0;      // another signal: nothing happened
+  }
+  int mask = 0;
+  for (nfds_t i = 0; i < used; ++i) {
+    if (fds[i].revents != 0) mask |= 1 << i;
+  }
+  return mask;
+}
+
+bool RawTerminal::Enter(int fd) {
+  if (!isatty(fd)) return true;
+  struct termios settings;
+  if (tcgetattr(fd, &settings) != 0) return false;
+  g_saved_termios = settings;
+  g_saved_fd = fd;
+  fd_ = fd;
+  settings.c_iflag &= ~static_cast<tcflag_t>(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR | ICRNL | IXON);
+  settings.c_oflag &= ~static_cast<tcflag_t>(OPOST);
+  settings.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHONL | ICANON | ISIG | IEXTEN);
+  settings.c_cflag &= ~static_cast<tcflag_t>(CSIZE | PARENB);
+  settings.c_cflag |= CS8;
+  settings.c_cc[VMIN] = 1;
+  settings.c_cc[VTIME] = 0;
+  return tcsetattr(fd, TCSAFLUSH, &settings) == 0;
+}
+
+void RawTerminal::Restore() {
+  if (fd_ < 0) return;
+  tcsetattr(fd_, TCSAFLUSH, &g_saved_termios);
+  g_saved_fd = -1;
+  fd_ = -1;
+}
+
+bool IsTerminal(int fd) { return isatty(fd) == 1; }
+
+void LogForcedEndTo(const std::string& path) {
+  const size_t length = path.size() < sizeof g_forced_end_path ? path.size() : 0;  // a longer one cannot be kept
+  std::memcpy(g_forced_end_path, path.data(), length);
+  g_forced_end_path[length] = '\0';
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  g_utc_offset_s = static_cast<sig_atomic_t>(local.tm_gmtoff);
+}
+
+size_t FormatForcedEndLine(char* out, size_t size, int signal_number, int64_t local_seconds) {
+  // The civil date of a day count (days from 1970-01-01), without the C
+  // library, which a signal handler may not call.
+  int64_t days = local_seconds / 86400;
+  int64_t second_of_day = local_seconds % 86400;
+  if (second_of_day < 0) {
+    second_of_day += 86400;
+    --days;
+  }
+  const int64_t z = days + 719468;
+  const int64_t era = (z >= 0 ? z : z - 146096) / 146097;
+  const int64_t day_of_era = z - era * 146097;
+  const int64_t year_of_era = (day_of_era - day_of_era / 1460 + day_of_era / 36524 - day_of_era / 146096) / 365;
+  const int64_t day_of_year = day_of_era - (365 * year_of_era + year_of_era / 4 - year_of_era / 100);
+  const int64_t month_index = (5 * day_of_year + 2) / 153;
+  const int64_t day = day_of_year - (153 * month_index + 2) / 5 + 1;
+  const int64_t month = month_index < 10 ? month_index + 3 : month_index - 9;
+  const int64_t year = year_of_era + era * 400 + (month <= 2 ? 1 : 0);
+
+  LineBuffer line{out, size};
+  line.Add("Forced end - ");
+  line.Add(SignalName(signal_number));
+  line.Add(" received again while the door was ending; exit code ");
+  line.AddNumber(128 + signal_number, 1);
+  line.Add(". ");
+  line.AddNumber(month, 2);
+  line.Add("-");
+  line.AddNumber(day, 2);
+  line.Add("-");
+  line.AddNumber(year, 4);
+  line.Add(" ");
+  line.AddNumber(second_of_day / 3600, 2);
+  line.Add(":");
+  line.AddNumber(second_of_day / 60 % 60, 2);
+  line.Add(":");
+  line.AddNumber(second_of_day % 60, 2);
+  line.Add("\r\n");
+  return line.length;
+}
+
+void WriteForcedEndLine(int signal_number) {
+  if (g_forced_end_path[0] == '\0') return;
+  timespec now{};
+  clock_gettime(CLOCK_REALTIME, &now);
+  char text[256];
+  const size_t length = FormatForcedEndLine(text, sizeof text, signal_number, now.tv_sec + g_utc_offset_s);
+  bool created = false;
+  int fd = open(g_forced_end_path, O_WRONLY | O_APPEND | O_CLOEXEC);
+  if (fd < 0 && errno == ENOENT) {
+    fd = open(g_forced_end_path, O_WRONLY | O_APPEND | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    created = fd >= 0;
+  }
+  if (fd < 0) return;
+  const bool whole = write(fd, text, length) == static_cast<ssize_t>(length);
+  const bool closed = close(fd) == 0;
+  if (created && !(whole && closed)) unlink(g_forced_end_path);
+}
+
+void InstallSignalHandlers() {
+  struct sigaction action;
+  std::memset(&action, 0, sizeof action);
+  action.sa_handler = OnEndingSignal;
+  // One handler at a time: a burst of signals is taken in turn.
+  sigemptyset(&action.sa_mask);
+  for (int signal_number : kEndingSignals) sigaddset(&action.sa_mask, signal_number);
+  for (int signal_number : kEndingSignals) {
+    sigaction(signal_number, &action, nullptr);
+  }
+  // A write to a line whose other end has gone must return EPIPE, not kill.
+  signal(SIGPIPE, SIG_IGN);
+}
+
+int PendingSignal() { return g_pending_signal; }
+
+void ClearPendingSignal() { g_pending_signal = 0; }
+
+const char* SignalName(int signal_number) {
+  switch (signal_number) {
+    case SIGHUP: return "SIGHUP";
+    case SIGTERM: return "SIGTERM";
+    case SIGINT: return "SIGINT";
+    case SIGQUIT: return "SIGQUIT";
+    default: return "a signal";
+  }
+}
+
+}  // namespace doorkit

@@ -1,0 +1,99 @@
+// The system's side of the console and of descriptors: reads and writes on
+// file descriptors, poll, termios and signals. Part of the system platform
+// (platform.h): with system_platform.cc and line_io.cc, the only files of
+// the kit that call the operating system.
+#ifndef DOORKIT_CONSOLE_IO_H_
+#define DOORKIT_CONSOLE_IO_H_
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "doorkit/channel.h"
+#include "doorkit/os/platform.h"
+
+namespace doorkit {
+
+// A channel over two file descriptors: standard input and output for the
+// local console or a caller on them, one descriptor twice for a socket or a
+// serial port. Reads block in one wait (WaitForDescriptors), never spin and
+// never wake on their own.
+class FdChannel final : public Channel {
+ public:
+  FdChannel(int in_fd, int out_fd) : in_fd_(in_fd), out_fd_(out_fd) {}
+  ReadStatus Read(std::string& out, int64_t timeout_ms) override;
+  bool Write(std::string_view bytes) override;
+  // A hang-up, error or closed peer on either descriptor, seen by poll()
+  // without asking for input.
+  bool HungUp() override;
+  int PollFd() const override { return in_fd_; }
+  // The terminal's window size (TIOCGWINSZ) when the output is a terminal
+  // that knows it: a board that starts the door on a pty sets the caller's.
+  std::optional<WindowSize> CallerWindow() override;
+
+ private:
+  int in_fd_;
+  int out_fd_;
+};
+
+// Puts a terminal into raw mode (no echo, no line editing, no signals from
+// keys, no output processing) and puts it back as it was. The saved settings
+// are also restored by the signal handler when a second signal forces the
+// program out, so the sysop's terminal is never left raw.
+class RawTerminal {
+ public:
+  RawTerminal() = default;
+  ~RawTerminal() { Restore(); }
+  RawTerminal(const RawTerminal&) = delete;
+  RawTerminal& operator=(const RawTerminal&) = delete;
+
+  // Does nothing when fd is not a terminal. Returns false on a termios error.
+  bool Enter(int fd);
+  void Restore();
+
+ private:
+  int fd_ = -1;
+};
+
+bool IsTerminal(int fd);
+
+// The system's InputPoller::Wait: one ppoll() for the whole time asked,
+// with the ending signals blocked everywhere but inside it, so that a signal
+// either is pending before (and the wait does not start) or interrupts it.
+// Returns a mask with bit i for watches[i] that reported something, 0 when
+// the time ran out (or another signal interrupted it), -1 when an ending
+// signal is pending.
+int WaitForDescriptors(const InputPoller::Watch* watches, int count, int64_t timeout_ms);
+
+// Signals that end a door (hang-up, termination, interrupt, quit) only set a
+// flag; the wait they interrupt returns, and the kit ends in order. More signals
+// in the next two seconds (a hang-up often brings several) change nothing;
+// one after that restores the terminal and ends the program at once.
+void InstallSignalHandlers();
+int PendingSignal();       // 0 when none arrived
+const char* SignalName(int signal_number);
+
+// For tests: forgets a pending signal.
+void ClearPendingSignal();
+
+// The error file the forced end (a signal after the first has had its two
+// seconds) appends its one line to, found before any signal can come: the
+// handler may only open, write and close. Empty: no line is written.
+void LogForcedEndTo(const std::string& path);
+
+// The forced end's line, formed without allocating (the signal handler's
+// own formatter): "Forced end - SIGTERM received again while the door was
+// ending; exit code 143. MM-DD-YYYY HH:MM:SS" and CR LF, for local_seconds
+// counted like time_t but in local time. Returns its length; the text is
+// cut short to fit `size`.
+size_t FormatForcedEndLine(char* out, size_t size, int signal_number, int64_t local_seconds);
+
+// Appends the forced end's line for the signal to the file LogForcedEndTo
+// named (async-signal-safe). A file this creates and cannot write whole
+// (a full disk) is removed again.
+void WriteForcedEndLine(int signal_number);
+
+}  // namespace doorkit
+
+#endif  // DOORKIT_CONSOLE_IO_H_

@@ -1,0 +1,159 @@
+// Case-insensitive lookup of the door's files, and whole-file reads and
+// appends, over the platform's file system.
+#include "doorkit/file_names.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+#include "base/letter_case.h"
+#include "doorkit/program_names.h"
+#include "doorkit/os/platform.h"
+
+namespace doorkit {
+namespace {
+
+using base::SameIgnoringCase;
+
+FileSystem& Files() { return *CurrentPlatform().files; }
+
+bool Exists(const std::string& path) {
+  EntryKind kind;
+  return Files().Stat(path, kind) == 0;
+}
+
+}  // namespace
+
+// An unreadable directory has no entries to match.
+std::vector<std::string> DirectoryEntries(const std::string& directory) {
+  std::vector<std::string> names;
+  if (Files().ListDirectory(directory.empty() ? "." : directory, names) != 0) names.clear();
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+EntryKind KindOf(const std::string& path) {
+  EntryKind kind = EntryKind::kMissing;
+  if (path.empty() || Files().Stat(path, kind) != 0) return EntryKind::kMissing;
+  return kind;
+}
+
+std::optional<std::string> FindPath(const std::string& path) {
+  if (path.empty()) return std::nullopt;
+  if (Exists(path)) return path;
+
+  // Walk the components, keeping every one that exists as it is written and
+  // looking the others up among the entries of the directory found so far.
+  std::string found = path[0] == '/' ? "/" : "";
+  size_t start = path[0] == '/' ? 1 : 0;
+  while (start <= path.size()) {
+    size_t slash = path.find('/', start);
+    std::string component = path.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
+    start = slash == std::string::npos ? path.size() + 1 : slash + 1;
+    if (component.empty()) continue;  // doubled or trailing separator
+    std::string base = found.empty() ? "" : (found.back() == '/' ? found : found + "/");
+    std::string candidate = base + component;
+    if (component != "." && component != ".." && !Exists(candidate)) {
+      bool matched = false;
+      for (const std::string& name : DirectoryEntries(found.empty() ? "." : found)) {
+        if (SameIgnoringCase(name, component)) {
+          candidate = base + name;
+          matched = true;
+          break;
+        }
+      }
+      if (!matched) return std::nullopt;
+    }
+    found = candidate;
+  }
+  return found;
+}
+
+std::optional<std::string> FindFile(const std::string& name) {
+  // One lookup when the name is exact, which is the usual case.
+  const EntryKind kind = KindOf(name);
+  if (kind == EntryKind::kFile) return name;
+  if (kind != EntryKind::kMissing) return std::nullopt;
+  std::optional<std::string> path = FindPath(name);
+  if (path && KindOf(*path) != EntryKind::kFile) return std::nullopt;
+  return path;
+}
+
+std::string PathForName(const std::string& name) { return FindPath(name).value_or(name); }
+
+std::optional<std::string> FirstConfigFile(const std::string& directory) {
+  std::string prefix = directory.empty() || directory == "." ? "" : directory + "/";
+  for (const std::string& name : DirectoryEntries(directory)) {
+    if (name.size() > 4 && SameIgnoringCase(name.substr(name.size() - 4), ".CFG") &&
+        KindOf(prefix + name) == EntryKind::kFile) {
+      return prefix + name;
+    }
+  }
+  return std::nullopt;
+}
+
+int ReadWholeFile(const std::string& path, std::string& contents) {
+  FileSystem& files = Files();
+  const int fd = files.Open(path, FileSystem::OpenFor::kReading);
+  if (fd < 0) return -fd;
+  contents.clear();
+  char buffer[65536];
+  for (;;) {
+    const int64_t got = files.Read(fd, buffer, sizeof buffer);
+    if (got > 0) {
+      contents.append(buffer, static_cast<size_t>(got));
+    } else if (got == 0) {
+      break;
+    } else if (got != -EINTR) {
+      files.Close(fd);
+      return static_cast<int>(-got);
+    }
+  }
+  files.Close(fd);
+  return 0;
+}
+
+int AppendToFile(const std::string& path, std::string_view text) {
+  FileSystem& files = Files();
+  const bool existed = Exists(path);
+  const int fd = files.Open(path, FileSystem::OpenFor::kAppending);
+  if (fd < 0) return -fd;
+  // A short write leaves the rest to the next one; a write that takes
+  // nothing at all would never end, so it counts as an I/O error.
+  int error = 0;
+  while (!text.empty()) {
+    const int64_t put = files.Write(fd, text.data(), text.size());
+    if (put == -EINTR) continue;
+    if (put <= 0) {
+      error = put < 0 ? static_cast<int>(-put) : EIO;
+      break;
+    }
+    text.remove_prefix(static_cast<size_t>(put));
+  }
+  const int close_error = -files.Close(fd);
+  if (error == 0) error = close_error;
+  if (error != 0 && !existed) files.Unlink(path);
+  return error;
+}
+
+int CurrentDirectory(std::string& path) { return -Files().CurrentDirectory(path); }
+
+int ChangeDirectory(const std::string& path) { return -Files().ChangeDirectory(path); }
+
+std::string ErrorFileStamp(const std::tm& when) {
+  char stamp[64];
+  std::snprintf(stamp, sizeof stamp, "%02d-%02d-%04d %02d:%02d:%02d", when.tm_mon + 1, when.tm_mday,
+                when.tm_year + 1900, when.tm_hour, when.tm_min, when.tm_sec);
+  return stamp;
+}
+
+int AppendToErrorFile(const std::string& name, std::string_view text) {
+  const std::string path = PathForName(name);
+  const int error = AppendToFile(path, text);
+  if (error != 0) TellSysop(ProgramName + ": cannot append to " + path + ": " + std::strerror(error));
+  return error;
+}
+
+}  // namespace doorkit

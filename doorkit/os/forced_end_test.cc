@@ -1,0 +1,93 @@
+// The forced end's line: formed by the signal handler without the C
+// library's time functions, and appended to the error file it was given.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "doorkit/os/console_io.h"
+
+namespace doorkit {
+namespace {
+
+TEST(ForcedEndLine, DateAndTimeWithoutTheLibrary) {
+  struct Case {
+    int signal_number;
+    int64_t local_seconds;
+    const char* line;
+  };
+  const Case cases[] = {
+      {SIGTERM, 823132799,
+       "Forced end - SIGTERM received again while the door was ending; exit code 143. 01-31-1996 23:59:59\r\n"},
+      {SIGHUP, 951825600,
+       "Forced end - SIGHUP received again while the door was ending; exit code 129. 02-29-2000 12:00:00\r\n"},
+      {SIGINT, 0, "Forced end - SIGINT received again while the door was ending; exit code 130. 01-01-1970 00:00:00\r\n"},
+      {SIGQUIT, 1797926709,
+       "Forced end - SIGQUIT received again while the door was ending; exit code 131. 12-22-2026 08:05:09\r\n"},
+      {SIGTERM, -2,
+       "Forced end - SIGTERM received again while the door was ending; exit code 143. 12-31-1969 23:59:58\r\n"},
+  };
+  for (const Case& c : cases) {
+    char text[256];
+    const size_t length = FormatForcedEndLine(text, sizeof text, c.signal_number, c.local_seconds);
+    EXPECT_EQ(std::string(text, length), c.line) << c.local_seconds;
+  }
+  char small[16];
+  EXPECT_EQ(FormatForcedEndLine(small, sizeof small, SIGTERM, 0), 15u);
+  EXPECT_EQ(std::string(small), "Forced end - SI");
+}
+
+class ForcedEndFileTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char pattern[] = "/tmp/forced-end-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    dir_ = pattern;
+  }
+  void TearDown() override {
+    LogForcedEndTo("");
+    std::system(("rm -rf '" + dir_ + "'").c_str());
+  }
+  std::string Read(const std::string& name) const {
+    std::ifstream in(dir_ + "/" + name, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+  }
+  bool Exists(const std::string& name) const { return access((dir_ + "/" + name).c_str(), F_OK) == 0; }
+  std::string dir_;
+};
+
+TEST_F(ForcedEndFileTest, OneLineAppendedToTheErrorFile) {
+  std::ofstream(dir_ + "/door.err", std::ios::binary) << "earlier line\r\n";
+  LogForcedEndTo(dir_ + "/door.err");
+  WriteForcedEndLine(SIGTERM);
+  const std::string log = Read("door.err");
+  EXPECT_TRUE(log.starts_with("earlier line\r\nForced end - SIGTERM received again while the door was ending; "
+                              "exit code 143. "))
+      << log;
+  EXPECT_TRUE(log.ends_with("\r\n"));
+  EXPECT_EQ(log.size(), std::string("earlier line\r\n").size() +
+                            std::string("Forced end - SIGTERM received again while the door was ending; exit code "
+                                        "143. MM-DD-YYYY HH:MM:SS\r\n")
+                                .size());
+}
+
+TEST_F(ForcedEndFileTest, MissingErrorFileIsCreatedAndNoPathWritesNothing) {
+  LogForcedEndTo(dir_ + "/new.err");
+  WriteForcedEndLine(SIGHUP);
+  EXPECT_TRUE(Read("new.err").starts_with("Forced end - SIGHUP")) << Read("new.err");
+
+  LogForcedEndTo("");
+  WriteForcedEndLine(SIGHUP);  // nothing to write to, and no crash
+  LogForcedEndTo(dir_ + "/gone/door.err");
+  WriteForcedEndLine(SIGHUP);
+  EXPECT_FALSE(Exists("gone"));
+}
+
+}  // namespace
+}  // namespace doorkit

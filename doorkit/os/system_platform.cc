@@ -1,0 +1,172 @@
+// The real program's platform: the system clock, the door's files, the
+// environment and the process's own terminal. With console_io.cc
+// (descriptors, poll, termios, signals) and line_io.cc (sockets and serial
+// ports) this is where the kit calls the operating system; nothing else in
+// the kit does.
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+
+#include "doorkit/os/console_io.h"
+#include "doorkit/os/line_io.h"
+#include "doorkit/os/platform.h"
+
+namespace doorkit {
+namespace {
+
+// CLOCK_MONOTONIC, localtime_r and nanosleep.
+class SystemClock final : public Clock {
+ public:
+  int64_t NowMs() override {
+    timespec ts{};
+    clock_gettime(CLOCK_MONOTONIC, &ts);  // cannot fail for CLOCK_MONOTONIC
+    return static_cast<int64_t>(ts.tv_sec) * 1000 + ts.tv_nsec / 1000000;
+  }
+
+  std::tm LocalTime() override {
+    std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    return local;
+  }
+
+  bool SleepMs(int64_t ms) override {
+    if (ms <= 0) return true;
+    timespec wait{static_cast<time_t>(ms / 1000), static_cast<long>(ms % 1000) * 1000000L};
+    return nanosleep(&wait, nullptr) == 0;
+  }
+};
+
+class SystemFileSystem final : public FileSystem {
+ public:
+  int Open(const std::string& path, OpenFor purpose) override {
+    const int flags = purpose == OpenFor::kReading ? O_RDONLY | O_CLOEXEC : O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC;
+    const int fd = open(path.c_str(), flags, 0644);
+    return fd < 0 ? -errno : fd;
+  }
+
+  int64_t Read(int fd, char* buffer, size_t size) override {
+    const ssize_t got = read(fd, buffer, size);
+    return got < 0 ? -errno : got;
+  }
+
+  int64_t Write(int fd, const char* bytes, size_t size) override {
+    const ssize_t put = write(fd, bytes, size);
+    return put < 0 ? -errno : put;
+  }
+
+  int Close(int fd) override { return close(fd) == 0 ? 0 : -errno; }
+
+  int Stat(const std::string& path, EntryKind& kind) override {
+    struct stat info;
+    if (stat(path.c_str(), &info) != 0) return -errno;
+    kind = S_ISREG(info.st_mode) ? EntryKind::kFile : S_ISDIR(info.st_mode) ? EntryKind::kDirectory : EntryKind::kOther;
+    return 0;
+  }
+
+  int ListDirectory(const std::string& path, std::vector<std::string>& names) override {
+    DIR* dir = opendir(path.c_str());
+    if (dir == nullptr) return -errno;
+    while (dirent* entry = readdir(dir)) {
+      std::string name = entry->d_name;
+      if (name != "." && name != "..") names.push_back(name);
+    }
+    closedir(dir);
+    return 0;
+  }
+
+  int Unlink(const std::string& path) override { return unlink(path.c_str()) == 0 ? 0 : -errno; }
+
+  int CurrentDirectory(std::string& path) override {
+    char buffer[PATH_MAX];
+    if (getcwd(buffer, sizeof buffer) == nullptr) return -errno;
+    path = buffer;
+    return 0;
+  }
+
+  int ChangeDirectory(const std::string& path) override { return chdir(path.c_str()) == 0 ? 0 : -errno; }
+};
+
+class SystemEnvironment final : public Environment {
+ public:
+  std::optional<std::string> Get(const std::string& name) override {
+    const char* value = std::getenv(name.c_str());
+    if (value == nullptr) return std::nullopt;
+    return std::string(value);
+  }
+};
+
+class SystemPoller final : public InputPoller {
+ public:
+  int Wait(const Watch* watches, int count, int64_t timeout_ms) override {
+    return WaitForDescriptors(watches, count, timeout_ms);
+  }
+};
+
+// Standard input in raw mode, and the signals that end a door caught.
+class SystemTerminalMode final : public TerminalMode {
+ public:
+  void Enter() override {
+    InstallSignalHandlers();
+    raw_.Enter(STDIN_FILENO);
+  }
+  void Restore() override { raw_.Restore(); }
+  void LogForcedEndTo(const std::string& path) override { doorkit::LogForcedEndTo(path); }
+
+ private:
+  RawTerminal raw_;
+};
+
+// Whether two descriptors are the same terminal, pipe or file (a board that
+// runs the door on a pty gives it one terminal for all three).
+bool SameFile(int first_fd, int second_fd) {
+  struct stat first;
+  struct stat second;
+  if (fstat(first_fd, &first) != 0 || fstat(second_fd, &second) != 0) return false;
+  return first.st_dev == second.st_dev && first.st_ino == second.st_ino;
+}
+
+}  // namespace
+
+void EndProcess(int exit_code) {
+  std::fflush(nullptr);
+  std::_Exit(exit_code);
+}
+
+Platform SystemPlatform() {
+  static SystemClock clock;
+  static SystemFileSystem files;
+  static SystemEnvironment environment;
+  static SystemPoller poller;
+  static SystemTerminalMode terminal;
+  static FdChannel console(STDIN_FILENO, STDOUT_FILENO);
+  static FdChannel diagnostics(-1, STDERR_FILENO);
+  static SystemLineOpener lines;
+  Platform platform;
+  platform.clock = &clock;
+  platform.files = &files;
+  platform.environment = &environment;
+  platform.poller = &poller;
+  platform.console = &console;
+  platform.console_is_terminal = IsTerminal(STDOUT_FILENO);
+  platform.console_utf8 = EnvironmentIsUtf8(environment);
+  platform.console_rows = [] {
+    const std::optional<WindowSize> window = console.CallerWindow();
+    return window ? window->rows : 0;
+  };
+  platform.terminal = &terminal;
+  platform.owns_process = true;
+  platform.lines = &lines;
+  platform.diagnostics = &diagnostics;
+  platform.diagnostics_share_console = SameFile(STDERR_FILENO, STDOUT_FILENO);
+  return platform;
+}
+
+}  // namespace doorkit

@@ -1,0 +1,20 @@
+// The one session of the program: DoorInit starts it, the kit's operations
+// use it, and the program's end (or a test) discards it.
+#ifndef DOORKIT_ACTIVE_SESSION_H_
+#define DOORKIT_ACTIVE_SESSION_H_
+
+#include "doorkit/session/session.h"
+
+namespace doorkit {
+
+// The session DoorInit started, or nullptr.
+Session* ActiveSession();
+// A new session on the current platform, replacing any before it.
+Session& StartSession();
+
+// Ends and forgets the session; for tests and the program's last step.
+void DiscardSession();
+
+}  // namespace doorkit
+
+#endif  // DOORKIT_ACTIVE_SESSION_H_

@@ -1,0 +1,60 @@
+// The kit's fatal errors: the report in the error file, the message on the
+// caller's screen, the pause, and the program's end with the error's number.
+
+#include "doorkit/dos_text.h"
+#include "doorkit/program_names.h"
+#include "doorkit/file_names.h"
+#include "doorkit/program_exit.h"
+#include "doorkit/session/session.h"
+
+namespace doorkit {
+
+void Session::CarrierLost(std::string_view part, const std::string& detail) {
+  output_lost_ = true;
+  Fatal(7, part, {detail});
+}
+
+void Session::Fatal(int number, std::string_view part, const std::vector<std::string>& details,
+                    std::string_view caller_line) {
+  if (in_fatal_) EndProgram(number);  // a failure while reporting one
+  in_fatal_ = true;
+
+  std::string log = "Error # " + std::to_string(number) + " occured within the " + std::string(part) + CrLf;
+  for (const std::string& line : details) log += line + CrLf;
+  log += ReportContextLine() + CrLf;
+  AppendToErrorFile(ErrorFileName, log);
+
+  // With the caller gone there is nobody to read the message or wait for.
+  if (!output_lost_) {
+    SetColour(7);
+    Send(CrLf);
+    if (!caller_line.empty()) Send(std::string(caller_line) + CrLf);
+    Send("Check " + ErrorFileName + " for more details on error that has occured." + CrLf);
+    Send("Returning to the " + BbsName() + CrLf);
+    if (!output_lost_) SleepWatching(kFatalPauseMs);
+  }
+  End();
+  EndProgram(number);
+}
+
+std::string Session::ReportContextLine() {
+  std::string where;
+  if (command_line.mode != StartMode::kBoard) {
+    where = "local session";
+  } else if (node) {
+    where = "node " + std::to_string(*node);
+  } else {
+    where = from_drop_file ? "no node in the drop file" : "no drop file";
+  }
+  const std::string who = caller_name.empty() ? "caller not known yet" : "caller " + caller_name;
+  return "  At " + ErrorFileStamp(clock().LocalTime()) + ", " + where + ", " + who;
+}
+
+void Session::EndAfterRunTimeError() {
+  // Nothing more is reported from here, also when the closing line fails.
+  in_fatal_ = true;
+  ShowClosingLine();
+  End();
+}
+
+}  // namespace doorkit

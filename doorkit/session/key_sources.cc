@@ -1,0 +1,64 @@
+// Where the session's keys come from: the caller's channel, and the local
+// keyboard when it is apart from it, each with its own decoder. The
+// platform's poller waits on them at once, for the real program and the
+// fakes alike, and the ready ones are read without waiting.
+#include "doorkit/session/session.h"
+
+namespace doorkit {
+
+bool Session::ReadKeys(int64_t timeout_ms, std::string_view part) {
+  // The caller's line and (when apart from it and still open) the sysop's
+  // keyboard, in one wait.
+  KeySource* polled[2];
+  InputPoller::Watch watches[2];
+  int count = 0;
+  for (KeySource& source : sources_) {
+    if (!source.open || count == 2) continue;
+    polled[count] = &source;
+    watches[count] = {source.channel->PollFd(), true};
+    ++count;
+  }
+  std::string bytes;
+  if (count == 1 && watches[0].fd < 0) {
+    // A channel with nothing to poll waits in its own read.
+    const ReadStatus status = polled[0]->channel->Read(bytes, timeout_ms);
+    Take(*polled[0], status, bytes, part);
+    return status == ReadStatus::kData;
+  }
+  const int ready = platform_.poller->Wait(watches, count, timeout_ms);
+  if (ready <= 0) return false;  // out of time, or a signal the next check sees
+  // The keyboard first: the sysop's F8 goes before whatever the caller sent.
+  bool read = false;
+  for (int i = count - 1; i >= 0; --i) {
+    if ((ready & (1 << i)) == 0) continue;
+    bytes.clear();
+    const ReadStatus status = polled[i]->channel->Read(bytes, 0);
+    Take(*polled[i], status, bytes, part);
+    read = read || status == ReadStatus::kData;
+  }
+  return read;
+}
+
+void Session::Take(KeySource& source, ReadStatus status, const std::string& bytes, std::string_view part) {
+  switch (status) {
+    case ReadStatus::kData: source.decoder.Feed(bytes); return;
+    case ReadStatus::kClosed:
+      // The local keyboard going away leaves the caller on their line.
+      if (source.local_keyboard && line_) {
+        source.open = false;
+        return;
+      }
+      CarrierLost(part, "      * Carrier lost: the input has closed.");
+    case ReadStatus::kTimeout:
+    case ReadStatus::kInterrupted: return;
+  }
+}
+
+std::string Session::TakeKey(KeySource& source, std::string key) {
+  last_key_ms_ = clock().NowMs();
+  source.partial_since_ms = -1;
+  if (source.local_keyboard && key == kF8) Exit(0);
+  return key;
+}
+
+}  // namespace doorkit

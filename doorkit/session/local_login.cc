@@ -1,0 +1,26 @@
+// The local name question.
+#include "doorkit/session/local_login.h"
+
+#include "doorkit/dos_text.h"
+#include "doorkit/session/key_decoder.h"
+#include "doorkit/session/line_editor.h"
+#include "doorkit/program_exit.h"
+
+namespace doorkit {
+
+std::string AskCallerName(Session& session, const std::string& sysop_name) {
+  session.SendText("Enter First & Last name to use (Default=" + sysop_name + "): ");
+  std::string name;
+  for (;;) {
+    const std::optional<std::string> key = session.WaitForKey(kNameQuestionTimeoutMs, "DoorInit SUB.");
+    if (!key || *key == kEscape) {
+      session.Send(CrLf);
+      if (!key) session.Send("Timeout!" + CrLf);
+      session.End();
+      EndProgram(0);
+    }
+    if (EditLine(session, name, *key, kNameMaxLength)) return name.empty() ? sysop_name : name;
+  }
+}
+
+}  // namespace doorkit

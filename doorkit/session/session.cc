@@ -1,0 +1,117 @@
+// The caller's session: its start on a platform, the caller's line, the
+// time limits and its end. Output, keys, waits and fatal errors are in the
+// files session.h names.
+#include "doorkit/session/session.h"
+
+#include <algorithm>
+
+#include "doorkit/program_exit.h"
+#include "doorkit/program_names.h"
+#include "doorkit/file_names.h"
+
+namespace doorkit {
+
+Session::Session(const Platform& platform) : platform_(platform) {
+  SetDiagnosticsReachCaller(false);
+  start_ms_ = clock().NowMs();
+  last_key_ms_ = start_ms_;
+  SetLimits(kLocalTimeLimitSeconds);
+  if (platform_.terminal) {
+    // Found now: the signal handler that writes it cannot look for it.
+    if (!ErrorFileName.empty()) platform_.terminal->LogForcedEndTo(PathForName(ErrorFileName));
+    platform_.terminal->Enter();
+    terminal_entered_ = true;
+  }
+  if (platform_.console_is_terminal) {
+    view_ = std::make_unique<TerminalView>(
+        [this](std::string_view bytes) {
+          if (console_lost_) return;
+          if (!platform_.console->Write(bytes)) {
+            console_lost_ = true;
+            // With no line, the console is the caller.
+            if (!line_) output_lost_ = true;
+          }
+        },
+        platform_.console_utf8);
+  }
+  sources_.push_back({platform_.console, KeyDecoder(platform_.console_is_terminal && platform_.console_utf8), true});
+}
+
+Session::~Session() { End(); }
+
+void Session::UseConsoleAsLine() {
+  local = false;
+  line_ = platform_.console;
+  // Standard error on the caller's own terminal is the caller's screen.
+  SetDiagnosticsReachCaller(platform_.diagnostics_share_console);
+  // The caller's terminal gets the screens' own bytes, and its keys are
+  // CP437 whatever the locale says.
+  view_.reset();
+  sources_.clear();
+  sources_.push_back({line_, KeyDecoder(false), false});
+}
+
+void Session::UseLine(std::unique_ptr<Channel> line) {
+  local = false;
+  own_line_ = std::move(line);
+  line_ = own_line_.get();
+  sources_.clear();
+  sources_.push_back({line_, KeyDecoder(false), false});
+  // A console that is no terminal is not the sysop's: nothing is shown or
+  // read there.
+  if (platform_.console_is_terminal) {
+    sources_.push_back({platform_.console, KeyDecoder(platform_.console_utf8), true});
+  } else {
+    view_.reset();
+  }
+}
+
+void Session::WrapLine(const std::function<std::unique_ptr<Channel>(Channel& line)>& wrap) {
+  wrapped_line_ = wrap(*line_);
+  line_ = wrapped_line_.get();
+  sources_[0].channel = line_;
+}
+
+void Session::SetLimits(int64_t seconds_left) {
+  // A local session (the command line's local modes) is the sysop trying the
+  // door: the kit's 999 minutes hold for both limits, and MAXTIME= and
+  // KBTIME=, which are the board's settings for its callers, do not apply.
+  if (command_line.mode != StartMode::kBoard) {
+    limit_deadline_ms_ = start_ms_ + kLocalTimeLimitSeconds * 1000;
+    keyboard_limit_ms_ = kLocalTimeLimitSeconds * 1000;
+    return;
+  }
+  int64_t seconds = seconds_left;
+  if (auto minutes = MinutesOf(config.kit.max_time)) seconds = std::min<int64_t>(seconds, *minutes * 60);
+  limit_deadline_ms_ = start_ms_ + seconds * 1000;
+  if (auto minutes = MinutesOf(config.kit.kb_time)) {
+    keyboard_limit_ms_ = *minutes * 60000;
+  } else {
+    const bool as_local = local && !from_drop_file;
+    keyboard_limit_ms_ = (as_local ? kLocalTimeLimitSeconds : kDefaultKeyboardLimitSeconds) * 1000;
+  }
+}
+
+std::string Session::BbsName() const {
+  const std::string name = config.kit.bbs_name.value_or("");
+  return name.empty() ? "board" : name;
+}
+
+void Session::End() {
+  if (ended_) return;
+  ended_ = true;
+  // The local view is put back whenever its terminal is still there, also
+  // after the caller on a line has gone.
+  if (view_ && !console_lost_) view_->Leave();
+  if (terminal_entered_) platform_.terminal->Restore();
+  wrapped_line_.reset();
+  own_line_.reset();
+}
+
+void Session::Exit(int exit_code) {
+  ShowClosingLine();
+  End();
+  EndProgram(exit_code);
+}
+
+}  // namespace doorkit

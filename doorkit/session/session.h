@@ -1,0 +1,246 @@
+// The caller's session inside the kit: the settings DoorInit found, the
+// output path to the screens, the key input with its deadlines, and the
+// fatal-error path. One session exists from DoorInit to the program's end
+// (active_session.h).
+//
+// The class is one object; its jobs are written in files named for them:
+//   session.cc         starting, the caller's line, the limits, the end
+//   session_output.cc  where the bytes go, and the colour in effect
+//   key_sources.cc     where keys come from and how they are decoded
+//   session_waits.cc   the deadline loop: keys, pauses, line and signal checks
+//   fatal_error.cc     the kit's fatal errors and their report
+//
+// Where the bytes go. In local mode the console is the caller: the local
+// view paints what they see on a terminal, or the bytes go out as they are
+// when the console is no terminal. In board mode the caller is on a line:
+// the console's own channel (standard input and output), or a socket or
+// serial port beside it; the caller gets CP437 bytes as they stand in the
+// screens (and never an ESC byte without ANSI graphics), and a console that
+// is a terminal apart from the line shows the same screen through the local
+// view, its keyboard typing for the caller and the sysop's F8 working there.
+#ifndef DOORKIT_SESSION_H_
+#define DOORKIT_SESSION_H_
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "doorkit/config/command_line.h"
+#include "doorkit/door_config.h"
+#include "doorkit/session/key_decoder.h"
+#include "doorkit/os/platform.h"
+#include "doorkit/screen/terminal_view.h"
+
+namespace doorkit {
+
+// Local sessions: the caller's time and the keyboard limit.
+inline constexpr int64_t kLocalTimeLimitSeconds = 59940;
+// Without KBTIME=, a board caller may sit this long without a key.
+inline constexpr int64_t kDefaultKeyboardLimitSeconds = 300;
+// How long the rest of an escape sequence may take to arrive.
+inline constexpr int64_t kEscapeWaitMs = 40;
+// The pause after a fatal error's message.
+inline constexpr int64_t kFatalPauseMs = 5000;
+// How often a serial line's carrier is looked at while the kit waits or
+// pauses. Other lines report their own hang-up and are not looked at.
+inline constexpr int64_t kCarrierCheckMs = 1000;
+// The colour of the kit's "Press any key to continue: " (light grey).
+inline constexpr int kPromptColour = 7;
+// Lines per page where the kit pages text.
+inline constexpr int kPageLines = 23;
+
+class Session {
+ public:
+  explicit Session(const Platform& platform);
+  ~Session();
+  Session(const Session&) = delete;
+  Session& operator=(const Session&) = delete;
+
+  // What DoorInit found.
+  CommandLine command_line;
+  std::string config_path;
+  std::string config_text;  // as read, for the DEBUG report's warnings
+  DoorConfig config;
+  std::string caller_name;
+  bool ansi = true;
+  // The caller is the person at the local keyboard: there is no line.
+  bool local = true;
+  // The caller and their time came from a drop file.
+  bool from_drop_file = false;
+  int64_t caller_seconds_left = kLocalTimeLimitSeconds;  // from the drop file
+  // The node the drop file names, when it names one.
+  std::optional<int> node;
+  // The caller's security level, when the door has told the kit.
+  std::optional<int> security_level;
+  // The caller's window as the board passed it in the environment; the
+  // line's own word (NAWS, a terminal's size) goes first.
+  std::optional<WindowSize> board_window;
+  // What board mode made of DOORFILE=, for the DEBUG report.
+  std::vector<std::string> board_report;
+
+  Clock& clock() { return *platform_.clock; }
+  // The console is a terminal: somebody may be at its keyboard.
+  bool ConsoleIsTerminal() const { return platform_.console_is_terminal; }
+  LineOpener* lines() { return platform_.lines; }
+
+  // Board mode: the caller is on the console's own channel (standard input
+  // and output). There is no local view and no local keyboard.
+  void UseConsoleAsLine();
+  // Board mode: the caller is on `line`; a console that is a terminal shows
+  // what the caller sees and its keyboard stays live.
+  void UseLine(std::unique_ptr<Channel> line);
+  // Board mode: from now on the caller's line is what `wrap` makes of it (a
+  // character-set conversion over the line opened above).
+  void WrapLine(const std::function<std::unique_ptr<Channel>(Channel& line)>& wrap);
+
+  // Starts the time limit and the keyboard limit, counted from the session's
+  // start. In the local modes both are 999 minutes whatever the
+  // configuration says. In board mode the time limit is the smaller of the
+  // caller's time left and MAXTIME=, and the keyboard limit is KBTIME= or,
+  // without it, 999 minutes for a caller at the local keyboard without a
+  // drop file and 300 seconds for any other.
+  void SetLimits(int64_t seconds_left);
+  int64_t TimeLimitSeconds() const { return (limit_deadline_ms_ - start_ms_) / 1000; }
+  int64_t KeyboardLimitMs() const { return keyboard_limit_ms_; }
+
+  // Output. Send passes bytes in the caller's form; SendText removes escape
+  // sequences first for a caller without ANSI graphics.
+  void Send(std::string_view bytes);
+  void SendText(std::string_view text);
+  void SetColour(int attribute);       // sent only when it differs
+  void RepeatLastColour();
+  void ForgetColour() { colour_in_effect_ = -1; }
+  void SetIceColours(bool on);
+
+  // Input. Waits up to max_wait_ms (negative: until a key) for a whole key,
+  // checking the time limits, the line and the sysop's F8 on the way; part
+  // names the kit operation in a fatal-error report. nullopt when the wait
+  // ran out.
+  std::optional<std::string> WaitForKey(int64_t max_wait_ms, std::string_view part);
+
+  // GetKey: a key already waiting, or else one sleep until the next thing
+  // that can happen (a key, the time limit, the keyboard limit, the end of
+  // a half-arrived escape sequence, a serial line's carrier check) and the
+  // key it brought; nullopt when it brought none.
+  std::optional<std::string> NextKey(std::string_view part);
+
+  // "Press any key to continue: ", a key, the prompt erased.
+  void PressAnyKey(std::string_view part);
+
+  // Sends text in the caller's form, stopping every page: two lines fewer
+  // than the caller's rows (the line's word, else board_window), so
+  // kPageLines at the 25 rows assumed when nothing says.
+  void SendPaged(std::string_view caller_text, std::string_view part);
+
+  // Sleeps whole seconds (or milliseconds), reading nothing; a signal that
+  // ends the door, or the caller's line hanging up, ends the pause at once
+  // (a serial line's carrier drop within a second).
+  void Pause(int64_t seconds, std::string_view part);
+  void PauseMs(int64_t ms, std::string_view part);
+
+  // The caller is gone (carrier lost, a hang-up or termination signal):
+  // kit error 7, logged, with nothing more sent to the caller and no pause.
+  [[noreturn]] void CarrierLost(std::string_view part, const std::string& detail);
+
+  // A kit fatal error: logs "Error # n occured within the <part>" and the
+  // detail lines to the error file, shows the caller's line (if any), where
+  // to look and the way back, waits 5 seconds and ends the program.
+  [[noreturn]] void Fatal(int number, std::string_view part, const std::vector<std::string>& details,
+                          std::string_view caller_line = {});
+
+  // The line every fatal-error report ends with, saying when and for whom:
+  // "  At MM-DD-YYYY HH:MM:SS, node 3, caller Ada Reed".
+  std::string ReportContextLine();
+
+  // A run-time error ends the program: the kit's closing line (and nothing
+  // of the error) to the caller, the screens restored.
+  void EndAfterRunTimeError();
+
+  // The local view's status line, below the 25-row screen on a terminal of
+  // 26 rows or more: the program, the caller, their level when known and
+  // the minutes left. Left out on a smaller terminal and where there is no
+  // local view; the caller never receives it. The terminal's rows are asked
+  // at the first refresh and then once per wait (AskConsoleRows), not for
+  // every piece of output.
+  void RefreshStatusLine();
+  void AskConsoleRows();
+  // When the minutes left next change (for the wait loop's deadline); the
+  // far future when no status line is shown.
+  int64_t NextStatusRefreshMs();
+
+  // The kit's closing line, then the screens restored; idempotent.
+  void ShowClosingLine();
+  void End();
+  // The closing line, the screens restored, and the program ended with the
+  // exit code (ExitDoor, the sysop's F8).
+  [[noreturn]] void Exit(int exit_code);
+
+  std::string BbsName() const;
+
+ private:
+  // Where keys come from: the caller's channel, and the local keyboard when
+  // it is apart from it. Each has its own decoder, so a sequence cut between
+  // reads on one is never mixed with bytes from the other.
+  struct KeySource {
+    Channel* channel;
+    KeyDecoder decoder;
+    bool local_keyboard;  // the sysop's F8 acts here
+    int64_t partial_since_ms = -1;
+    bool open = true;
+  };
+
+  void Show(std::string_view bytes);
+  void CheckSignal(std::string_view part);
+  void CheckLine(std::string_view part);
+  void CheckTime(std::string_view part);
+  static constexpr int64_t kNoDeadline = INT64_MAX;
+  // When the wait for a key must wake even if no key comes: the nearest of
+  // `give_up_ms` and the deadlines; kNoDeadline if never.
+  int64_t NextWakeMs(int64_t give_up_ms);
+  // One round of the wait: the checks, then a key already decoded, else one
+  // sleep until `give_up` or the next deadline and the key it brought.
+  // `input_came` tells whether the sleep was ended by input.
+  std::optional<std::string> WaitRound(int64_t give_up_ms, std::string_view part, bool* input_came = nullptr);
+  // A whole key from a source, settling an escape sequence whose rest has
+  // not come in time.
+  std::optional<std::string> DecodedKey();
+  Channel* Caller() { return line_ ? line_ : platform_.console; }
+  // Waits up to timeout_ms for input and feeds it to the decoders; true when
+  // input was read (not when the wait ended by time, a signal, or a ready
+  // channel that had nothing after all).
+  bool ReadKeys(int64_t timeout_ms, std::string_view part);
+  void Take(KeySource& source, ReadStatus status, const std::string& bytes, std::string_view part);
+  std::string TakeKey(KeySource& source, std::string key);
+  // Sleeps up to ms watching the caller's line for a hang-up (a serial line
+  // looked at every second); false as soon as a signal or the line says the
+  // caller has gone.
+  bool SleepWatching(int64_t ms);
+  bool CallerGone();
+
+  Platform platform_;
+  bool terminal_entered_ = false;
+  std::unique_ptr<TerminalView> view_;
+  std::unique_ptr<Channel> own_line_;  // a socket or serial port
+  std::unique_ptr<Channel> wrapped_line_;  // over own_line_ or the console
+  Channel* line_ = nullptr;            // board mode: the caller's channel
+  std::vector<KeySource> sources_;     // the caller's first
+  int64_t start_ms_ = 0;
+  int64_t limit_deadline_ms_ = 0;
+  int64_t keyboard_limit_ms_ = 0;
+  int64_t last_key_ms_ = 0;
+  int colour_in_effect_ = -1;  // -1: unknown
+  int console_rows_ = -1;      // the local terminal's rows as last asked; -1: not yet
+  int last_colour_ = 7;
+  bool output_lost_ = false;   // nothing more can reach the caller
+  bool console_lost_ = false;  // nothing more can reach the local console
+  bool in_fatal_ = false;
+  bool ended_ = false;
+};
+
+}  // namespace doorkit
+
+#endif  // DOORKIT_SESSION_H_

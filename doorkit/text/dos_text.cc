@@ -1,0 +1,8 @@
+// Text as DOS files have it.
+#include "doorkit/dos_text.h"
+
+namespace doorkit {
+
+const std::string CrLf = "\r\n";
+
+}  // namespace doorkit
