@@ -1,4 +1,4 @@
-// The program's way out.
+// The program's run: the door's body, its exit code, and the report of a run-time error.
 #include "doorkit/program.h"
 
 #include <exception>
