@@ -5,7 +5,6 @@
 #include <fcntl.h>
 #include <netinet/in.h>
 #include <poll.h>
-#include <pty.h>
 #include <signal.h>
 #include <sys/ioctl.h>
 #include <sys/socket.h>
@@ -15,6 +14,8 @@
 #include <chrono>
 #include <cstdlib>
 #include <stdexcept>
+
+#include "doorkit/testing/child_start.h"
 
 namespace doorkit::testing {
 namespace {
@@ -114,10 +115,8 @@ RelayingBoard::RelayingBoard(int caller_fd, DoorLine line, const std::string& pr
   int child_in = -1;
   int child_out = -1;
   if (line == DoorLine::kPty) {
-    winsize size{25, 80, 0, 0};
-    pty_rows_ = 25;
-    pid_ = forkpty(&door_out_, nullptr, nullptr, &size);
-    if (pid_ < 0) throw std::runtime_error("forkpty failed");
+    pty_rows_ = kPtyRows;
+    pid_ = ForkOnPty(door_out_);
     if (pid_ > 0) door_in_ = door_out_;
   } else {
     int to_door[2];
@@ -154,16 +153,7 @@ RelayingBoard::RelayingBoard(int caller_fd, DoorLine line, const std::string& pr
       if (child_out != child_in) close(child_out);
     }
   }
-  if (pid_ == 0) {
-    if (chdir(directory.c_str()) != 0) _exit(126);
-    for (const std::string& entry : environment) putenv(const_cast<char*>(entry.c_str()));
-    std::vector<char*> argv;
-    argv.push_back(const_cast<char*>(program.c_str()));
-    for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
-    argv.push_back(nullptr);
-    execv(program.c_str(), argv.data());
-    _exit(127);
-  }
+  if (pid_ == 0) RunInChild(program, args, directory, environment);
   relay_ = std::thread([this] { Relay(); });
 }
 
