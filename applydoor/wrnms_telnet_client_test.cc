@@ -5,12 +5,8 @@
 // line once, the saved pair is applied, and nothing the door sends shows as
 // telnet garbage.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <cstdlib>
-#include <fstream>
-
-#include "doorcommon/testing/sample_installation.h"
+#include "doorcommon/testing/telnet_client_fixture.h"
 #include "doorkit/testing/loopback_board.h"
 #include "doorkit/testing/pty_runner.h"
 
@@ -22,28 +18,10 @@ using doorkit::testing::LoopbackBoard;
 using doorkit::testing::PtyProcess;
 using doorkit::testing::RelayingBoard;
 
-constexpr char kTelnet[] = "/usr/bin/telnet";
 constexpr char kClosingLine[] = "Returning to the Wren Valley BBS\r\n";
 
-class WrnmsTelnetClientTest : public doorcommon::testing::SampleInstallationTest {
+class WrnmsTelnetClientTest : public doorcommon::testing::TelnetClientTest {
  protected:
-  void SetUp() override {
-    if (access(kTelnet, X_OK) != 0) {
-      if (std::getenv("CI")) FAIL() << kTelnet << " is missing: apt-get install telnet";
-      GTEST_SKIP() << kTelnet << " is missing: apt-get install telnet";
-    }
-    SampleInstallationTest::SetUp();
-  }
-  void Configure(const std::string& drop_name, const std::string& contents, const std::string& extra = "") {
-    std::ofstream(root_ + "/board/node1/" + drop_name, std::ios::binary) << contents;
-    std::ofstream(DoorDir() + "/DOOR.CFG", std::ios::binary | std::ios::app)
-        << "\r\nDOORFILE=" << root_ << "/board/node1/" << drop_name << "\r\n"
-        << extra;
-  }
-  std::unique_ptr<PtyProcess> Dial(const LoopbackBoard& board) {
-    return std::make_unique<PtyProcess>(kTelnet, std::vector<std::string>{"127.0.0.1", std::to_string(board.port())},
-                                        DoorDir(), std::vector<std::string>{"TERM=ansi"});
-  }
   void ExpectTheLogonDone(PtyProcess& client) {
     EXPECT_TRUE(client.WaitFor(kClosingLine)) << client.output();
     client.Drain(200);
