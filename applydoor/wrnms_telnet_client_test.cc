@@ -42,7 +42,7 @@ TEST_F(WrnmsTelnetClientTest, SocketHandedOverInDoor32) {
   ASSERT_GE(socket, 0) << client->output();
   LoopbackBoard::Negotiate(socket, Handover::kOffersUnread);
   const int held = LoopbackBoard::HoldCopy(socket);
-  Configure("door32.sys", Door32Sys(socket));
+  UseDropFile("door32.sys", Door32Sys(socket));
   PtyProcess door(wrnms_, {"DOOR.CFG"}, DoorDir(), {"LANG=C.UTF-8"}, {socket});
   EXPECT_EQ(door.WaitForExit(), 0) << door.output();
   EXPECT_TRUE(client->WaitFor(kClosingLine)) << client->output();
@@ -58,7 +58,7 @@ TEST_F(WrnmsTelnetClientTest, BridgeRelayingPlainBytes) {
   std::unique_ptr<PtyProcess> client = Dial(board);
   const int socket = board.Accept();
   ASSERT_GE(socket, 0) << client->output();
-  Configure("door32.sys", Door32Sys(RelayingBoard::PlainSocketNumber()), "TELNET=NO\r\n");
+  UseDropFile("door32.sys", Door32Sys(RelayingBoard::PlainSocketNumber()), "TELNET=NO\r\n");
   RelayingBoard bridge(socket, DoorLine::kPlainSocket, wrnms_, {"DOOR.CFG"}, DoorDir());
   EXPECT_EQ(bridge.WaitForExit(), 0);
   ExpectTheLogonDone(*client);
@@ -70,7 +70,7 @@ TEST_F(WrnmsTelnetClientTest, BoardThatStartsTheDoorOnAPty) {
   std::unique_ptr<PtyProcess> client = Dial(board);
   const int socket = board.Accept();
   ASSERT_GE(socket, 0) << client->output();
-  Configure("door32.sys", "0\n-1\n38400\nTest Board 1.0\n2\nAda Reed\nada\n20\n30\n1\n1");
+  UseDropFile("door32.sys", "0\n-1\n38400\nTest Board 1.0\n2\nAda Reed\nada\n20\n30\n1\n1");
   RelayingBoard pty_board(socket, DoorLine::kPty, wrnms_, {"DOOR.CFG"}, DoorDir(), {"LANG=C.UTF-8"});
   EXPECT_EQ(pty_board.WaitForExit(), 0);
   ExpectTheLogonDone(*client);

@@ -137,7 +137,7 @@ TEST_P(WrnfdTelnetHandoverTest, SocketHandedOverInDoor32) {
   ASSERT_GE(socket, 0) << client->output();
   LoopbackBoard::Negotiate(socket, GetParam());
   const int held = LoopbackBoard::HoldCopy(socket);
-  Configure("door32.sys", Door32Sys(socket));
+  UseDropFile("door32.sys", Door32Sys(socket));
   PtyProcess door(wrnfd_, {"DOOR.CFG"}, DoorDir(), {"LANG=C.UTF-8"}, {socket});
 
   CallAndLeave(*client, &door);
@@ -169,7 +169,7 @@ TEST_F(WrnfdTelnetClientTest, BridgeRelayingPlainBytes) {
   std::unique_ptr<PtyProcess> client = Dial(board);
   const int socket = board.Accept();
   ASSERT_GE(socket, 0) << client->output();
-  Configure("door32.sys", Door32Sys(RelayingBoard::PlainSocketNumber()), "TELNET=NO\r\n");
+  UseDropFile("door32.sys", Door32Sys(RelayingBoard::PlainSocketNumber()), "TELNET=NO\r\n");
   RelayingBoard bridge(socket, DoorLine::kPlainSocket, wrnfd_, {"DOOR.CFG"}, DoorDir());
 
   CallAndLeave(*client, nullptr);
@@ -190,7 +190,7 @@ TEST_F(WrnfdTelnetClientTest, BoardThatStartsTheDoorOnAPty) {
   std::unique_ptr<PtyProcess> client = Dial(board);
   const int socket = board.Accept();
   ASSERT_GE(socket, 0) << client->output();
-  Configure("DOOR.SYS", DoorSys());
+  UseDropFile("DOOR.SYS", DoorSys());
   RelayingBoard pty_board(socket, DoorLine::kPty, wrnfd_, {"DOOR.CFG"}, DoorDir(), {"LANG=C.UTF-8"});
 
   CallAndLeave(*client, nullptr);
@@ -205,7 +205,7 @@ TEST_F(WrnfdTelnetClientTest, BoardThatStartsTheDoorOnPipes) {
   std::unique_ptr<PtyProcess> client = Dial(board);
   const int socket = board.Accept();
   ASSERT_GE(socket, 0) << client->output();
-  Configure("DOOR.SYS", DoorSys());
+  UseDropFile("DOOR.SYS", DoorSys());
   RelayingBoard pipe_board(socket, DoorLine::kPipes, wrnfd_, {"DOOR.CFG"}, DoorDir());
 
   CallAndLeave(*client, nullptr);
@@ -218,7 +218,7 @@ TEST_F(WrnfdTelnetClientTest, Utf8CallerThroughAPtyBoard) {
   std::unique_ptr<PtyProcess> client = Dial(board);
   const int socket = board.Accept();
   ASSERT_GE(socket, 0) << client->output();
-  Configure("DOOR.SYS", DoorSys(), "CHARSET=UTF-8\r\n");
+  UseDropFile("DOOR.SYS", DoorSys(), "CHARSET=UTF-8\r\n");
   RelayingBoard pty_board(socket, DoorLine::kPty, wrnfd_, {"DOOR.CFG"}, DoorDir(), {"LANG=C.UTF-8"});
 
   ASSERT_TRUE(CallerSees(*client, nullptr, kMenuPrompt, 0)) << client->output();

@@ -1,8 +1,7 @@
 // Test support for end-to-end runs of a real door with a real telnet client
 // (Debian's telnet) on loopback against small boards of our own
 // (doorkit/testing/loopback_board.h), on the sample installation: the
-// caller's client, the drop file the board leaves for the door, and the
-// skip on a machine without telnet.
+// caller's client, and the skip on a machine without telnet.
 #ifndef DOORCOMMON_TESTING_TELNET_CLIENT_FIXTURE_H_
 #define DOORCOMMON_TESTING_TELNET_CLIENT_FIXTURE_H_
 
@@ -10,7 +9,6 @@
 #include <unistd.h>
 
 #include <cstdlib>
-#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -32,15 +30,6 @@ class TelnetClientTest : public SampleInstallationTest {
       GTEST_SKIP() << kTelnet << " is missing: apt-get install telnet";
     }
     SampleInstallationTest::SetUp();
-  }
-
-  // The board's drop file `drop_name` in node1 with `contents`, named by
-  // DOORFILE= at the end of DOOR.CFG, followed by the `extra` lines.
-  void Configure(const std::string& drop_name, const std::string& contents, const std::string& extra = "") {
-    std::ofstream(root_ + "/board/node1/" + drop_name, std::ios::binary) << contents;
-    std::ofstream(DoorDir() + "/DOOR.CFG", std::ios::binary | std::ios::app)
-        << "\r\nDOORFILE=" << root_ << "/board/node1/" << drop_name << "\r\n"
-        << extra;
   }
 
   // The caller's telnet, dialling `board`, on a terminal of 80 x 25.
