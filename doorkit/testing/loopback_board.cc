@@ -15,16 +15,21 @@
 #include <cstdlib>
 #include <stdexcept>
 
+#include "doorkit/line/telnet_protocol.h"
 #include "doorkit/testing/child_start.h"
 
 namespace doorkit::testing {
 namespace {
 
-constexpr unsigned char kIac = 255;
-constexpr unsigned char kSb = 250;
-constexpr unsigned char kSe = 240;
-constexpr unsigned char kWill = 251;
-constexpr unsigned char kDo = 253;
+using telnet::kBinary;
+using telnet::kDo;
+using telnet::kEcho;
+using telnet::kIac;
+using telnet::kSb;
+using telnet::kSe;
+using telnet::kSuppressGoAhead;
+using telnet::kWill;
+using telnet::kWindowSize;
 
 void WriteAll(int fd, const std::string& bytes) {
   size_t done = 0;
@@ -85,8 +90,8 @@ int LoopbackBoard::Accept(int timeout_ms) {
 
 void LoopbackBoard::Negotiate(int fd, Handover style) {
   if (style == Handover::kNothingNegotiated) return;
-  WriteAll(fd, Command(kWill, 1) + Command(kWill, 3));
-  if (style == Handover::kFullyNegotiated) ReadUntil(fd, {Command(kDo, 1), Command(kDo, 3)}, 5000);
+  WriteAll(fd, Command(kWill, kEcho) + Command(kWill, kSuppressGoAhead));
+  if (style == Handover::kFullyNegotiated) ReadUntil(fd, {Command(kDo, kEcho), Command(kDo, kSuppressGoAhead)}, 5000);
 }
 
 int LoopbackBoard::HoldCopy(int fd) { return fcntl(fd, F_DUPFD_CLOEXEC, 0); }
@@ -110,7 +115,8 @@ RelayingBoard::RelayingBoard(int caller_fd, DoorLine line, const std::string& pr
                              const std::vector<std::string>& environment)
     : caller_fd_(caller_fd), pty_(line == DoorLine::kPty) {
   // Telnet toward the caller: the bridge's own offers.
-  WriteAll(caller_fd_, Command(kWill, 1) + Command(kWill, 3) + Command(kWill, 0) + Command(kDo, 0) + Command(kDo, 31));
+  WriteAll(caller_fd_, Command(kWill, kEcho) + Command(kWill, kSuppressGoAhead) + Command(kWill, kBinary) +
+                           Command(kDo, kBinary) + Command(kDo, kWindowSize));
 
   int child_in = -1;
   int child_out = -1;
@@ -207,7 +213,7 @@ void RelayingBoard::FromCaller(const char* bytes, size_t count) {
       case 4:
         if (byte == kSe) {
           const std::string& sb = subnegotiation_;
-          if (pty_ && sb.size() == 5 && static_cast<unsigned char>(sb[0]) == 31) {
+          if (pty_ && sb.size() == 5 && static_cast<unsigned char>(sb[0]) == kWindowSize) {
             winsize size{};
             size.ws_col = static_cast<unsigned short>(static_cast<unsigned char>(sb[1]) * 256 + static_cast<unsigned char>(sb[2]));
             size.ws_row = static_cast<unsigned short>(static_cast<unsigned char>(sb[3]) * 256 + static_cast<unsigned char>(sb[4]));
