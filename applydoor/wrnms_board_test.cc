@@ -5,7 +5,6 @@
 #include <sys/wait.h>
 
 #include <cstdlib>
-#include <fstream>
 
 #include "doorcommon/testing/sample_installation.h"
 #include "doorkit/testing/pty_runner.h"
@@ -21,14 +20,6 @@ constexpr char kClosingLine[] = "Returning to the Wren Valley BBS\r\n";
 
 class WrnmsBoardTest : public doorcommon::testing::SampleInstallationTest {
  protected:
-  // Writes the node's drop file and names it in the door's configuration,
-  // with `extra` lines after it.
-  void UseDropFile(const std::string& name, const std::string& contents, const std::string& extra = "") {
-    std::ofstream(root_ + "/board/node1/" + name, std::ios::binary) << contents;
-    std::ofstream(DoorDir() + "/DOOR.CFG", std::ios::binary | std::ios::app)
-        << "\r\nDOORFILE=" << root_ << "/board/node1/" << name << "\r\n"
-        << extra;
-  }
   // The sample caller saved private file area 4 and private conference 4,
   // and may use both: both become current.
   void ExpectSavedPairApplied() const {

@@ -5,12 +5,8 @@
 // line once, the saved pair is applied, and nothing the door sends shows as
 // telnet garbage.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <cstdlib>
-#include <fstream>
-
-#include "doorcommon/testing/sample_installation.h"
+#include "doorcommon/testing/telnet_client_fixture.h"
 #include "doorkit/testing/loopback_board.h"
 #include "doorkit/testing/pty_runner.h"
 
@@ -22,28 +18,10 @@ using doorkit::testing::LoopbackBoard;
 using doorkit::testing::PtyProcess;
 using doorkit::testing::RelayingBoard;
 
-constexpr char kTelnet[] = "/usr/bin/telnet";
 constexpr char kClosingLine[] = "Returning to the Wren Valley BBS\r\n";
 
-class WrnmsTelnetClientTest : public doorcommon::testing::SampleInstallationTest {
+class WrnmsTelnetClientTest : public doorcommon::testing::TelnetClientTest {
  protected:
-  void SetUp() override {
-    if (access(kTelnet, X_OK) != 0) {
-      if (std::getenv("CI")) FAIL() << kTelnet << " is missing: apt-get install telnet";
-      GTEST_SKIP() << kTelnet << " is missing: apt-get install telnet";
-    }
-    SampleInstallationTest::SetUp();
-  }
-  void Configure(const std::string& drop_name, const std::string& contents, const std::string& extra = "") {
-    std::ofstream(root_ + "/board/node1/" + drop_name, std::ios::binary) << contents;
-    std::ofstream(DoorDir() + "/DOOR.CFG", std::ios::binary | std::ios::app)
-        << "\r\nDOORFILE=" << root_ << "/board/node1/" << drop_name << "\r\n"
-        << extra;
-  }
-  std::unique_ptr<PtyProcess> Dial(const LoopbackBoard& board) {
-    return std::make_unique<PtyProcess>(kTelnet, std::vector<std::string>{"127.0.0.1", std::to_string(board.port())},
-                                        DoorDir(), std::vector<std::string>{"TERM=ansi"});
-  }
   void ExpectTheLogonDone(PtyProcess& client) {
     EXPECT_TRUE(client.WaitFor(kClosingLine)) << client.output();
     client.Drain(200);
@@ -64,7 +42,7 @@ TEST_F(WrnmsTelnetClientTest, SocketHandedOverInDoor32) {
   ASSERT_GE(socket, 0) << client->output();
   LoopbackBoard::Negotiate(socket, Handover::kOffersUnread);
   const int held = LoopbackBoard::HoldCopy(socket);
-  Configure("door32.sys", Door32Sys(socket));
+  UseDropFile("door32.sys", Door32Sys(socket));
   PtyProcess door(wrnms_, {"DOOR.CFG"}, DoorDir(), {"LANG=C.UTF-8"}, {socket});
   EXPECT_EQ(door.WaitForExit(), 0) << door.output();
   EXPECT_TRUE(client->WaitFor(kClosingLine)) << client->output();
@@ -80,7 +58,7 @@ TEST_F(WrnmsTelnetClientTest, BridgeRelayingPlainBytes) {
   std::unique_ptr<PtyProcess> client = Dial(board);
   const int socket = board.Accept();
   ASSERT_GE(socket, 0) << client->output();
-  Configure("door32.sys", Door32Sys(RelayingBoard::PlainSocketNumber()), "TELNET=NO\r\n");
+  UseDropFile("door32.sys", Door32Sys(RelayingBoard::PlainSocketNumber()), "TELNET=NO\r\n");
   RelayingBoard bridge(socket, DoorLine::kPlainSocket, wrnms_, {"DOOR.CFG"}, DoorDir());
   EXPECT_EQ(bridge.WaitForExit(), 0);
   ExpectTheLogonDone(*client);
@@ -92,7 +70,7 @@ TEST_F(WrnmsTelnetClientTest, BoardThatStartsTheDoorOnAPty) {
   std::unique_ptr<PtyProcess> client = Dial(board);
   const int socket = board.Accept();
   ASSERT_GE(socket, 0) << client->output();
-  Configure("door32.sys", "0\n-1\n38400\nTest Board 1.0\n2\nAda Reed\nada\n20\n30\n1\n1");
+  UseDropFile("door32.sys", "0\n-1\n38400\nTest Board 1.0\n2\nAda Reed\nada\n20\n30\n1\n1");
   RelayingBoard pty_board(socket, DoorLine::kPty, wrnms_, {"DOOR.CFG"}, DoorDir(), {"LANG=C.UTF-8"});
   EXPECT_EQ(pty_board.WaitForExit(), 0);
   ExpectTheLogonDone(*client);

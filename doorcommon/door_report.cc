@@ -5,8 +5,8 @@
 #include <cstring>
 #include <optional>
 
-#include "doorcommon/dos_text.h"
 #include "doorcommon/exclusion_lists.h"
+#include "doorkit/dos_text.h"
 #include "doorkit/file_names.h"
 
 namespace doorcommon {
@@ -28,7 +28,7 @@ std::string Describe(const ListFile& list) {
   if (const int error = doorkit::ReadWholeFile(*path, text); error != 0) {
     return head + " (" + *path + "): cannot be read: " + std::strerror(error);
   }
-  const std::vector<std::string> lines = SplitDosLines(text, list.slots);
+  const std::vector<std::string> lines = doorkit::SplitDosLines(text, doorkit::LineEnds::kCrOrLf, list.slots);
   const size_t filled = lines.size();
   const size_t not_empty = static_cast<size_t>(
       std::count_if(lines.begin(), lines.end(), [](const std::string& line) { return !line.empty(); }));
@@ -38,7 +38,7 @@ std::string Describe(const ListFile& list) {
 
 }  // namespace
 
-size_t ListLineCount(std::string_view text) { return SplitDosLines(text).size(); }
+size_t ListLineCount(std::string_view text) { return doorkit::SplitDosLines(text).size(); }
 
 std::vector<std::string> ExclusionListsReport() {
   std::vector<std::string> lines;

@@ -1,9 +1,9 @@
-// Text as the doors read it: lines that end at CR LF, CR or LF (so lists
-// written on DOS and on Linux read alike), and values trimmed of CR and LF.
+// Text as the doors read it: lists of a fixed number of lines, split as the
+// kit splits DOS text (doorkit/dos_text.h), and values trimmed of CR and LF.
 #ifndef DOORCOMMON_DOS_TEXT_H_
 #define DOORCOMMON_DOS_TEXT_H_
 
-#include <cstdint>
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -12,10 +12,6 @@ namespace doorcommon {
 
 // CR and LF removed from both ends; nothing else changes.
 std::string TrimCrLf(std::string_view text);
-
-// The lines of the text, at most `most` of them: a line ends at CR LF, at CR
-// or at a lone LF, and a ^Z ends the text.
-std::vector<std::string> SplitDosLines(std::string_view text, size_t most = SIZE_MAX);
 
 // The first `count` lines of the text. A line ends at CR LF, at CR or at a
 // lone LF; a ^Z ends the text. A text with fewer lines gives empty lines

@@ -48,17 +48,6 @@ std::string DoorSys(const std::string& graphics) {
 
 class WrnfdBoardTest : public doorcommon::testing::SampleInstallationTest {
  protected:
-  // Writes the node's drop file (as `name`) and names it in the door's
-  // configuration (as `configured`, which may differ in case), with `extra`
-  // lines after it.
-  void UseDropFile(const std::string& name, const std::string& contents, const std::string& configured,
-                   const std::string& extra = "") {
-    std::ofstream(root_ + "/board/node1/" + name, std::ios::binary) << contents;
-    std::ofstream(DoorDir() + "/DOOR.CFG", std::ios::binary | std::ios::app)
-        << "\r\nDOORFILE=" << root_ << "/board/node1/" << configured << "\r\n"
-        << extra;
-  }
-
   std::string ErrorFile() const { return Read("door/wrnfd.err"); }
   // A screen as the kit sends it: up to its ^Z (the sample screens have
   // CR LF line ends already).
@@ -83,7 +72,7 @@ class WrnfdBoardTest : public doorcommon::testing::SampleInstallationTest {
 };
 
 TEST_F(WrnfdBoardTest, PlainCallerOnStandardIoSeesTheAscScreenAndNoEscapeByte) {
-  UseDropFile("door.sys", DoorSys("NG"), "DOOR.SYS");
+  UseDropFileAs("door.sys", DoorSys("NG"), "DOOR.SYS");
   PtyProcess door(wrnfd_, {"DOOR.CFG"}, DoorDir(), {"LANG=C.UTF-8"});
   ASSERT_TRUE(door.WaitFor(kMenuPrompt)) << door.output();
   door.Send("5");
@@ -106,7 +95,7 @@ TEST_F(WrnfdBoardTest, PlainCallerOnStandardIoSeesTheAscScreenAndNoEscapeByte) {
 TEST_F(WrnfdBoardTest, RunTimeErrorIsInTheErrorFileAndNotOnTheCallersLine) {
   std::ofstream(DoorDir() + "/DOOR.CFG", std::ios::binary)
       << "BBSNAME=Wren Valley BBS\r\nMAINNODE=../board/main/MWORK\r\nTHISNODE=../board/node1\r\n";
-  UseDropFile("door.sys", DoorSys("GR"), "DOOR.SYS");
+  UseDropFileAs("door.sys", DoorSys("GR"), "DOOR.SYS");
   PtyProcess door(wrnfd_, {"DOOR.CFG"}, DoorDir(), {"LANG=C.UTF-8"});
   EXPECT_EQ(door.WaitForExit(), 20) << door.output();
   EXPECT_NE(door.output().find("Returning to the Wren Valley BBS"), std::string::npos) << door.output();
@@ -122,7 +111,7 @@ TEST_F(WrnfdBoardTest, RunTimeErrorIsInTheErrorFileAndNotOnTheCallersLine) {
 // A kit fatal error on a board says when, on which node and for whom, so a
 // shared error file of a multi-node board tells the sessions apart.
 TEST_F(WrnfdBoardTest, KitFatalErrorNamesTheDateTheNodeAndTheCaller) {
-  UseDropFile("door.sys", DoorSys("GR"), "DOOR.SYS", "KBTIME=0\r\n");
+  UseDropFileAs("door.sys", DoorSys("GR"), "DOOR.SYS", "KBTIME=0\r\n");
   PtyProcess door(wrnfd_, {"DOOR.CFG"}, DoorDir(), {"LANG=C.UTF-8"});
   EXPECT_EQ(door.WaitForExit(), 3) << door.output();
   EXPECT_EQ(MaskStamps(ErrorFile()),
@@ -138,7 +127,7 @@ TEST_F(WrnfdBoardTest, ForcedEndWritesOneLine) {
   std::string screen;
   while (screen.size() < (4u << 20)) screen += "A screen far larger than any line can take at once.\r\n";
   std::ofstream(DoorDir() + "/main.ans", std::ios::binary) << screen;
-  UseDropFile("door.sys", DoorSys("GR"), "DOOR.SYS");
+  UseDropFileAs("door.sys", DoorSys("GR"), "DOOR.SYS");
   PtyProcess door(wrnfd_, {"DOOR.CFG"}, DoorDir(), {"LANG=C.UTF-8"});
   // The screen has begun to arrive; nothing more is read from the door's
   // terminal, so its write of the screen stops there, and the first signal
@@ -160,12 +149,12 @@ TEST_F(WrnfdBoardTest, ForcedEndWritesOneLine) {
 // and the exclusion lists) and the program ends with 7, not at the name
 // question.
 TEST_F(WrnfdBoardTest, DebugWithoutATerminalWritesItsReport) {
-  UseDropFile("door32.sys", "2\n-1\n38400\nTest Board 1.0\n2\nAda Reed\nada\n20\n30\n1\n1\n", "DOOR32.SYS");
+  UseDropFileAs("door32.sys", "2\n-1\n38400\nTest Board 1.0\n2\nAda Reed\nada\n20\n30\n1\n1\n", "DOOR32.SYS");
   ExpectDebugReportWithoutATerminal(wrnfd_, "wrnfd.err");
 }
 
 TEST_F(WrnfdBoardTest, AnsiCallerOnStandardIoGetsTheAnsScreenByteForByte) {
-  UseDropFile("DOOR.SYS", DoorSys("GR"), "DOOR.SYS");
+  UseDropFileAs("DOOR.SYS", DoorSys("GR"), "DOOR.SYS");
   // The locale says UTF-8, but the caller's terminal takes the screen's CP437.
   PtyProcess door(wrnfd_, {"DOOR.CFG"}, DoorDir(), {"LANG=C.UTF-8"});
   ASSERT_TRUE(door.WaitFor(kMenuPrompt)) << door.output();
@@ -177,7 +166,7 @@ TEST_F(WrnfdBoardTest, AnsiCallerOnStandardIoGetsTheAnsScreenByteForByte) {
 TEST_F(WrnfdBoardTest, CallerOnATelnetSocketFromDoor32) {
   int door_end = -1;
   std::unique_ptr<LineEnd> caller = OpenCallerSocket(door_end);
-  UseDropFile("door32.sys", Door32Sys(door_end), "DOOR32.SYS");
+  UseDropFileAs("door32.sys", Door32Sys(door_end), "DOOR32.SYS");
   PtyProcess door(wrnfd_, {"DOOR.CFG"}, DoorDir(), {"LANG=C.UTF-8"}, {door_end});
 
   caller->Send("\xff\xfb\x18\xff\xfd\x01");  // the client offers its terminal type and asks for echo
@@ -203,9 +192,9 @@ TEST_F(WrnfdBoardTest, CallerOnATelnetSocketFromDoor32) {
 TEST_F(WrnfdBoardTest, CallerOnASerialPort) {
   std::string device;
   std::unique_ptr<LineEnd> modem = OpenPortStandIn(device);
-  UseDropFile("DORINFO1.DEF", "Wren Valley BBS\r\nSam\r\nSysop\r\nCOM1\r\n19200 BAUD,N,8,1\r\n0\r\nADA\r\nREED\r\n"
-                              "Here\r\n1\r\n20\r\n30\r\n",
-              "DORINFO1.DEF", "COMPORT=" + device + "\r\n");
+  UseDropFileAs("DORINFO1.DEF", "Wren Valley BBS\r\nSam\r\nSysop\r\nCOM1\r\n19200 BAUD,N,8,1\r\n0\r\nADA\r\nREED\r\n"
+                                "Here\r\n1\r\n20\r\n30\r\n",
+                "DORINFO1.DEF", "COMPORT=" + device + "\r\n");
   PtyProcess door(wrnfd_, {"DOOR.CFG"}, DoorDir(), {"LANG=C.UTF-8"});
   ASSERT_TRUE(CallerSees(*modem, door, kMenuPrompt)) << modem->output() << door.output();
   EXPECT_NE(modem->output().find(Screen("main.ans")), std::string::npos);
@@ -216,7 +205,7 @@ TEST_F(WrnfdBoardTest, CallerOnASerialPort) {
 }
 
 TEST_F(WrnfdBoardTest, HangUpAtTheMenuOnStandardIo) {
-  UseDropFile("door.sys", DoorSys("GR"), "DOOR.SYS");
+  UseDropFileAs("door.sys", DoorSys("GR"), "DOOR.SYS");
   PtyProcess door(wrnfd_, {"DOOR.CFG"}, DoorDir(), {"LANG=C.UTF-8"});
   ASSERT_TRUE(door.WaitFor(Screen("main.ans"))) << door.output();  // all of it: the door waits at the menu
   door.HangUp();
@@ -226,7 +215,7 @@ TEST_F(WrnfdBoardTest, HangUpAtTheMenuOnStandardIo) {
 }
 
 TEST_F(WrnfdBoardTest, HangUpSignalsAtTheMenuEndItInOrder) {
-  UseDropFile("door.sys", DoorSys("GR"), "DOOR.SYS");
+  UseDropFileAs("door.sys", DoorSys("GR"), "DOOR.SYS");
   PtyProcess door(wrnfd_, {"DOOR.CFG"}, DoorDir(), {"LANG=C.UTF-8"});
   ASSERT_TRUE(door.WaitFor(Screen("main.ans"))) << door.output();
   // A board's hang-up can come as several signals at once.
@@ -244,7 +233,7 @@ TEST_F(WrnfdBoardTest, HangUpSignalsAtTheMenuEndItInOrder) {
 TEST_F(WrnfdBoardTest, HangUpAtAPromptOnTheSocket) {
   int door_end = -1;
   std::unique_ptr<LineEnd> caller = OpenCallerSocket(door_end);
-  UseDropFile("door32.sys", Door32Sys(door_end), "door32.sys");
+  UseDropFileAs("door32.sys", Door32Sys(door_end), "door32.sys");
   PtyProcess door(wrnfd_, {"DOOR.CFG"}, DoorDir(), {}, {door_end});
   ASSERT_TRUE(CallerSees(*caller, door, kMenuPrompt)) << caller->output();
   caller->Send("2");
@@ -257,7 +246,7 @@ TEST_F(WrnfdBoardTest, HangUpAtAPromptOnTheSocket) {
 }
 
 TEST_F(WrnfdBoardTest, HangUpDuringAPauseEndsItAtOnce) {
-  UseDropFile("door.sys", DoorSys("GR"), "DOOR.SYS");
+  UseDropFileAs("door.sys", DoorSys("GR"), "DOOR.SYS");
   PtyProcess door(wrnfd_, {"DOOR.CFG"}, DoorDir(), {"LANG=C.UTF-8"});
   ASSERT_TRUE(door.WaitFor(kMenuPrompt)) << door.output();
   door.Send("2");
@@ -274,7 +263,7 @@ TEST_F(WrnfdBoardTest, HangUpDuringAPauseEndsItAtOnce) {
 TEST_F(WrnfdBoardTest, CarrierDropOnTheSerialPort) {
   std::string device;
   std::unique_ptr<LineEnd> modem = OpenPortStandIn(device);
-  UseDropFile("DOOR.SYS", DoorSys("GR"), "DOOR.SYS", "COMPORT=" + device + "\r\n");
+  UseDropFileAs("DOOR.SYS", DoorSys("GR"), "DOOR.SYS", "COMPORT=" + device + "\r\n");
   PtyProcess door(wrnfd_, {"DOOR.CFG"}, DoorDir(), {"LANG=C.UTF-8"});
   ASSERT_TRUE(CallerSees(*modem, door, Screen("main.ans"))) << modem->output() << door.output();
   modem->Close();

@@ -9,12 +9,10 @@
 // stays in character mode.
 #include <gtest/gtest.h>
 #include <termios.h>
-#include <unistd.h>
 
-#include <cstdlib>
 #include <fstream>
 
-#include "doorcommon/testing/sample_installation.h"
+#include "doorcommon/testing/telnet_client_fixture.h"
 #include "doorkit/testing/drop_files.h"
 #include "doorkit/testing/loopback_board.h"
 #include "doorkit/testing/pty_runner.h"
@@ -28,7 +26,6 @@ using doorkit::testing::LoopbackBoard;
 using doorkit::testing::PtyProcess;
 using doorkit::testing::RelayingBoard;
 
-constexpr char kTelnet[] = "/usr/bin/telnet";
 constexpr char kMenuPrompt[] = "Your choice (1-6): ";
 constexpr char kAreaPrompt[] = "File area to set to ('0' to abort)? ";
 // A byte that telnet must escape, put into the menu screen.
@@ -66,15 +63,11 @@ std::string WithoutColours(const std::string& text) {
   return plain;
 }
 
-class WrnfdTelnetClientTest : public doorcommon::testing::SampleInstallationTest {
+class WrnfdTelnetClientTest : public doorcommon::testing::TelnetClientTest {
  protected:
   void SetUp() override {
-    if (access(kTelnet, X_OK) != 0) {
-      // CI installs it; a developer's machine may not have it yet.
-      if (std::getenv("CI")) FAIL() << kTelnet << " is missing: apt-get install telnet";
-      GTEST_SKIP() << kTelnet << " is missing: apt-get install telnet";
-    }
-    SampleInstallationTest::SetUp();
+    TelnetClientTest::SetUp();
+    if (IsSkipped() || HasFatalFailure()) return;
     MarkTheMenuScreen();
   }
 
@@ -84,19 +77,6 @@ class WrnfdTelnetClientTest : public doorcommon::testing::SampleInstallationTest
     const size_t eof = screen.find('\x1a');
     screen.insert(eof == std::string::npos ? screen.size() : eof, kMarkedFF);
     std::ofstream(DoorDir() + "/main.ans", std::ios::binary | std::ios::trunc) << screen;
-  }
-
-  void Configure(const std::string& drop_name, const std::string& contents, const std::string& extra = "") {
-    std::ofstream(root_ + "/board/node1/" + drop_name, std::ios::binary) << contents;
-    std::ofstream(DoorDir() + "/DOOR.CFG", std::ios::binary | std::ios::app)
-        << "\r\nDOORFILE=" << root_ << "/board/node1/" << drop_name << "\r\n"
-        << extra;
-  }
-
-  // The caller's telnet, on a terminal of 80 x 25.
-  std::unique_ptr<PtyProcess> Dial(const LoopbackBoard& board) {
-    return std::make_unique<PtyProcess>(kTelnet, std::vector<std::string>{"127.0.0.1", std::to_string(board.port())},
-                                        DoorDir(), std::vector<std::string>{"TERM=ansi"});
   }
 
   // Waits for the caller to see `text` after `from`, reading the door's own
@@ -157,7 +137,7 @@ TEST_P(WrnfdTelnetHandoverTest, SocketHandedOverInDoor32) {
   ASSERT_GE(socket, 0) << client->output();
   LoopbackBoard::Negotiate(socket, GetParam());
   const int held = LoopbackBoard::HoldCopy(socket);
-  Configure("door32.sys", Door32Sys(socket));
+  UseDropFile("door32.sys", Door32Sys(socket));
   PtyProcess door(wrnfd_, {"DOOR.CFG"}, DoorDir(), {"LANG=C.UTF-8"}, {socket});
 
   CallAndLeave(*client, &door);
@@ -189,7 +169,7 @@ TEST_F(WrnfdTelnetClientTest, BridgeRelayingPlainBytes) {
   std::unique_ptr<PtyProcess> client = Dial(board);
   const int socket = board.Accept();
   ASSERT_GE(socket, 0) << client->output();
-  Configure("door32.sys", Door32Sys(RelayingBoard::PlainSocketNumber()), "TELNET=NO\r\n");
+  UseDropFile("door32.sys", Door32Sys(RelayingBoard::PlainSocketNumber()), "TELNET=NO\r\n");
   RelayingBoard bridge(socket, DoorLine::kPlainSocket, wrnfd_, {"DOOR.CFG"}, DoorDir());
 
   CallAndLeave(*client, nullptr);
@@ -210,7 +190,7 @@ TEST_F(WrnfdTelnetClientTest, BoardThatStartsTheDoorOnAPty) {
   std::unique_ptr<PtyProcess> client = Dial(board);
   const int socket = board.Accept();
   ASSERT_GE(socket, 0) << client->output();
-  Configure("DOOR.SYS", DoorSys());
+  UseDropFile("DOOR.SYS", DoorSys());
   RelayingBoard pty_board(socket, DoorLine::kPty, wrnfd_, {"DOOR.CFG"}, DoorDir(), {"LANG=C.UTF-8"});
 
   CallAndLeave(*client, nullptr);
@@ -225,7 +205,7 @@ TEST_F(WrnfdTelnetClientTest, BoardThatStartsTheDoorOnPipes) {
   std::unique_ptr<PtyProcess> client = Dial(board);
   const int socket = board.Accept();
   ASSERT_GE(socket, 0) << client->output();
-  Configure("DOOR.SYS", DoorSys());
+  UseDropFile("DOOR.SYS", DoorSys());
   RelayingBoard pipe_board(socket, DoorLine::kPipes, wrnfd_, {"DOOR.CFG"}, DoorDir());
 
   CallAndLeave(*client, nullptr);
@@ -238,7 +218,7 @@ TEST_F(WrnfdTelnetClientTest, Utf8CallerThroughAPtyBoard) {
   std::unique_ptr<PtyProcess> client = Dial(board);
   const int socket = board.Accept();
   ASSERT_GE(socket, 0) << client->output();
-  Configure("DOOR.SYS", DoorSys(), "CHARSET=UTF-8\r\n");
+  UseDropFile("DOOR.SYS", DoorSys(), "CHARSET=UTF-8\r\n");
   RelayingBoard pty_board(socket, DoorLine::kPty, wrnfd_, {"DOOR.CFG"}, DoorDir(), {"LANG=C.UTF-8"});
 
   ASSERT_TRUE(CallerSees(*client, nullptr, kMenuPrompt, 0)) << client->output();

@@ -23,6 +23,7 @@
 #include "doorkit/config_lint.h"
 #include "doorkit/door_kit.h"
 #include "doorkit/door_config.h"
+#include "doorkit/dos_text.h"
 #include "doorkit/drop_file.h"
 #include "doorkit/file_names.h"
 #include "savedoor/wrenfield.h"
@@ -61,13 +62,6 @@ class Findings {
 std::string Quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
 
 std::string Reason(int error) { return boarddata::file_io::ErrorText(error); }
-
-// The text of a file up to its first ^Z, where DOS text and screens end.
-std::string UpToControlZ(std::string text) {
-  const size_t end = text.find('\x1A');
-  if (end != std::string::npos) text.resize(end);
-  return text;
-}
 
 // --- The configuration ---------------------------------------------------
 
@@ -385,7 +379,7 @@ void CheckExclusionLists(Findings& findings) {
                        " (exit code 20): let the doors' user read it");
       continue;
     }
-    text = UpToControlZ(text);
+    text.resize(doorkit::UpToControlZ(text).size());
     for (size_t at = text.find('\n'); at != std::string::npos; at = text.find('\n', at + 1)) {
       if (at == 0 || text[at - 1] != '\r') {
         // The doors read a lone LF as a line end, so this is only worth knowing.
@@ -408,7 +402,7 @@ void CheckScreens(Findings& findings) {
                        " (kit error 1 when it is shown): let the doors' user read it");
       continue;
     }
-    const std::string shown = UpToControlZ(bytes);
+    const std::string_view shown = doorkit::UpToControlZ(bytes);
     if (shown.find_first_not_of(" \t\r\n") == std::string::npos) {
       findings.Problem(std::string(screen) + " is empty, so the caller would see a blank screen: put the "
                                              "screen's text in it");

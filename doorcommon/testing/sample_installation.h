@@ -47,6 +47,21 @@ class SampleInstallationTest : public ::testing::Test {
     return static_cast<int16_t>(static_cast<uint8_t>(bytes[offset]) | (static_cast<uint8_t>(bytes[offset + 1]) << 8));
   }
 
+  // Writes the node's drop file `name` and names it in the door's
+  // configuration, with `extra` lines after it.
+  void UseDropFile(const std::string& name, const std::string& contents, const std::string& extra = "") const {
+    UseDropFileAs(name, contents, name, extra);
+  }
+  // The same, the drop file named in the configuration as `configured`
+  // (which may differ in case).
+  void UseDropFileAs(const std::string& name, const std::string& contents, const std::string& configured,
+                     const std::string& extra = "") const {
+    std::ofstream(root_ + "/board/node1/" + name, std::ios::binary) << contents;
+    std::ofstream(DoorDir() + "/DOOR.CFG", std::ios::binary | std::ios::app)
+        << "\r\nDOORFILE=" << root_ << "/board/node1/" << configured << "\r\n"
+        << extra;
+  }
+
   // A DOOR32.SYS for the sample caller on a telnet socket with `handle`
   // (-1: the board keeps the socket and the caller is on standard I/O).
   static std::string Door32Sys(int handle) {

@@ -4,6 +4,7 @@
 #include <cctype>
 
 #include "doorkit/cp437.h"
+#include "doorkit/dos_text.h"
 
 namespace doorkit {
 namespace {
@@ -41,29 +42,10 @@ std::string RemoveEvery(std::string line, std::string_view text) {
   return line;
 }
 
-std::vector<std::string> SplitLines(std::string_view text) {
-  size_t eof = text.find('\x1A');
-  if (eof != std::string_view::npos) text = text.substr(0, eof);
-  std::vector<std::string> lines;
-  std::string line;
-  for (size_t i = 0; i < text.size(); ++i) {
-    char c = text[i];
-    if (c == '\r' || c == '\n') {
-      lines.push_back(line);
-      line.clear();
-      if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
-    } else {
-      line += c;
-    }
-  }
-  if (!line.empty()) lines.push_back(line);
-  return lines;
-}
-
 }  // namespace
 
 std::vector<std::string> ConfigFileLines(std::string_view file_text) {
-  std::vector<std::string> lines = SplitLines(file_text);
+  std::vector<std::string> lines = SplitDosLines(file_text);
   for (std::string& line : lines) line = RemoveBlanksNextToEquals(line);
   return lines;
 }

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "doorkit/cp437.h"
+#include "doorkit/dos_text.h"
 #include "doorkit/drop_file.h"
 
 namespace doorkit {
@@ -66,20 +67,7 @@ std::optional<bool> FlagField(std::string_view text, std::string_view yes, std::
   return std::nullopt;
 }
 
-DropText::DropText(std::string_view bytes) {
-  const size_t eof = bytes.find('\x1A');
-  if (eof != std::string_view::npos) bytes = bytes.substr(0, eof);
-  size_t start = 0;
-  while (start < bytes.size()) {
-    size_t end = bytes.find('\n', start);
-    const bool last = end == std::string_view::npos;
-    if (last) end = bytes.size();
-    std::string_view line = bytes.substr(start, end - start);
-    if (line.ends_with('\r')) line.remove_suffix(1);
-    lines_.emplace_back(line);
-    start = last ? bytes.size() : end + 1;
-  }
-}
+DropText::DropText(std::string_view bytes) : lines_(SplitDosLines(bytes, LineEnds::kLf)) {}
 
 std::optional<std::string> DropText::Line(int n) const {
   if (n < 1 || n > LineCount()) return std::nullopt;

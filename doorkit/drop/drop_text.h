@@ -33,8 +33,9 @@ std::optional<int64_t> MinutesField(std::optional<int64_t> minutes);
 // for anything else.
 std::optional<bool> FlagField(std::string_view text, std::string_view yes, std::string_view no);
 
-// The lines of a text drop file. Lines end at LF, with one CR before it
-// dropped; a last line without LF counts; a ^Z ends the file.
+// The lines of a text drop file (SplitDosLines with LineEnds::kLf). Lines end
+// at LF, with one CR before it dropped; a last line without LF counts; a ^Z
+// ends the file.
 class DropText {
  public:
   explicit DropText(std::string_view bytes);

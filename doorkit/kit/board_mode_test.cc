@@ -111,7 +111,8 @@ TEST_F(BoardModeTest, EachFormatGivesTheCallerTheirAnsiAndTheirTime) {
        "PAT QUILL", kTrue, 540},
       {"CHAIN.TXT", "1\nPQ\nPat Quill\n\n\n\n\n\n\n\n\n\n\n0\n1\n  95.5\n\n\n\n2400\n1\n", "PQ", kFalse, 95},
       {"door32.sys", Door32Sys(0, 0, 1), "Pat Quill", kTrue, 1800},
-      {"DOOR.SYS", DoorSys("COM1:", "", ""), "Pat Quill", kFalse, 59940},  // not said: plain, no limit of its own
+      // not said: plain, no limit of its own
+      {"DOOR.SYS", DoorSys("COM1:", "", ""), "Pat Quill", kFalse, kMaxSecondsLeft},
   };
   for (const Case& c : cases) {
     StartBoard(c.name, c.contents);
@@ -170,7 +171,7 @@ TEST_F(BoardModeTest, FilesWithoutAKnownLayoutAreReadAsDirect) {
     EXPECT_TRUE(session().local) << name;
     EXPECT_EQ(Ansi(), kTrue) << name;
     EXPECT_EQ(session().caller_name, "SAM SYSOP") << name;
-    EXPECT_EQ(session().TimeLimitSeconds(), 59940) << name;
+    EXPECT_EQ(session().TimeLimitSeconds(), kMaxSecondsLeft) << name;
     EXPECT_NE(output().find("Enter First & Last name to use (Default=SAM SYSOP): "), std::string::npos) << name;
     fake_.console.ClearOutput();
     DiscardSession();
@@ -359,7 +360,7 @@ TEST_F(BoardModeTest, DirectWithoutCarrierOrPortIsLocal) {
     DoorInit("DOOR.CFG");
     EXPECT_TRUE(session().local) << extra;
     EXPECT_EQ(session().caller_name, "SAM SYSOP") << extra;
-    EXPECT_EQ(session().KeyboardLimitMs(), 59940 * 1000) << extra;
+    EXPECT_EQ(session().KeyboardLimitMs(), kMaxSecondsLeft * 1000) << extra;
     DiscardSession();
   }
 }

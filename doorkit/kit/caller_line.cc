@@ -305,7 +305,7 @@ void ConnectCaller(Session& session) {
   // A caller the file does not call ANSI gets the plain screens, which any
   // terminal shows.
   session.ansi = info.ansi.value_or(false);
-  session.caller_seconds_left = info.seconds_left.value_or(kLocalTimeLimitSeconds);
+  session.caller_seconds_left = info.seconds_left.value_or(kMaxSecondsLeft);
   Connect(session, plan);
   if (!session.local) {
     SpeakTheCallersCharset(session);

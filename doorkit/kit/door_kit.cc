@@ -39,7 +39,7 @@ void DoorInit(const std::string& command_line) {
   session.config_text = ReadKitFile(session, session.config_path, "DoorInit SUB.");
   session.config = ParseDoorConfig(session.config_text);
   ConnectCaller(session);
-  session.SetLimits(session.from_drop_file ? session.caller_seconds_left : kLocalTimeLimitSeconds);
+  session.SetLimits(session.from_drop_file ? session.caller_seconds_left : kMaxSecondsLeft);
 
   // Without a drop file (local modes, DIRECT) the kit's own defaults hold and
   // the person at the keyboard or on the port gives their name.

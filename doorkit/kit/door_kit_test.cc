@@ -47,8 +47,8 @@ TEST_F(DoorKitTest, LocalSessionAsTheSysop) {
   EXPECT_EQ(Ansi(), kTrue);
   EXPECT_EQ(ActiveSession()->caller_name, "SAM SYSOP");
   EXPECT_EQ(GetConfigVar("mainnode"), "/bbs/main");
-  EXPECT_EQ(ActiveSession()->TimeLimitSeconds(), 59940);
-  EXPECT_EQ(ActiveSession()->KeyboardLimitMs(), 59940 * 1000);
+  EXPECT_EQ(ActiveSession()->TimeLimitSeconds(), kMaxSecondsLeft);
+  EXPECT_EQ(ActiveSession()->KeyboardLimitMs(), kMaxSecondsLeft * 1000);
   EXPECT_EQ(output(), "");
 }
 
@@ -244,8 +244,8 @@ TEST_F(DoorKitTest, LocalModesIgnoreMaxTimeAndKbTime) {
     WriteFile("door.cfg", std::string(kConfig) + "MAXTIME=1\r\nKBTIME=1\r\n");
     fake_.console.Type(c.keys);
     DoorInit(c.command_line);
-    EXPECT_EQ(ActiveSession()->TimeLimitSeconds(), 59940) << c.command_line;
-    EXPECT_EQ(ActiveSession()->KeyboardLimitMs(), 59940 * 1000) << c.command_line;
+    EXPECT_EQ(ActiveSession()->TimeLimitSeconds(), kMaxSecondsLeft) << c.command_line;
+    EXPECT_EQ(ActiveSession()->KeyboardLimitMs(), kMaxSecondsLeft * 1000) << c.command_line;
     const int64_t start = fake_.clock.NowMs();
     fake_.console.TypeAfter(10 * 60 * 1000, "x");
     EXPECT_EQ(Run([] {
@@ -410,9 +410,9 @@ TEST_F(DoorKitTest, GetKeyWithNothingWaitingSleepsToTheNextLimit) {
   fake_.ClearWaits();
   const int64_t start = fake_.clock.NowMs();
   EXPECT_EQ(GetKey(), "");
-  EXPECT_EQ(fake_.clock.NowMs() - start, kLocalTimeLimitSeconds * 1000);
+  EXPECT_EQ(fake_.clock.NowMs() - start, kMaxSecondsLeft * 1000);
   ASSERT_EQ(fake_.waits().size(), 1u);
-  EXPECT_EQ(fake_.waits()[0].timeout_ms, kLocalTimeLimitSeconds * 1000);
+  EXPECT_EQ(fake_.waits()[0].timeout_ms, kMaxSecondsLeft * 1000);
   EXPECT_EQ(Run([] { GetKey(); }), 3);
 }
 

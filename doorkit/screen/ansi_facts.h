@@ -1,11 +1,22 @@
 // Facts of the ANSI-BBS byte stream that the screen emulation, the escape
-// stripper and the colour output all rely on, stated once.
+// stripper, the key decoder and the colour output all rely on, stated once.
 #ifndef DOORKIT_ANSI_FACTS_H_
 #define DOORKIT_ANSI_FACTS_H_
 
 #include <cstddef>
 
 namespace doorkit {
+
+// ESC, which starts every escape and control sequence.
+inline constexpr unsigned char kEsc = 0x1B;
+
+// The byte classes of the sequence grammar (ECMA-48): a control sequence is
+// ESC [, parameter bytes, intermediate bytes and a final byte; an escape
+// sequence is ESC, intermediate bytes and a final byte of its own range.
+constexpr bool IsParameter(unsigned char b) { return b >= 0x30 && b <= 0x3F; }
+constexpr bool IsIntermediate(unsigned char b) { return b >= 0x20 && b <= 0x2F; }
+constexpr bool IsControlFinal(unsigned char b) { return b >= 0x40 && b <= 0x7E; }
+constexpr bool IsEscapeFinal(unsigned char b) { return b >= 0x30 && b <= 0x7E; }
 
 // PC colour indexes (blue is 1, red 4) and ANSI colour numbers (30 + n,
 // 40 + n; red is 1, blue 4) run in different orders; this table maps either

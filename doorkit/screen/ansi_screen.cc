@@ -16,7 +16,6 @@ constexpr unsigned char kTab = 0x09;
 constexpr unsigned char kLineFeed = 0x0A;
 constexpr unsigned char kFormFeed = 0x0C;
 constexpr unsigned char kCarriageReturn = 0x0D;
-constexpr unsigned char kEsc = 0x1B;
 
 // Large enough for any real count or position, small enough that adding two
 // of them to a coordinate cannot overflow.
@@ -75,9 +74,9 @@ void AnsiScreen::Consume(unsigned char byte) {
     case State::kInText: Ground(byte); return;
     case State::kAfterEsc: Escape(byte); return;
     case State::kInEscapeIntermediates:
-      if (byte >= 0x20 && byte <= 0x2F) return;
+      if (IsIntermediate(byte)) return;
       state_ = State::kInText;
-      if (byte < 0x30 || byte > 0x7E) Ground(byte);  // a broken escape ends here
+      if (!IsEscapeFinal(byte)) Ground(byte);  // a broken escape ends here
       return;
     case State::kInCsi: Csi(byte); return;
     case State::kInCsiIntermediates: CsiIntermediate(byte); return;
@@ -123,12 +122,12 @@ void AnsiScreen::Escape(unsigned char byte) {
     state_ = State::kInString;
     return;
   }
-  if (byte >= 0x20 && byte <= 0x2F) {
+  if (IsIntermediate(byte)) {
     state_ = State::kInEscapeIntermediates;
     return;
   }
   state_ = State::kInText;
-  if (byte < 0x30 || byte > 0x7E) {  // not an escape after all
+  if (!IsEscapeFinal(byte)) {  // not an escape after all
     Ground(byte);
     return;
   }
@@ -188,12 +187,12 @@ void AnsiScreen::Csi(unsigned char byte) {
     parameter_bytes_seen_ = true;
     return;
   }
-  if (byte >= 0x20 && byte <= 0x2F) {
+  if (IsIntermediate(byte)) {
     state_ = State::kInCsiIntermediates;
     return;
   }
   state_ = State::kInText;
-  if (byte >= 0x40 && byte <= 0x7E) {
+  if (IsControlFinal(byte)) {
     parameter_count_ = std::min(parameter_count_, kMaxParameters);
     if (!csi_unusable_) DispatchCsi(byte);
     return;
@@ -202,11 +201,11 @@ void AnsiScreen::Csi(unsigned char byte) {
 }
 
 void AnsiScreen::CsiIntermediate(unsigned char byte) {
-  if (byte >= 0x20 && byte <= 0x2F) return;
+  if (IsIntermediate(byte)) return;
   state_ = State::kInText;
   // No sequence with intermediates matters to a DOS screen (font selection
   // and the like), so a complete one is dropped.
-  if (byte >= 0x40 && byte <= 0x7E) return;
+  if (IsControlFinal(byte)) return;
   Ground(byte);  // a parameter byte after an intermediate, or a control byte
 }
 

@@ -11,7 +11,6 @@
 namespace doorkit {
 namespace {
 
-constexpr unsigned char kEscape = 0x1B;
 constexpr unsigned char kBell = 0x07;
 constexpr unsigned char kShiftOut = kMusicEnd;  // SO, which also ends a music string
 constexpr unsigned char kShiftIn = 0x0F;
@@ -26,10 +25,6 @@ unsigned char ByteAt(std::string_view text, std::size_t i) {
   return static_cast<unsigned char>(text[i]);
 }
 
-bool IsParameter(unsigned char b) { return b >= 0x30 && b <= 0x3F; }
-bool IsIntermediate(unsigned char b) { return b >= 0x20 && b <= 0x2F; }
-bool IsControlFinal(unsigned char b) { return b >= 0x40 && b <= 0x7E; }
-bool IsEscapeFinal(unsigned char b) { return b >= 0x30 && b <= 0x7E; }
 
 bool IsStringIntroducer(unsigned char b) {
   return b == 'P' || b == ']' || b == '_' || b == '^' || b == 'X';
@@ -83,7 +78,7 @@ std::size_t EndOfString(std::string_view text, std::size_t start) {
     if (i - start >= kMaxStringBytes) return i;
     const unsigned char b = ByteAt(text, i);
     if (b == kBell) return i + 1;
-    if (b == kEscape) {
+    if (b == kEsc) {
       if (i + 1 < text.size() && text[i + 1] == '\\') return i + 2;
       return i;  // a new escape cuts the string short
     }
@@ -118,7 +113,7 @@ std::string StripAnsi(std::string_view text) {
   std::size_t i = 0;
   while (i < text.size()) {
     const unsigned char b = ByteAt(text, i);
-    if (b == kEscape) {
+    if (b == kEsc) {
       i = EndOfEscape(text, i);
       continue;
     }

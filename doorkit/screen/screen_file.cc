@@ -1,13 +1,13 @@
 // Finding the end of the picture in a screen file; see screen_file.h.
 #include "doorkit/screen/screen_file.h"
 
-#include <algorithm>
 #include <cstddef>
+
+#include "doorkit/dos_text.h"
 
 namespace doorkit {
 namespace {
 
-constexpr char kEndOfFile = '\x1A';
 constexpr std::string_view kSauceId = "SAUCE00";
 constexpr std::string_view kCommentId = "COMNT";
 constexpr std::size_t kRecordSize = 128;
@@ -59,10 +59,9 @@ ScreenFile CutScreenFile(std::string_view whole_file) {
     }
   }
 
-  // The first ^Z from the start: the record itself may hold 0x1A bytes, so a
-  // search from the back would land inside the metadata.
-  const std::size_t end_of_file = whole_file.find(kEndOfFile);
-  screen.body = whole_file.substr(0, std::min(end_of_file, metadata_start));
+  // The first ^Z of the bytes before the metadata: the record itself may hold
+  // 0x1A bytes, so a search from the back would land inside it.
+  screen.body = UpToControlZ(whole_file.substr(0, metadata_start));
   return screen;
 }
 

@@ -8,11 +8,11 @@
 #include <vector>
 
 #include "doorkit/cp437.h"
+#include "doorkit/screen/ansi_facts.h"
 
 namespace doorkit {
 namespace {
 
-constexpr unsigned char kEscapeByte = 0x1B;
 constexpr unsigned char kCarriageReturn = '\r';
 constexpr unsigned char kLineFeed = '\n';
 constexpr unsigned char kNul = 0x00;
@@ -47,11 +47,7 @@ unsigned char ByteAt(std::string_view bytes, std::size_t i) {
   return static_cast<unsigned char>(bytes[i]);
 }
 
-bool IsSequenceBody(unsigned char b) { return b >= 0x20 && b <= 0x3F; }  // parameters, intermediates
-bool IsParameter(unsigned char b) { return b >= 0x30 && b <= 0x3F; }
-bool IsIntermediate(unsigned char b) { return b >= 0x20 && b <= 0x2F; }
-bool IsControlFinal(unsigned char b) { return b >= 0x40 && b <= 0x7E; }
-bool IsEscapeFinal(unsigned char b) { return b >= 0x30 && b <= 0x7E; }
+bool IsSequenceBody(unsigned char b) { return IsIntermediate(b) || IsParameter(b); }
 bool IsDigit(unsigned char b) { return b >= '0' && b <= '9'; }
 
 // Parameters "n;m" of a key sequence: the key number and the xterm modifier
@@ -316,7 +312,7 @@ std::optional<std::string> KeyDecoder::Next(bool more_may_follow) {
     }
 
     Step step;
-    if (b == kEscapeByte) {
+    if (b == kEsc) {
       step = DecodeEscape(pending_, more_may_follow);
     } else if (b == kCarriageReturn || b == kLineFeed) {
       step = KeyStep(kEnter, 1);

@@ -15,7 +15,7 @@ Session::Session(const Platform& platform) : platform_(platform) {
   SetDiagnosticsReachCaller(false);
   start_ms_ = clock().NowMs();
   last_key_ms_ = start_ms_;
-  SetLimits(kLocalTimeLimitSeconds);
+  SetLimits(kMaxSecondsLeft);
   if (platform_.terminal) {
     // Found now: the signal handler that writes it cannot look for it.
     if (!ErrorFileName.empty()) platform_.terminal->LogForcedEndTo(PathForName(ErrorFileName));
@@ -77,8 +77,8 @@ void Session::SetLimits(int64_t seconds_left) {
   // door: the kit's 999 minutes hold for both limits, and MAXTIME= and
   // KBTIME=, which are the board's settings for its callers, do not apply.
   if (command_line.mode != StartMode::kBoard) {
-    limit_deadline_ms_ = start_ms_ + kLocalTimeLimitSeconds * 1000;
-    keyboard_limit_ms_ = kLocalTimeLimitSeconds * 1000;
+    limit_deadline_ms_ = start_ms_ + kMaxSecondsLeft * 1000;
+    keyboard_limit_ms_ = kMaxSecondsLeft * 1000;
     return;
   }
   int64_t seconds = seconds_left;
@@ -88,7 +88,7 @@ void Session::SetLimits(int64_t seconds_left) {
     keyboard_limit_ms_ = *minutes * 60000;
   } else {
     const bool as_local = local && !from_drop_file;
-    keyboard_limit_ms_ = (as_local ? kLocalTimeLimitSeconds : kDefaultKeyboardLimitSeconds) * 1000;
+    keyboard_limit_ms_ = (as_local ? kMaxSecondsLeft : kDefaultKeyboardLimitSeconds) * 1000;
   }
 }
 

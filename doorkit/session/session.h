@@ -31,14 +31,13 @@
 
 #include "doorkit/config/command_line.h"
 #include "doorkit/door_config.h"
+#include "doorkit/drop_file.h"
 #include "doorkit/session/key_decoder.h"
 #include "doorkit/os/platform.h"
 #include "doorkit/screen/terminal_view.h"
 
 namespace doorkit {
 
-// Local sessions: the caller's time and the keyboard limit.
-inline constexpr int64_t kLocalTimeLimitSeconds = 59940;
 // Without KBTIME=, a board caller may sit this long without a key.
 inline constexpr int64_t kDefaultKeyboardLimitSeconds = 300;
 // How long the rest of an escape sequence may take to arrive.
@@ -71,7 +70,7 @@ class Session {
   bool local = true;
   // The caller and their time came from a drop file.
   bool from_drop_file = false;
-  int64_t caller_seconds_left = kLocalTimeLimitSeconds;  // from the drop file
+  int64_t caller_seconds_left = kMaxSecondsLeft;  // from the drop file
   // The node the drop file names, when it names one.
   std::optional<int> node;
   // The caller's security level, when the door has told the kit.

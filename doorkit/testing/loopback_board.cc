@@ -5,7 +5,6 @@
 #include <fcntl.h>
 #include <netinet/in.h>
 #include <poll.h>
-#include <pty.h>
 #include <signal.h>
 #include <sys/ioctl.h>
 #include <sys/socket.h>
@@ -16,14 +15,21 @@
 #include <cstdlib>
 #include <stdexcept>
 
+#include "doorkit/line/telnet_protocol.h"
+#include "doorkit/testing/child_start.h"
+
 namespace doorkit::testing {
 namespace {
 
-constexpr unsigned char kIac = 255;
-constexpr unsigned char kSb = 250;
-constexpr unsigned char kSe = 240;
-constexpr unsigned char kWill = 251;
-constexpr unsigned char kDo = 253;
+using telnet::kBinary;
+using telnet::kDo;
+using telnet::kEcho;
+using telnet::kIac;
+using telnet::kSb;
+using telnet::kSe;
+using telnet::kSuppressGoAhead;
+using telnet::kWill;
+using telnet::kWindowSize;
 
 void WriteAll(int fd, const std::string& bytes) {
   size_t done = 0;
@@ -84,8 +90,8 @@ int LoopbackBoard::Accept(int timeout_ms) {
 
 void LoopbackBoard::Negotiate(int fd, Handover style) {
   if (style == Handover::kNothingNegotiated) return;
-  WriteAll(fd, Command(kWill, 1) + Command(kWill, 3));
-  if (style == Handover::kFullyNegotiated) ReadUntil(fd, {Command(kDo, 1), Command(kDo, 3)}, 5000);
+  WriteAll(fd, Command(kWill, kEcho) + Command(kWill, kSuppressGoAhead));
+  if (style == Handover::kFullyNegotiated) ReadUntil(fd, {Command(kDo, kEcho), Command(kDo, kSuppressGoAhead)}, 5000);
 }
 
 int LoopbackBoard::HoldCopy(int fd) { return fcntl(fd, F_DUPFD_CLOEXEC, 0); }
@@ -109,15 +115,14 @@ RelayingBoard::RelayingBoard(int caller_fd, DoorLine line, const std::string& pr
                              const std::vector<std::string>& environment)
     : caller_fd_(caller_fd), pty_(line == DoorLine::kPty) {
   // Telnet toward the caller: the bridge's own offers.
-  WriteAll(caller_fd_, Command(kWill, 1) + Command(kWill, 3) + Command(kWill, 0) + Command(kDo, 0) + Command(kDo, 31));
+  WriteAll(caller_fd_, Command(kWill, kEcho) + Command(kWill, kSuppressGoAhead) + Command(kWill, kBinary) +
+                           Command(kDo, kBinary) + Command(kDo, kWindowSize));
 
   int child_in = -1;
   int child_out = -1;
   if (line == DoorLine::kPty) {
-    winsize size{25, 80, 0, 0};
-    pty_rows_ = 25;
-    pid_ = forkpty(&door_out_, nullptr, nullptr, &size);
-    if (pid_ < 0) throw std::runtime_error("forkpty failed");
+    pty_rows_ = kPtyRows;
+    pid_ = ForkOnPty(door_out_);
     if (pid_ > 0) door_in_ = door_out_;
   } else {
     int to_door[2];
@@ -154,16 +159,7 @@ RelayingBoard::RelayingBoard(int caller_fd, DoorLine line, const std::string& pr
       if (child_out != child_in) close(child_out);
     }
   }
-  if (pid_ == 0) {
-    if (chdir(directory.c_str()) != 0) _exit(126);
-    for (const std::string& entry : environment) putenv(const_cast<char*>(entry.c_str()));
-    std::vector<char*> argv;
-    argv.push_back(const_cast<char*>(program.c_str()));
-    for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
-    argv.push_back(nullptr);
-    execv(program.c_str(), argv.data());
-    _exit(127);
-  }
+  if (pid_ == 0) RunInChild(program, args, directory, environment);
   relay_ = std::thread([this] { Relay(); });
 }
 
@@ -217,7 +213,7 @@ void RelayingBoard::FromCaller(const char* bytes, size_t count) {
       case 4:
         if (byte == kSe) {
           const std::string& sb = subnegotiation_;
-          if (pty_ && sb.size() == 5 && static_cast<unsigned char>(sb[0]) == 31) {
+          if (pty_ && sb.size() == 5 && static_cast<unsigned char>(sb[0]) == kWindowSize) {
             winsize size{};
             size.ws_col = static_cast<unsigned short>(static_cast<unsigned char>(sb[1]) * 256 + static_cast<unsigned char>(sb[2]));
             size.ws_row = static_cast<unsigned short>(static_cast<unsigned char>(sb[3]) * 256 + static_cast<unsigned char>(sb[4]));

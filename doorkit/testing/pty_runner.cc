@@ -13,26 +13,19 @@
 #include <cstdlib>
 #include <stdexcept>
 
+#include "doorkit/testing/child_start.h"
+
 namespace doorkit::testing {
 
 PtyProcess::PtyProcess(const std::string& program, const std::vector<std::string>& args,
                        const std::string& directory, const std::vector<std::string>& environment,
                        const std::vector<int>& handed_over) {
-  winsize size{25, 80, 0, 0};
-  pid_ = forkpty(&master_, nullptr, nullptr, &size);
-  if (pid_ < 0) throw std::runtime_error("forkpty failed");
+  pid_ = ForkOnPty(master_);
   if (pid_ == 0) {
     for (int fd : handed_over) {
       if (fcntl(fd, F_SETFD, 0) != 0) _exit(125);
     }
-    if (chdir(directory.c_str()) != 0) _exit(126);
-    for (const std::string& entry : environment) putenv(const_cast<char*>(entry.c_str()));
-    std::vector<char*> argv;
-    argv.push_back(const_cast<char*>(program.c_str()));
-    for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
-    argv.push_back(nullptr);
-    execv(program.c_str(), argv.data());
-    _exit(127);
+    RunInChild(program, args, directory, environment);
   }
   for (int fd : handed_over) close(fd);
 }

@@ -1,8 +1,28 @@
-// Text as DOS files have it.
+// Text as DOS files have it: the end of the text and its lines.
 #include "doorkit/dos_text.h"
+
+#include <algorithm>
 
 namespace doorkit {
 
 const std::string CrLf = "\r\n";
+
+std::string_view UpToControlZ(std::string_view text) { return text.substr(0, text.find('\x1A')); }
+
+std::vector<std::string> SplitDosLines(std::string_view text, LineEnds ends, size_t most) {
+  text = UpToControlZ(text);
+  const std::string_view end_bytes = ends == LineEnds::kCrOrLf ? "\r\n" : "\n";
+  std::vector<std::string> lines;
+  while (lines.size() < most && !text.empty()) {
+    const size_t end = std::min(text.find_first_of(end_bytes), text.size());
+    std::string_view line = text.substr(0, end);
+    if (ends == LineEnds::kLf && line.ends_with('\r')) line.remove_suffix(1);
+    lines.emplace_back(line);
+    if (end == text.size()) break;
+    const bool cr_lf = text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n';
+    text.remove_prefix(end + (cr_lf ? 2 : 1));
+  }
+  return lines;
+}
 
 }  // namespace doorkit

@@ -1,14 +1,41 @@
 // Text as the board's DOS-born files and callers have it: lines end in
-// CR LF.
+// CR LF, and a ^Z (0x1A) ends a file. Every reader of a text file — the
+// configuration, the drop files, the screens, the doors' lists — cuts and
+// splits it here, so they all agree on where the text and its lines end.
 #ifndef DOORKIT_DOS_TEXT_H_
 #define DOORKIT_DOS_TEXT_H_
 
+#include <cstddef>
+#include <cstdint>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace doorkit {
 
 // CR LF.
 extern const std::string CrLf;
+
+// The text before its first ^Z, where DOS text ends; all of it when it has
+// none.
+std::string_view UpToControlZ(std::string_view text);
+
+// Where a line ends.
+enum class LineEnds {
+  // CR LF, a lone CR or a lone LF, so files saved on DOS and on Linux read
+  // alike; LF CR is two line ends, with an empty line between.
+  kCrOrLf,
+  // LF alone, the one CR right before it (or before the end of the text)
+  // dropped; any other CR stays in its line. The drop files, whose fields
+  // are found by line number, are read so.
+  kLf,
+};
+
+// The lines of the text up to its first ^Z, at most `most` of them. A last
+// line without a line end counts; a line end at the very end of the text
+// starts no further line, so "" has no lines and "\n" one empty one.
+std::vector<std::string> SplitDosLines(std::string_view text, LineEnds ends = LineEnds::kCrOrLf,
+                                       size_t most = SIZE_MAX);
 
 }  // namespace doorkit
 

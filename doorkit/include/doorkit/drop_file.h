@@ -60,9 +60,10 @@ struct DropFileInfo {
   bool operator==(const DropFileInfo&) const = default;
 };
 
-// Times above this (999 minutes, the kit's "unlimited") are read as this, so
-// a sysop's 32767 minutes or a board's seconds-in-a-minutes-field never
-// overflow and never outlast a day.
+// The kit's "unlimited", 999 minutes: the most time a session has. Times
+// above it in a drop file are read as it, so a sysop's 32767 minutes or a
+// board's seconds-in-a-minutes-field never overflow and never outlast a day;
+// a local session has it for both its time and its keyboard limit.
 inline constexpr int64_t kMaxSecondsLeft = 59940;
 
 // The format whose name the file name (the last component of the path)
