@@ -107,7 +107,10 @@ class RecordFile {
   // -1 (a closed or reopened slot holds no lock).
   int64_t locked_offset() const { return locked_offset_; }
 
-  // Closes the slot without reporting anything (for the test reset).
+  // Closes the slot and forgets its lock without reporting anything: a
+  // close that cannot fail the caller. Used when a lock wait is abandoned
+  // (the file is let go before LockWaitAbandoned is thrown) and when every
+  // unit is put back to its program-start state.
   void Forget();
 
  private:

@@ -26,9 +26,14 @@ endfunction()
 #
 # Builds every *.cc of the calling directory (or of the SOURCE_DIRS below it,
 # for a module in folders) except *_test.cc and main.cc into the static
-# library <name>, and every *_test.cc into one test program <name>_tests
-# registered with CTest. New files are picked up on the next build without
-# editing any CMakeLists.
+# library <name>, known to the other modules as doors::<name> (and
+# doors::<name>_internal, below), and every *_test.cc into one test program
+# <name>_tests registered with CTest. Both are built with
+# doors::build_settings. New files are picked up on the next build without
+# editing any CMakeLists. Name the project's libraries in DEPENDS and the
+# others by their doors:: aliases: CMake rejects an alias that names no
+# target when it configures, while a plain name that names none is passed to
+# the linker as a library (-l<name>) and fails only there, or not at all.
 function(door_module name)
   cmake_parse_arguments(ARG "" "PUBLIC_HEADERS" "DEPENDS;PRIVATE_DEPENDS;TEST_DEPENDS;SOURCE_DIRS" ${ARGN})
   if(NOT ARG_SOURCE_DIRS)
@@ -42,19 +47,21 @@ function(door_module name)
   set(sources ${all_sources})
   list(FILTER sources EXCLUDE REGEX "(_test|/main)\\.cc$")
   add_library(${name} STATIC ${sources})
+  add_library(doors::${name} ALIAS ${name})
   door_include_view(${name} view)
   if(ARG_PUBLIC_HEADERS)
     target_include_directories(${name} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}/${ARG_PUBLIC_HEADERS}
                                PRIVATE ${view})
     add_library(${name}_internal INTERFACE)
+    add_library(doors::${name}_internal ALIAS ${name}_internal)
     target_include_directories(${name}_internal INTERFACE ${view})
     target_link_libraries(${name}_internal INTERFACE ${name})
-    set(internal ${name}_internal)
+    set(internal doors::${name}_internal)
   else()
     target_include_directories(${name} PUBLIC ${view})
     set(internal "")
   endif()
-  target_link_libraries(${name} PUBLIC ${ARG_DEPENDS} PRIVATE ${ARG_PRIVATE_DEPENDS})
+  target_link_libraries(${name} PUBLIC ${ARG_DEPENDS} PRIVATE doors::build_settings ${ARG_PRIVATE_DEPENDS})
 
   if(DOORS_TESTS)
     set(tests ${all_sources})
@@ -63,8 +70,8 @@ function(door_module name)
       add_executable(${name}_tests ${tests})
       set_target_properties(${name}_tests PROPERTIES
                             RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
-      target_link_libraries(${name}_tests PRIVATE ${name} ${internal} ${ARG_PRIVATE_DEPENDS} ${ARG_TEST_DEPENDS}
-                            GTest::gtest GTest::gmock GTest::gtest_main)
+      target_link_libraries(${name}_tests PRIVATE doors::build_settings doors::${name} ${internal}
+                            ${ARG_PRIVATE_DEPENDS} ${ARG_TEST_DEPENDS} GTest::gtest GTest::gmock GTest::gtest_main)
       target_compile_definitions(${name}_tests PRIVATE
         DOORS_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
         DOORS_TESTDATA_DIR="${PROJECT_SOURCE_DIR}/testdata"
@@ -77,10 +84,12 @@ endfunction()
 
 # door_program(<name> <main source> <library>)
 #
-# A door program in <build>/bin, linked statically unless DOORS_STATIC is off
-# or the sanitizers are on (their runtimes need dynamic linking).
+# A door program in <build>/bin, built with doors::build_settings and linked
+# statically unless DOORS_STATIC is off or the sanitizers are on (their
+# runtimes need dynamic linking).
 function(door_program name source library)
   add_executable(${name} ${source})
+  target_link_libraries(${name} PRIVATE doors::build_settings)
   if(library)
     target_link_libraries(${name} PRIVATE ${library})
   endif()

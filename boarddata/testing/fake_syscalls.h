@@ -3,7 +3,9 @@
 // size, lock type), and injects the faults a test arms: an errno for the
 // n-th call of a name, for every call, or for opens that ask for write
 // access; writes cut short to a few bytes per call. While one exists it is
-// the library's table; its destruction puts the real one back.
+// the library's table; its destruction puts the real one back. For the
+// library's own tests only: it includes the seam's private header, which the
+// doors' tests do not see.
 #ifndef BOARDDATA_TESTING_FAKE_SYSCALLS_H_
 #define BOARDDATA_TESTING_FAKE_SYSCALLS_H_
 

@@ -4,15 +4,20 @@
 //
 // At start the door offers to echo, to suppress go-ahead and to send binary,
 // and asks the client to send binary and to tell its window size. Options
-// are negotiated by the rules of RFC 1143 (the "Q method"): a request is
-// answered only when it changes an option's state, so an offer the board
-// already made and the client already accepted is never answered again and
-// no exchange can loop. The door accepts its own three options and the
-// client's BINARY and NAWS, refuses every other option once, and never turns
-// off an option by itself (only when the client asks, as the protocol
-// requires). IAC IAC is a data byte 0xFF both ways. A subnegotiation longer
-// than kMaxSubnegotiationBytes is given up, and the bytes after it are the
-// caller's keys again, so a client that never ends one cannot swallow them.
+// are negotiated by the rules of RFC 1143 (the "Q method"). What the client
+// sends is answered in three cases: a request to turn on an option that is
+// off is accepted (WILL or DO) for the door's own three options and the
+// client's BINARY and NAWS; for any other option it is refused (WONT or
+// DONT) the first time, and a repeat of it is not answered; a request to
+// turn off an option that is on is agreed to (WONT or DONT), as the
+// protocol requires. Nothing else is answered: not a request for the state
+// an option already has (so an offer the board already made and the client
+// already accepted is never answered again), nor the client's reply to the
+// door's own offers and asks, so no exchange can loop. The door never turns
+// off an option by itself. IAC IAC is a data byte 0xFF both ways. A
+// subnegotiation longer than kMaxSubnegotiationBytes is given up, and the
+// bytes after it are the caller's keys again, so a client that never ends
+// one cannot swallow them.
 #ifndef DOORKIT_TELNET_PROTOCOL_H_
 #define DOORKIT_TELNET_PROTOCOL_H_
 

@@ -29,10 +29,12 @@ constexpr SpeedCode kSpeeds[] = {
     {2000000, B2000000}, {2500000, B2500000}, {3000000, B3000000}, {3500000, B3500000}, {4000000, B4000000},
 };
 
-// A serial port: the bytes go through an FdChannel; carrier is the modem's
-// DCD, which nothing reports by itself, so the kit asks once a second. The port's own settings are put back before it is closed, so the
-// board finds it as it left it (and a door that ends normally does not hang
-// up a caller the board still holds through HUPCL).
+// A serial port: the bytes go through an FdChannel. Carrier is the modem's
+// DCD, which nothing reports by itself, so the kit asks for it once a second.
+//
+// The port's own settings are put back before it is closed, so the board
+// finds it as it left it (and a door that ends normally does not hang up a
+// caller the board still holds through HUPCL).
 class SerialChannel final : public Channel {
  public:
   SerialChannel(int fd, const termios& saved) : fd_(fd), io_(fd, fd), saved_(saved) {}

@@ -25,8 +25,14 @@ struct KitSettings {
   std::optional<std::string> comport_h;    // COMPORT=H
   std::optional<std::string> irq;          // IRQ=
   std::optional<std::string> extra;        // EXTRA=, accepted and ignored
-  std::optional<std::string> telnet;       // TELNET=, YES or NO (caller_terminal.h)
-  std::optional<std::string> charset;      // CHARSET=, CP437 or UTF-8 (caller_terminal.h)
+  // TELNET=: YES (the default) when a socket the board hands over carries
+  // the caller's telnet session, NO for plain bytes both ways. CHARSET=:
+  // what the caller's terminal takes, CP437 (the default) or UTF-8. The kit
+  // reads both when it sets up the caller's line, in capitals with blanks
+  // trimmed ("UTF8" is taken for "UTF-8"); a value it does not know keeps
+  // the default and is named in the DEBUG report.
+  std::optional<std::string> telnet;       // TELNET=
+  std::optional<std::string> charset;      // CHARSET=
 };
 
 struct DoorConfig {

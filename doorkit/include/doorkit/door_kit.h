@@ -73,10 +73,15 @@ int ColorAttr(int foreground, int background);
 std::string InputLine(int prompt_colour, int max_length, int mode, const std::string& initial,
                       int input_colour, const std::string& hot_keys, const std::string& prompt);
 
-// One waiting key from the keyboard or the line, "" when none. It never
-// waits for a key; when none is waiting it may sleep in poll() for a short
-// slice so that a loop around it idles. An extended key is "\0" and its scan
-// code. The sysop's F8 on the local keyboard ends the program with code 0.
+// The next key from the keyboard or the line. A key already waiting is
+// returned at once. With none, it sleeps until input comes or the kit's next
+// deadline is due (the time or keyboard limit, which the next call then ends
+// the door for; the status line's next refresh; the end of a half-received
+// escape sequence; a carrier check), and returns "" when it woke without a
+// key; input that is not yet a whole key (a telnet command, the start of an
+// escape sequence) sleeps on. So a loop around it idles without polling. An
+// extended key is "\0" and its scan code. The sysop's F8 on the local
+// keyboard ends the program with code 0.
 std::string GetKey();
 
 // "Press any key to continue: ", one key, then the prompt is erased.
