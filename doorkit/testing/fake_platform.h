@@ -24,9 +24,11 @@ namespace doorkit {
 struct Platform;
 }  // namespace doorkit
 
-namespace doorkit::testing {
+namespace fileseam::testing {
+class MemoryFileSystem;
+}  // namespace fileseam::testing
 
-class FakeFileSystem;
+namespace doorkit::testing {
 
 class FakeClock final : public Clock {
  public:
@@ -150,9 +152,10 @@ class FakePlatform {
   // What the kit told the sysop on standard error.
   FakeConsole sysop_messages{clock};
 
-  // The in-memory file system (only with Files::kInMemory).
-  FakeFileSystem& files();
-  const FakeFileSystem& files() const;
+  // The in-memory file system (only with Files::kInMemory), the one every
+  // layer's tests use (fileseam/testing/memory_file_system.h).
+  fileseam::testing::MemoryFileSystem& files();
+  const fileseam::testing::MemoryFileSystem& files() const;
   bool files_in_memory() const;
   // An environment variable the kit sees (and only the kit).
   void SetEnvironment(const std::string& name, const std::string& value);
