@@ -138,7 +138,7 @@ struct FakeWait {
 // A platform of fakes, installed for the next DoorInit; the console is no
 // terminal, so its output is the caller's byte stream. The door's files are
 // in memory (files()) unless the platform is made for the system's files
-// (code above the kit whose files the board's library also reads).
+// (a test that needs a real directory).
 class FakePlatform {
  public:
   enum class Files { kInMemory, kSystem };
