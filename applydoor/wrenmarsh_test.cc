@@ -1,21 +1,27 @@
+// Wrenmarsh in-process, wholly in memory: the door's directory, the board's
+// files and the error file live in the kit's in-memory file system, which
+// the board library is put on too, and no test reaches the disk.
 #include "applydoor/wrenmarsh.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <cstdio>
+#include <cstdint>
 #include <memory>
 
+#include "boarddata/testing/memory_board.h"
 #include "boarddata/testing/reset_for_testing.h"
 #include "doorcommon/testing/board_builder.h"
 #include "doorkit/testing/kit_fixture.h"
+#include "fileseam/system_file_system.h"
+#include "fileseam/testing/memory_file_system.h"
 
 namespace applydoor {
 namespace {
 
 using doorcommon::testing::BoardBuilder;
 
-class WrenmarshTest : public doorkit::testing::DiskKitFixture {
+class WrenmarshTest : public doorkit::testing::KitFixture {
  protected:
   // The board of the save door's tests: areas 1 open, 2 needs 50 or 100,
   // 3 private needing 10 or 200, 4 needs 300 or 20, 5 private and open,
@@ -23,12 +29,13 @@ class WrenmarshTest : public doorkit::testing::DiskKitFixture {
   // private. JO CALLER (user 2, level 20) may use areas 5 and 6 and
   // conference 3.
   void SetUp() override {
-    DiskKitFixture::SetUp();
+    KitFixture::SetUp();
+    disk_calls_ = fileseam::SystemFileCalls();
     boarddata::ResetAllUnitsForTesting();
     fake_.clock.SetWallClock(1996, 1, 31, 23, 59, 59);
     WriteFile("exclude.usr", "TWIT USER\r\n");
     WriteFile("exclude.sec", "5\r\n5\r\n5\r\n5\r\n5\r\n5\r\n5\r\n5\r\n5\r\n5\r\n");
-    board_ = std::make_unique<BoardBuilder>(dir() + "/main", dir() + "/node1");
+    board_ = std::make_unique<BoardBuilder>(dir() + "/main", dir() + "/node1", files());
     for (auto [level1, level2, is_private] : {std::tuple{0, 0, false}, {50, 100, false}, {10, 200, true},
                                               {300, 20, false}, {0, 0, true}, {100, 200, true}}) {
       board_->AddArea(static_cast<int16_t>(level1), static_cast<int16_t>(level2), is_private);
@@ -47,7 +54,16 @@ class WrenmarshTest : public doorkit::testing::DiskKitFixture {
   }
   void TearDown() override {
     boarddata::ResetAllUnitsForTesting();
-    DiskKitFixture::TearDown();
+    KitFixture::TearDown();
+    // Everything ran in memory: the real file system was never called.
+    EXPECT_EQ(fileseam::SystemFileCalls(), disk_calls_);
+  }
+  fileseam::testing::MemoryFileSystem& files() { return fake_.files(); }
+  // Moves a file away, or back, as a sysop would.
+  void Rename(const std::string& from, const std::string& to) {
+    ASSERT_TRUE(files().Exists(from)) << from;
+    files().WriteFile(to, files().Contents(from));
+    files().Remove(from);
   }
   void Configure(const std::string& lines) { WriteFile("door.cfg", "SYSOPF=Sam\r\nSYSOPL=Sysop\r\n" + lines); }
   int RunDoor() {
@@ -60,6 +76,9 @@ class WrenmarshTest : public doorkit::testing::DiskKitFixture {
   std::string Handoff() const { return board_->NodeFile("NWORK/DOORS.TMP"); }
   std::string ErrorFile() const { return ReadFile("wrnms.err"); }
 
+  // The library works on the kit's files for the whole test.
+  boarddata::testing::UseFilesForLibrary library_files_{fake_.files()};
+  uint64_t disk_calls_ = 0;
   std::unique_ptr<BoardBuilder> board_;
 };
 
@@ -111,16 +130,16 @@ TEST_F(WrenmarshTest, ChecksInTheirOrderWithTheirLines) {
     Configure(c.config);
     const std::string moved = c.remove ? std::string(c.remove) + ".away" : "";
     if (c.remove) {
-      ASSERT_EQ(std::rename(c.remove, moved.c_str()), 0);
+      Rename(c.remove, moved);
     }
     const std::string before = Handoff();
     EXPECT_EQ(RunDoor(), c.code);
     EXPECT_EQ(ErrorFile(), std::string(c.line) + "01-31-1996 23:59:59\r\n");
     EXPECT_EQ(Handoff(), before);
     if (c.remove) {
-      ASSERT_EQ(std::rename(moved.c_str(), c.remove), 0);
+      Rename(moved, c.remove);
     }
-    std::remove("wrnms.err");
+    files().Remove("wrnms.err");
   }
 }
 
@@ -140,7 +159,7 @@ TEST_F(WrenmarshTest, DotAndDotDotFailTheDirectoryCheck) {
     if (c.code != 0) {
       EXPECT_EQ(Handoff(), before);
     }
-    std::remove("wrnms.err");
+    files().Remove("wrnms.err");
   }
 }
 
@@ -175,7 +194,7 @@ TEST_F(WrenmarshTest, BlankLevelLineLeavesLevelZeroCallersUntouched) {
 }
 
 TEST_F(WrenmarshTest, MissingHandoffIsLoggedEndsWithZeroAndIsNeverCreated) {
-  std::remove((dir() + "/node1/NWORK/DOORS.TMP").c_str());
+  files().Remove(dir() + "/node1/NWORK/DOORS.TMP");
   const std::string users = board_->MainFile("MWORK/USERS.DAT");
   EXPECT_EQ(RunDoor(), 0);
   EXPECT_FALSE(FileExists("node1/NWORK/DOORS.TMP"));
@@ -194,7 +213,7 @@ TEST_F(WrenmarshTest, CallerNotInTheUserFileIsReportedAndNothingApplied) {
     EXPECT_EQ(RunDoor(), 15) << record;
     EXPECT_EQ(Handoff(), before);
     EXPECT_EQ(ErrorFile(), "Error 15 - caller's record in 'DOORS.TMP' is not in 'USERS.DAT'. 01-31-1996 23:59:59\r\n");
-    std::remove("wrnms.err");
+    files().Remove("wrnms.err");
   }
 }
 

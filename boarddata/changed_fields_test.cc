@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "boarddata/doors_tmp.h"
-#include "boarddata/testing/fake_syscalls.h"
+#include "boarddata/testing/memory_board.h"
 #include "boarddata/testing/test_board.h"
 #include "boarddata/unit_views.h"
 #include "boarddata/users.h"
@@ -19,7 +19,7 @@
 namespace boarddata {
 namespace {
 
-using testing::FakeSyscalls;
+using testing::MemoryBoard;
 using testing::Pattern;
 using testing::TestBoard;
 
@@ -54,16 +54,16 @@ TEST(ChangedFields, AloneTheFileEndsAsAWholeRecordWriteLeavesIt) {
 }
 
 TEST(ChangedFields, OnlyTheChangedFieldsAreTransferred) {
-  TestBoard board;
+  MemoryBoard board;
   board.Write("MWORK/USERS.DAT", Pattern(3 * 1024));
-  FakeSyscalls fake;
+  fileseam::testing::MemoryFileSystem& fake = board.files();
   UsersOpenRead(2);
   UsersSetSavedConference(UsersGetSavedConference());  // the same value changes nothing
   UsersSetSavedFileArea(7);
   UsersSetInt4(3);  // next to it: one transfer for both
   UsersSetName("X");
   UsersWriteClose(2);
-  const std::vector<FakeSyscalls::Call> writes = fake.CallsNamed("pwrite");
+  const auto writes = fake.RecordsOf(fileseam::Call::kWriteAt);
   ASSERT_EQ(writes.size(), 2u);
   EXPECT_EQ(writes[0].offset, 1024);  // the name, whole
   EXPECT_EQ(writes[0].size, 61);

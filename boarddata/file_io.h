@@ -1,63 +1,36 @@
-// The operating-system seam of the library: every system call the library
-// makes goes through one table of function pointers (Syscalls), which a test
-// can replace with a fake to inject faults (EIO, ENOSPC, short writes,
-// ENOLCK, EROFS) in-process. Above the table sit the few operations the
-// record engine needs (shared opens, whole positioned transfers, file length,
-// open-file-description record locks, existence tests, the case-insensitive
-// name lookup, the sleep of the lock wait). Results carry the errno value
-// instead of throwing; every failed call is also kept as the last failure
-// (call, path, errno), so a test or a message can say exactly what failed.
+// The library's file operations, over the one file seam (fileseam/): the
+// few operations the record engine needs (shared opens, whole positioned
+// transfers, file length, open-file-description record locks, existence
+// tests, the case-blind name look-up) and the sleep of the lock wait. The
+// file system they use is the library's current one, the real one unless a
+// test puts in another (an in-memory one, fileseam/testing/). Results carry
+// the errno value instead of throwing; every failed call is also kept as the
+// file system's last failure (call, path, errno), so a test or a message can
+// say exactly what failed.
 #ifndef BOARDDATA_FILE_IO_H_
 #define BOARDDATA_FILE_IO_H_
 
-#include <dirent.h>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <sys/types.h>
-
 #include <cstdint>
-#include <ctime>
 #include <span>
 #include <string>
 #include <string_view>
 
+#include "fileseam/call_failure.h"
+#include "fileseam/file_system.h"
+
 namespace boarddata::file_io {
 
-// The system calls, shaped as the calls themselves: -1 (or nullptr) and errno
-// on failure. `lock` is fcntl with F_OFD_SETLK.
-struct Syscalls {
-  int (*open)(const char* path, int flags, mode_t mode);
-  int (*close)(int fd);
-  int (*fstat)(int fd, struct stat* st);
-  int (*stat)(const char* path, struct stat* st);
-  int (*lstat)(const char* path, struct stat* st);
-  ssize_t (*pread)(int fd, void* into, size_t size, off_t offset);
-  ssize_t (*pwrite)(int fd, const void* from, size_t size, off_t offset);
-  int (*lock)(int fd, struct flock* range);
-  DIR* (*opendir)(const char* path);
-  dirent* (*readdir)(DIR* dir);
-  int (*closedir)(DIR* dir);
-  int (*nanosleep)(const timespec* wait, timespec* left);
-  int (*mkdir)(const char* path, mode_t mode);
-  int (*unlink)(const char* path);
-};
+// The file system in use; `files` replaces it (nullptr puts the real one
+// back). It must outlive its use.
+fileseam::FileSystem& Files();
+void UseFileSystem(fileseam::FileSystem* files);
 
-// The real calls.
-const Syscalls& RealSyscalls();
+// The last call of the file system in use that failed: its name ("pwrite"),
+// the path it was made for, and errno. Kept for tests and diagnosis.
+const fileseam::CallFailure& LastFailure();
 
-// The table in use; `table` replaces it (nullptr puts the real one back). The
-// table must outlive its use.
-const Syscalls& System();
-void UseSyscalls(const Syscalls* table);
-
-// The last system call that failed: its name ("pwrite"), the path it was
-// made for, and errno. Kept for tests and diagnosis; reset by nothing.
-struct Failure {
-  std::string_view call;
-  std::string path;
-  int error = 0;
-};
-const Failure& LastFailure();
+// The lock wait's sleep; `sleep` replaces it (nullptr puts nanosleep back).
+void UseSleep(void (*sleep)(int milliseconds));
 
 enum class Access { kReadWrite, kWriteOnly, kReadOnly };
 
@@ -77,7 +50,7 @@ struct Opened {
 Opened OpenShared(const std::string& path, bool create);
 
 // 0, or the errno of close().
-int Close(int fd, const std::string& path);
+int Close(int fd);
 
 struct Transfer {
   int64_t bytes = 0;  // bytes moved, or the file length for Length()
@@ -87,15 +60,15 @@ struct Transfer {
 // Reads `into.size()` bytes at `offset`, continuing after a partial transfer
 // until the file ends (EINTR is retried). A result shorter than asked means
 // the file ended.
-Transfer ReadAt(int fd, const std::string& path, int64_t offset, std::span<uint8_t> into);
+Transfer ReadAt(int fd, int64_t offset, std::span<uint8_t> into);
 
 // Writes all of `from` at `offset`: a partial transfer is continued with the
 // rest until the whole is written or the system reports an error (EINTR is
 // retried). `bytes` is what reached the file before an error.
-Transfer WriteAt(int fd, const std::string& path, int64_t offset, std::span<const uint8_t> from);
+Transfer WriteAt(int fd, int64_t offset, std::span<const uint8_t> from);
 
 // The file's length from fstat; the file position is not moved.
-Transfer Length(int fd, const std::string& path);
+Transfer Length(int fd);
 // The length of the file at path; a missing file has length 0.
 Transfer LengthOfPath(const std::string& path);
 // Whether anything exists at path (a symbolic link is not followed).
@@ -115,8 +88,7 @@ struct LockResult {
 // One non-blocking attempt at an open-file-description lock of `length`
 // bytes at `offset`, exclusive or shared. The lock goes away when the
 // descriptor is closed.
-LockResult TryLockRange(int fd, const std::string& path, int64_t offset, int64_t length,
-                        bool exclusive);
+LockResult TryLockRange(int fd, int64_t offset, int64_t length, bool exclusive);
 
 // True when `path` names a regular file or a directory. Other kinds of entry
 // (devices, pipes, sockets) and missing entries give false.
@@ -124,8 +96,9 @@ bool IsFileOrDirectory(const std::string& path);
 
 // `directory` + "/" + the entry name for `name`: `name` itself when an entry
 // of exactly that name exists, otherwise the first entry (in byte order)
-// whose name equals it without regard to ASCII letter case, otherwise `name`.
-// An unreadable directory gives `name`.
+// whose name equals it without regard to the board's letter case (code page
+// 437, base/letter_case.h), otherwise `name`. An unreadable directory gives
+// `name`. (fileseam::FindEntry.)
 std::string FindEntry(const std::string& directory, std::string_view name);
 
 // For the sysop tool's sample board, the only writer that lays files down:
@@ -136,10 +109,10 @@ int MakeDirectories(const std::string& path);
 int MakeEmptyFile(const std::string& path);
 int RemoveFile(const std::string& path);
 
-// Sleeps `milliseconds` through the table's nanosleep.
+// Sleeps `milliseconds` (nanosleep, or the sleep a test put in).
 void SleepMilliseconds(int milliseconds);
 
-// The system's text for an errno value.
+// The system's text for an errno value (fileseam::ErrorText).
 std::string ErrorText(int error);
 
 }  // namespace boarddata::file_io

@@ -93,12 +93,12 @@ void RecordFile::Close(Operation op) {
   const int fd = fd_;
   fd_ = -1;
   locked_offset_ = -1;
-  if (int error = file_io::Close(fd, path_); error != 0) Fail(op, "close", error);
+  if (int error = file_io::Close(fd); error != 0) Fail(op, "close", error);
 }
 
 int64_t RecordFile::Read(Operation op, int64_t offset, std::span<uint8_t> into) {
   RequireOpen(op, "read");
-  file_io::Transfer done = file_io::ReadAt(fd_, path_, offset, into);
+  file_io::Transfer done = file_io::ReadAt(fd_, offset, into);
   if (done.error != 0) Fail(op, "read", done.error);
   std::fill(into.begin() + done.bytes, into.end(), uint8_t{0});
   return done.bytes;
@@ -118,7 +118,7 @@ void RecordFile::RequireInsideWhenKept(Operation op, int64_t offset, int64_t siz
 
 void RecordFile::Write(Operation op, int64_t offset, std::span<const uint8_t> from) {
   RequireOpen(op, "write");
-  file_io::Transfer done = file_io::WriteAt(fd_, path_, offset, from);
+  file_io::Transfer done = file_io::WriteAt(fd_, offset, from);
   if (done.error != 0 && done.bytes > 0) {
     throw BoardFileError(op.Name(), "write", path_,
                          Reason(done.error) + ", after " + std::to_string(done.bytes) + " of " +
@@ -134,7 +134,7 @@ void RecordFile::Write(Operation op, int64_t offset, std::span<const uint8_t> fr
 
 int64_t RecordFile::Length(Operation op) {
   RequireOpen(op, "take the length of");
-  file_io::Transfer done = file_io::Length(fd_, path_);
+  file_io::Transfer done = file_io::Length(fd_);
   if (done.error != 0) Fail(op, "take the length of", done.error);
   return done.bytes;
 }
@@ -146,7 +146,7 @@ void RecordFile::HoldLock(Operation op, int64_t offset, int64_t length, LockKind
   const bool exclusive = kind == LockKind::kExclusive && access_ != file_io::Access::kReadOnly;
   int waited = 0;
   for (int step = 0;; ++step) {
-    const file_io::LockResult result = file_io::TryLockRange(fd_, path_, offset, length, exclusive);
+    const file_io::LockResult result = file_io::TryLockRange(fd_, offset, length, exclusive);
     switch (result.outcome) {
       case file_io::LockOutcome::kHeld:
         return;
@@ -181,7 +181,7 @@ void RecordFile::HoldLock(Operation op, int64_t offset, int64_t length, LockKind
 }
 
 void RecordFile::Forget() {
-  if (is_open()) file_io::Close(fd_, path_);
+  if (is_open()) file_io::Close(fd_);
   fd_ = -1;
   locked_offset_ = -1;
 }

@@ -1,6 +1,7 @@
-// Faults injected through the library's system-call table: what a failed
-// read or write, a short write, a read-only file system and a file system
-// without locks do, each in-process, and what the fake was asked.
+// Faults injected through the library's file system (the in-memory one of
+// fileseam/testing): what a failed read or write, a short write, a
+// read-only file system and a file system without locks do, each
+// in-process, and what the file system was asked.
 #include <gtest/gtest.h>
 
 #include <cerrno>
@@ -13,16 +14,20 @@
 #include "boarddata/farea.h"
 #include "boarddata/file_io.h"
 #include "boarddata/lock_wait.h"
-#include "boarddata/testing/fake_syscalls.h"
-#include "boarddata/testing/test_board.h"
+#include "boarddata/testing/memory_board.h"
+#include "boarddata/testing/reset_for_testing.h"
+#include "boarddata/testing/test_board.h"  // Pattern
 #include "boarddata/users.h"
 
 namespace boarddata {
 namespace {
 
-using testing::FakeSyscalls;
+using fileseam::Call;
+using fileseam::LockKind;
+using fileseam::testing::MemoryFileSystem;
+using testing::MemoryBoard;
 using testing::Pattern;
-using testing::TestBoard;
+
 
 std::string MessageOf(const std::function<void()>& call) {
   try {
@@ -44,13 +49,14 @@ class Seam : public ::testing::Test {
     users_ = board_.Path("MWORK/USERS.DAT");
     SetNoticeSink(KeepNotice);
   }
-  TestBoard board_;
+  MemoryBoard board_;
+  MemoryFileSystem& fake_ = board_.files();
   std::string users_;
 };
 
 TEST_F(Seam, FailedCallsReportOperationPathAndReason) {
   struct Case {
-    const char* call;
+    Call call;
     int error;
     int skip;
     std::function<void()> run;
@@ -58,22 +64,23 @@ TEST_F(Seam, FailedCallsReportOperationPathAndReason) {
   };
   const std::string path = board_.Path("MWORK/USERS.DAT");
   const Case cases[] = {
-      {"pread", EIO, 0, [] { UsersOpenRead(2); },
+      {Call::kReadAt, EIO, 0, [] { UsersOpenRead(2); },
        "UsersOpenRead: cannot read " + path + ": Input/output error"},
-      {"pwrite", ENOSPC, 0, [] { UsersOpenRead(2); UsersSetInt2(7); UsersWriteClose(2); },
+      {Call::kWriteAt, ENOSPC, 0, [] { UsersOpenRead(2); UsersSetInt2(7); UsersWriteClose(2); },
        "UsersWriteClose: cannot write " + path + ": No space left on device"},
-      {"fstat", EIO, 1, [] { UsersOpen(); UsersCount(); },
+      {Call::kFStat, EIO, 1, [] { UsersOpen(); UsersCount(); },
        "UsersCount: cannot take the length of " + path + ": Input/output error"},
-      {"close", EIO, 0, [] { UsersOpen(); UsersClose(); },
+      {Call::kClose, EIO, 0, [] { UsersOpen(); UsersClose(); },
        "UsersClose: cannot close " + path + ": Input/output error"},
   };
   for (const Case& c : cases) {
-    FakeSyscalls fake;
-    fake.Fail(c.call, c.error, c.skip);
-    EXPECT_EQ(MessageOf(c.run), c.want) << c.call;
-    EXPECT_EQ(file_io::LastFailure().call, std::string_view(c.call)) << c.call;
-    EXPECT_EQ(file_io::LastFailure().path, path) << c.call;
-    EXPECT_EQ(file_io::LastFailure().error, c.error) << c.call;
+    const std::string_view name = fileseam::CallName(c.call);
+    fake_.Fail(c.call, "", c.error, 1, c.skip);
+    EXPECT_EQ(MessageOf(c.run), c.want) << name;
+    EXPECT_EQ(file_io::LastFailure().call, name) << name;
+    EXPECT_EQ(file_io::LastFailure().path, path) << name;
+    EXPECT_EQ(file_io::LastFailure().error, c.error) << name;
+    fake_.ClearFailures();
     UsersClose();
   }
   EXPECT_EQ(board_.Read("MWORK/USERS.DAT"), Pattern(3 * 1024));  // nothing half-written
@@ -82,22 +89,20 @@ TEST_F(Seam, FailedCallsReportOperationPathAndReason) {
 // A write the system cuts short is continued with the rest until it is
 // whole; only an error stops it.
 TEST_F(Seam, ShortWritesAreContinuedUntilWhole) {
-  FakeSyscalls fake;
-  fake.LimitWrites(100);
+  fake_.LimitWrites("", 100);
   FAreaOpen();
   FAreaSetName("Games");
   FAreaWrite(2);  // a record the file does not hold yet goes whole
   FAreaClose();
-  EXPECT_EQ(fake.CallsNamed("pwrite").size(), 41u);  // 4096 bytes, 100 a call
+  EXPECT_EQ(fake_.RecordsOf(Call::kWriteAt).size(), 41u);  // 4096 bytes, 100 a call
   EXPECT_EQ(board_.Size("MWORK/FAREA.DAT"), 2 * 4096);
   FAreaReadOnce(2);
   EXPECT_EQ(FAreaGetName(), "Games");
 }
 
 TEST_F(Seam, AnErrorAfterAShortWriteSaysHowMuchWasWritten) {
-  FakeSyscalls fake;
-  fake.LimitWrites(100);
-  fake.Fail("pwrite", ENOSPC, 3);
+  fake_.LimitWrites("", 100);
+  fake_.Fail(Call::kWriteAt, "", ENOSPC, 1, 3);
   FAreaOpen();
   EXPECT_EQ(MessageOf([] { FAreaWrite(1); }),
             "FAreaWrite: cannot write " + board_.Path("MWORK/FAREA.DAT") +
@@ -110,8 +115,8 @@ TEST_F(Seam, AWriteToAFileOpenedReadOnlySaysWhy) {
   struct Case { int error; const char* text; };
   const Case cases[] = {{EROFS, "Read-only file system"}, {EACCES, "Permission denied"}};
   for (const Case& c : cases) {
-    FakeSyscalls fake;
-    fake.FailWritableOpens(c.error);
+    fake_.ClearCalls();
+    fake_.FailWritableOpens(c.error);
     UsersOpenRead(2);
     UsersSetInt2(99);
     EXPECT_EQ(MessageOf([] { UsersWriteClose(2); }),
@@ -120,8 +125,8 @@ TEST_F(Seam, AWriteToAFileOpenedReadOnlySaysWhy) {
                   "failed: " + c.text);
     UsersClose();
     // A read-only descriptor takes the record lock shared.
-    ASSERT_FALSE(fake.CallsNamed("lock").empty());
-    EXPECT_EQ(fake.CallsNamed("lock").back().flags, F_RDLCK);
+    ASSERT_FALSE(fake_.RecordsOf(Call::kLockRange).empty());
+    EXPECT_EQ(fake_.RecordsOf(Call::kLockRange).back().lock, LockKind::kShared);
   }
   EXPECT_EQ(board_.Read("MWORK/USERS.DAT"), Pattern(3 * 1024));
 }
@@ -129,19 +134,19 @@ TEST_F(Seam, AWriteToAFileOpenedReadOnlySaysWhy) {
 // Look-ups take shared locks; read-modify-writes exclusive ones.
 TEST_F(Seam, LookUpsLockSharedAndUpdatesExclusive) {
   board_.Write("NWORK/DOORS.TMP", std::vector<uint8_t>(42, 0));
-  struct Case { const char* what; std::function<void()> run; int lock; };
+  struct Case { const char* what; std::function<void()> run; LockKind lock; };
   const Case cases[] = {
-      {"UsersOpenReadShared", [] { UsersOpenReadShared(2); UsersClose(); }, F_RDLCK},
-      {"UsersOpenRead", [] { UsersOpenRead(2); UsersClose(); }, F_WRLCK},
-      {"FAreaOpenReadShared", [] { FAreaOpenReadShared(1); FAreaClose(); }, F_RDLCK},
-      {"DoorsTmpOpenReadShared", [] { DoorsTmpOpenReadShared(); DoorsTmpClose(); }, F_RDLCK},
-      {"DoorsTmpOpenRead", [] { DoorsTmpOpenRead(); DoorsTmpClose(); }, F_WRLCK},
+      {"UsersOpenReadShared", [] { UsersOpenReadShared(2); UsersClose(); }, LockKind::kShared},
+      {"UsersOpenRead", [] { UsersOpenRead(2); UsersClose(); }, LockKind::kExclusive},
+      {"FAreaOpenReadShared", [] { FAreaOpenReadShared(1); FAreaClose(); }, LockKind::kShared},
+      {"DoorsTmpOpenReadShared", [] { DoorsTmpOpenReadShared(); DoorsTmpClose(); }, LockKind::kShared},
+      {"DoorsTmpOpenRead", [] { DoorsTmpOpenRead(); DoorsTmpClose(); }, LockKind::kExclusive},
   };
   for (const Case& c : cases) {
-    FakeSyscalls fake;
+    fake_.ClearCalls();
     c.run();
-    ASSERT_EQ(fake.CallsNamed("lock").size(), 1u) << c.what;
-    EXPECT_EQ(fake.CallsNamed("lock")[0].flags, c.lock) << c.what;
+    ASSERT_EQ(fake_.RecordsOf(Call::kLockRange).size(), 1u) << c.what;
+    EXPECT_EQ(fake_.RecordsOf(Call::kLockRange)[0].lock, c.lock) << c.what;
   }
 }
 
@@ -153,8 +158,8 @@ TEST_F(Seam, WithoutLocksItGoesOnNotesItOnceAndKeepsOtherFields) {
     ResetAllUnitsForTesting();
     SetNoticeSink(KeepNotice);
     notices.clear();
-    FakeSyscalls fake;
-    fake.Fail("lock", error, 0, -1);
+    fake_.ClearFailures();
+    fake_.Fail(Call::kLockRange, "", error, -1);
     UsersOpenRead(2);
     // Another node, equally without a lock, changes the name meanwhile.
     std::vector<uint8_t> name(61, ' ');
@@ -183,8 +188,8 @@ namespace {
 // The sample board maker's calls: every missing directory is made, a file
 // is laid down empty, and a failure names the call and the path.
 TEST(SeamForTheSampleBoard, MakesDirectoriesAndFilesAndReportsWhatFailed) {
-  TestBoard board;
-  FakeSyscalls fake;
+  MemoryBoard board;
+  MemoryFileSystem& fake = board.files();
   const std::string node = board.Path("node9");
   ASSERT_EQ(file_io::MakeDirectories(node + "/NWORK"), 0);
   EXPECT_EQ(file_io::MakeDirectories(node + "/NWORK"), 0);  // already there
@@ -194,11 +199,11 @@ TEST(SeamForTheSampleBoard, MakesDirectoriesAndFilesAndReportsWhatFailed) {
   EXPECT_EQ(file_io::RemoveFile(node + "/NWORK/DOORS.TMP"), 0);  // already gone
   EXPECT_FALSE(file_io::Exists(node + "/NWORK/DOORS.TMP"));
 
-  fake.Fail("mkdir", EACCES, /*skip=*/0, /*times=*/100);
+  fake.Fail(Call::kMakeDirectory, "", EACCES, /*times=*/100);
   EXPECT_EQ(file_io::MakeDirectories(node + "/MWORK"), EACCES);
   EXPECT_EQ(file_io::LastFailure().call, "mkdir");
   EXPECT_EQ(file_io::LastFailure().path, node + "/MWORK");
-  fake.Fail("unlink", EROFS);
+  fake.Fail(Call::kUnlink, "", EROFS);
   EXPECT_EQ(file_io::RemoveFile(node + "/NWORK"), EROFS);
   EXPECT_EQ(file_io::LastFailure().call, "unlink");
 }

@@ -3,7 +3,6 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <cstdio>
 
 #include "savedoor/testing/wrenfield_fixture.h"
 
@@ -140,7 +139,7 @@ TEST(TypedAreaNumber, SixteenBitsOrNothing) {
 }
 
 TEST_F(ChooseAreaTest, WithNoAreasOnlyZeroLeaves) {
-  std::remove((dir() + "/main/MWORK/FAREA.DAT").c_str());
+  RemoveFile(dir() + "/main/MWORK/FAREA.DAT");
   EXPECT_EQ(RunDoor("21\r\r6"), 0);
   EXPECT_EQ(Count("There are  0 file areas."), 2u);
   EXPECT_EQ(board_->UserSavedArea(2), 1);
@@ -148,7 +147,7 @@ TEST_F(ChooseAreaTest, WithNoAreasOnlyZeroLeaves) {
 
 TEST_F(ChooseAreaTest, MissingHandoffStillStoresTheSavedValue) {
   fake_.console.Type("2");
-  fake_.console.Then([this] { std::remove((dir() + "/node1/NWORK/DOORS.TMP").c_str()); });
+  fake_.console.Then([this] { RemoveFile(dir() + "/node1/NWORK/DOORS.TMP"); });
   EXPECT_EQ(RunDoor("5\r6"), 0);
   EXPECT_EQ(board_->UserSavedArea(2), 5);
   EXPECT_FALSE(FileExists("node1/NWORK/DOORS.TMP"));

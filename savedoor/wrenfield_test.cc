@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 
 #include "savedoor/testing/wrenfield_fixture.h"
 
@@ -44,18 +43,18 @@ TEST_F(WrenfieldStartTest, EachMissingPieceGivesItsNumberAndLine) {
   };
   for (const Case& c : cases) {
     const std::string moved = std::string(c.missing) + ".away";
-    ASSERT_EQ(std::rename(c.missing, moved.c_str()), 0) << c.missing;
+    ASSERT_TRUE(Rename(c.missing, moved)) << c.missing;
     const std::string users = Users();
     EXPECT_EQ(RunDoor("6"), c.code) << c.missing;
     EXPECT_EQ(ErrorFile(), std::string(c.line) + "01-31-1996 23:59:59\r\n") << c.missing;
     EXPECT_EQ(Users(), users);  // no board file is touched on a failed check
-    ASSERT_EQ(std::rename(moved.c_str(), c.missing), 0);
-    std::remove("wrnfd.err");
+    ASSERT_TRUE(Rename(moved, c.missing));
+    RemoveFile("wrnfd.err");
   }
 }
 
 TEST_F(WrenfieldStartTest, OnlyTheFirstFailureIsLoggedAndLinesAccumulate) {
-  for (const char* name : kInstallationFiles) std::remove(name);
+  for (const char* name : kInstallationFiles) RemoveFile(name);
   Configure("");
   EXPECT_EQ(RunDoor(""), 3);
   EXPECT_EQ(RunDoor(""), 3);
@@ -65,8 +64,8 @@ TEST_F(WrenfieldStartTest, OnlyTheFirstFailureIsLoggedAndLinesAccumulate) {
 }
 
 TEST_F(WrenfieldStartTest, FilesAreFoundWithoutRegardToCase) {
-  std::rename("main.ans", "MAIN.ANS");
-  std::rename("exclude.usr", "Exclude.Usr");
+  Rename("main.ans", "MAIN.ANS");
+  Rename("exclude.usr", "Exclude.Usr");
   EXPECT_EQ(RunDoor("6"), 0);
 }
 
@@ -110,9 +109,9 @@ TEST_F(WrenfieldStartTest, SessionWithoutAKnownCallerIsRefused) {
     EXPECT_EQ(RunDoor("16"), c.code) << c.record;
     EXPECT_EQ(ErrorFile(), std::string(c.line) + "01-31-1996 23:59:59\r\n");
     EXPECT_EQ(Users(), users);
-    std::remove("wrnfd.err");
+    RemoveFile("wrnfd.err");
   }
-  std::remove((dir() + "/node1/NWORK/DOORS.TMP").c_str());
+  RemoveFile(dir() + "/node1/NWORK/DOORS.TMP");
   EXPECT_EQ(RunDoor("16"), 14);
   EXPECT_EQ(ErrorFile(), "Error 14 - file 'DOORS.TMP' is missing. 01-31-1996 23:59:59\r\n");
   EXPECT_FALSE(FileExists("node1/NWORK/DOORS.TMP"));

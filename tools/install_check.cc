@@ -252,8 +252,8 @@ bool CheckBoardFile(BoardFileId file, Findings& findings) {
                      " (exit code 20): let the doors' user read and write it");
     return false;
   }
-  const io::Transfer length = io::Length(opened.fd, path);
-  io::Close(opened.fd, path);
+  const io::Transfer length = io::Length(opened.fd);
+  io::Close(opened.fd);
   if (opened.access == io::Access::kWriteOnly) {
     findings.Problem(path + " cannot be read (exit code 20): let the doors' user read it");
     return false;

@@ -1,11 +1,6 @@
 // Making test boards.
 #include "doorcommon/testing/board_builder.h"
 
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <fstream>
-#include <sstream>
 #include <stdexcept>
 
 #include "boarddata/doors_tmp.h"
@@ -15,16 +10,33 @@
 #include "boarddata/users_spf.h"
 #include "boarddata/users_spm.h"
 #include "boarddata/work_dir.h"
+#include "fileseam/system_file_system.h"
 
 namespace doorcommon::testing {
 namespace {
 
-std::string ReadBytes(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return "";
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
+std::string ReadBytes(fileseam::FileSystem& files, const std::string& path) {
+  const int fd = files.Open(path, fileseam::kRead);
+  if (fd < 0) return "";
+  std::string bytes;
+  char buffer[65536];
+  for (int64_t got; (got = files.Read(fd, buffer, sizeof buffer)) > 0;) bytes.append(buffer, static_cast<size_t>(got));
+  files.Close(fd);
+  return bytes;
+}
+
+// Writes the bytes at the end of the file (created when missing), or as the
+// whole file.
+void PutBytes(fileseam::FileSystem& files, const std::string& path, const std::string& bytes, unsigned how) {
+  const int fd = files.Open(path, fileseam::kWrite | fileseam::kCreate | how, 0644);
+  if (fd < 0) throw std::runtime_error("cannot write " + path);
+  size_t done = 0;
+  while (done < bytes.size()) {
+    const int64_t put = files.Write(fd, bytes.data() + done, bytes.size() - done);
+    if (put <= 0) throw std::runtime_error("cannot write " + path);
+    done += static_cast<size_t>(put);
+  }
+  files.Close(fd);
 }
 
 // Bytes that are neither blanks nor NULs, so every field the board owns
@@ -39,12 +51,6 @@ std::string Pattern(size_t size, unsigned seed) {
   return bytes;
 }
 
-void AppendBytes(const std::string& path, const std::string& bytes) {
-  std::ofstream out(path, std::ios::binary | std::ios::app);
-  out << bytes;
-  if (!out) throw std::runtime_error("cannot write " + path);
-}
-
 }  // namespace
 
 int16_t Int16At(const std::string& bytes, size_t offset) {
@@ -54,16 +60,19 @@ int16_t Int16At(const std::string& bytes, size_t offset) {
 }
 
 BoardBuilder::BoardBuilder(std::string main_dir, std::string node_dir)
-    : main_dir_(std::move(main_dir)), node_dir_(std::move(node_dir)) {
-  mkdir(main_dir_.c_str(), 0755);
-  mkdir((main_dir_ + "/MWORK").c_str(), 0755);
-  mkdir(node_dir_.c_str(), 0755);
-  mkdir((node_dir_ + "/NWORK").c_str(), 0755);
+    : BoardBuilder(std::move(main_dir), std::move(node_dir), fileseam::SystemFileSystem()) {}
+
+BoardBuilder::BoardBuilder(std::string main_dir, std::string node_dir, fileseam::FileSystem& files)
+    : files_(files), main_dir_(std::move(main_dir)), node_dir_(std::move(node_dir)) {
+  files_.MakeDirectory(main_dir_, 0755);
+  files_.MakeDirectory(main_dir_ + "/MWORK", 0755);
+  files_.MakeDirectory(node_dir_, 0755);
+  files_.MakeDirectory(node_dir_ + "/NWORK", 0755);
 }
 
 int16_t BoardBuilder::AddArea(int16_t level1, int16_t level2, bool is_private) {
   const auto n = static_cast<int16_t>(++areas_);
-  AppendBytes(main_dir_ + "/MWORK/FAREA.DAT", Pattern(4096, static_cast<unsigned>(n)));
+  PutBytes(files_, main_dir_ + "/MWORK/FAREA.DAT", Pattern(4096, static_cast<unsigned>(n)), fileseam::kAppend);
   boarddata::WorkDir = main_dir_;
   boarddata::FAreaOpenRead(n);
   boarddata::FAreaSetSecurityLevel1(level1);
@@ -75,7 +84,7 @@ int16_t BoardBuilder::AddArea(int16_t level1, int16_t level2, bool is_private) {
 
 int16_t BoardBuilder::AddConference(int16_t level1, int16_t level2, bool is_private) {
   const auto n = static_cast<int16_t>(++conferences_);
-  AppendBytes(main_dir_ + "/MWORK/MCONF.DAT", Pattern(1024, 100u + static_cast<unsigned>(n)));
+  PutBytes(files_, main_dir_ + "/MWORK/MCONF.DAT", Pattern(1024, 100u + static_cast<unsigned>(n)), fileseam::kAppend);
   boarddata::WorkDir = main_dir_;
   boarddata::MConfOpenRead(n);
   boarddata::MConfSetSecurityLevel1(level1);
@@ -88,7 +97,7 @@ int16_t BoardBuilder::AddConference(int16_t level1, int16_t level2, bool is_priv
 uint16_t BoardBuilder::AddUser(const std::string& name, int16_t security_level, int16_t saved_area,
                                int16_t saved_conference) {
   const auto n = static_cast<uint16_t>(++users_);
-  AppendBytes(main_dir_ + "/MWORK/USERS.DAT", Pattern(kUserRecordLength, 200u + n));
+  PutBytes(files_, main_dir_ + "/MWORK/USERS.DAT", Pattern(kUserRecordLength, 200u + n), fileseam::kAppend);
   boarddata::WorkDir = main_dir_;
   boarddata::UsersOpenRead(n);
   boarddata::UsersSetName(name);
@@ -109,10 +118,10 @@ void BoardBuilder::SetSavedPair(uint16_t user, int16_t saved_area, int16_t saved
 
 void BoardBuilder::SizeMatrix(const std::string& name, int64_t entry_size, int64_t columns) {
   const std::string path = main_dir_ + "/MWORK/" + name;
-  struct stat info;
+  fileseam::FileStatus status;
   const int64_t wanted = users_ * columns * entry_size;
-  if (stat(path.c_str(), &info) == 0 && info.st_size == wanted) return;
-  std::ofstream(path, std::ios::binary | std::ios::trunc) << std::string(static_cast<size_t>(wanted), '\0');
+  if (files_.Stat(path, status) == 0 && status.size == wanted) return;
+  PutBytes(files_, path, std::string(static_cast<size_t>(wanted), '\0'), fileseam::kTruncate);
 }
 
 void BoardBuilder::GrantArea(uint16_t user, int16_t area) {
@@ -135,7 +144,7 @@ void BoardBuilder::GrantConference(uint16_t user, int16_t conference) {
 
 void BoardBuilder::WriteHandoff(int32_t user_record, int16_t file_area, int16_t conference) {
   const std::string path = node_dir_ + "/NWORK/DOORS.TMP";
-  std::ofstream(path, std::ios::binary | std::ios::trunc) << Pattern(42, 999);
+  PutBytes(files_, path, Pattern(42, 999), fileseam::kTruncate);
   boarddata::WorkDir = node_dir_;
   boarddata::DoorsTmpOpenRead();
   boarddata::DoorsTmpSetUserRecord(user_record);
@@ -145,11 +154,11 @@ void BoardBuilder::WriteHandoff(int32_t user_record, int16_t file_area, int16_t 
 }
 
 std::string BoardBuilder::MainFile(const std::string& relative) const {
-  return ReadBytes(main_dir_ + "/" + relative);
+  return ReadBytes(files_, main_dir_ + "/" + relative);
 }
 
 std::string BoardBuilder::NodeFile(const std::string& relative) const {
-  return ReadBytes(node_dir_ + "/" + relative);
+  return ReadBytes(files_, node_dir_ + "/" + relative);
 }
 
 int16_t BoardBuilder::UserSavedArea(uint16_t user) const {

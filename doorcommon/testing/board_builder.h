@@ -1,12 +1,15 @@
 // Test support: a small board made through the data-file library — file
 // areas, conferences, users, private access and the node's DOORS.TMP — in a
 // scratch directory, with the raw bytes of any file at hand for checking that
-// a door changed only what it may.
+// a door changed only what it may. Its raw bytes go through the file system
+// it is given: the real one, or the in-memory one the library is put on.
 #ifndef DOORCOMMON_TESTING_BOARD_BUILDER_H_
 #define DOORCOMMON_TESTING_BOARD_BUILDER_H_
 
 #include <cstdint>
 #include <string>
+
+#include "fileseam/file_system.h"
 
 namespace doorcommon::testing {
 
@@ -19,8 +22,10 @@ inline constexpr size_t kHandoffConferenceOffset = 4;
 
 class BoardBuilder {
  public:
-  // The main node's directory (with MWORK) and this node's (with NWORK).
+  // The main node's directory (with MWORK) and this node's (with NWORK), on
+  // `files`, which must be the library's file system too.
   BoardBuilder(std::string main_dir, std::string node_dir);
+  BoardBuilder(std::string main_dir, std::string node_dir, fileseam::FileSystem& files);
 
   const std::string& main_dir() const { return main_dir_; }
   const std::string& node_dir() const { return node_dir_; }
@@ -56,6 +61,7 @@ class BoardBuilder {
 
  private:
   void SizeMatrix(const std::string& name, int64_t entry_size, int64_t columns);
+  fileseam::FileSystem& files_;
   std::string main_dir_;
   std::string node_dir_;
   int64_t areas_ = 0;

@@ -11,7 +11,7 @@
 #include "doorkit/door_kit.h"
 #include "doorkit/session/key_decoder.h"
 #include "doorkit/session/session.h"
-#include "doorkit/testing/fake_file_system.h"
+#include "fileseam/testing/memory_file_system.h"
 #include "doorkit/testing/fake_line.h"
 #include "doorkit/testing/kit_fixture.h"
 #include "doorkit/testing/log_text.h"

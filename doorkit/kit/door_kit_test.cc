@@ -8,14 +8,14 @@
 #include "doorkit/session/key_decoder.h"
 #include "doorkit/os/platform.h"
 #include "doorkit/session/session.h"
-#include "doorkit/testing/fake_file_system.h"
+#include "fileseam/testing/memory_file_system.h"
 #include "doorkit/testing/kit_fixture.h"
 #include "doorkit/testing/log_text.h"
 
 namespace doorkit {
 namespace {
 
-using testing::FakeFileSystem;
+using fileseam::testing::MemoryFileSystem;
 using testing::KitFixture;
 
 constexpr char kConfig[] =
@@ -126,12 +126,12 @@ TEST_F(DoorKitTest, NamedDropFileThatIsMissingIsErrorTwo) {
 TEST_F(DoorKitTest, UnreadableConfigurationIsErrorOneAfterTenRetries) {
   // The first read and the ten retries all fail with EIO.
   WriteFile("wren.cfg", kConfig);
-  fake_.files().Fail(FakeFileSystem::Call::kRead, "wren.cfg", EIO, -1);
+  fake_.files().Fail(fileseam::Call::kRead, "wren.cfg", EIO, -1);
   EXPECT_EQ(Run([] { DoorInit("WREN.CFG"); }), 1);
   EXPECT_TRUE(ErrorFile().starts_with(
       "Error # 1 occured within the DoorInit SUB.\r\n      * File sharing timeout error.\r\n"));
   EXPECT_NE(ErrorFile().find("  Error#: 5 (Input/output error) reading wren.cfg\r\n"), std::string::npos);
-  EXPECT_EQ(fake_.files().CountCalls(FakeFileSystem::Call::kRead, "wren.cfg"), 11);
+  EXPECT_EQ(fake_.files().CountCalls(fileseam::Call::kRead, "wren.cfg"), 11);
   EXPECT_EQ(fake_.clock.slept_ms(), 10 * 1000 + 5000);
 }
 

@@ -9,15 +9,15 @@
 
 #include "doorkit/session/active_session.h"
 #include "doorkit/door_kit.h"
-#include "doorkit/testing/fake_file_system.h"
+#include "fileseam/testing/memory_file_system.h"
 #include "doorkit/testing/kit_fixture.h"
 #include "doorkit/testing/log_text.h"
 
 namespace doorkit {
 namespace {
 
-using testing::FakeFileSystem;
-using Call = FakeFileSystem::Call;
+using fileseam::testing::MemoryFileSystem;
+using Call = fileseam::Call;
 
 constexpr char kConfig[] = "BBSNAME=Wren Valley\r\nSYSOPF=Sam\r\nSYSOPL=Sysop\r\n";
 
@@ -28,7 +28,7 @@ class FileFaultsTest : public testing::KitFixture {
     WriteFile("door.cfg", kConfig);
     WriteFile("menu.ans", "[menu]");
   }
-  FakeFileSystem& files() { return fake_.files(); }
+  MemoryFileSystem& files() { return fake_.files(); }
   int ShowMenu() {
     return Run([] {
       DoorInit("NONE");

@@ -11,13 +11,13 @@
 #include "doorkit/door_kit.h"
 #include "doorkit/os/platform.h"
 #include "doorkit/testing/drop_files.h"
-#include "doorkit/testing/fake_file_system.h"
+#include "fileseam/testing/memory_file_system.h"
 #include "doorkit/testing/kit_fixture.h"
 
 namespace doorkit {
 namespace {
 
-using testing::FakeFileSystem;
+using fileseam::testing::MemoryFileSystem;
 
 constexpr char kConfig[] = "BBSNAME=Wren Valley\r\nSYSOPF=Sam\r\nSYSOPL=Sysop\r\n";
 constexpr char kReason[] = "UsersOpenRead: cannot open /bbs/main/MWORK/MWORK/USERS.DAT: No such file or directory";
@@ -80,7 +80,7 @@ TEST_F(RunTimeErrorTest, MessageGoesToTheErrorFileAndOnlyTheClosingLineToTheCall
 // the exit code is still the error's own, and the sysop is told on
 // standard error where that is not the caller's screen.
 TEST_F(RunTimeErrorTest, FullDiskLeavesNoEmptyErrorFile) {
-  fake_.files().Fail(FakeFileSystem::Call::kWrite, "test.err", ENOSPC, -1);
+  fake_.files().Fail(fileseam::Call::kWrite, "test.err", ENOSPC, -1);
   EXPECT_EQ(RunFailingDoor("NONE", false), kRunTimeErrorExitCode);
   EXPECT_FALSE(FileExists("test.err"));
   EXPECT_EQ(SysopMessages(), "Testdoor: cannot append to test.err: No space left on device\n"

@@ -1,27 +1,28 @@
-// Case-insensitive lookup of the door's files, and whole-file reads and
-// appends, over the platform's file system.
+// The door's files over the platform's file system: the case-blind
+// look-up (fileseam's), whole-file reads and appends.
 #include "doorkit/file_names.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <vector>
 
 #include "base/letter_case.h"
 #include "doorkit/program_names.h"
 #include "doorkit/os/platform.h"
+#include "fileseam/call_failure.h"
+#include "fileseam/find_path.h"
 
 namespace doorkit {
 namespace {
 
 using base::SameIgnoringCase;
 
-FileSystem& Files() { return *CurrentPlatform().files; }
+fileseam::FileSystem& Files() { return *CurrentPlatform().files; }
 
 bool Exists(const std::string& path) {
-  EntryKind kind;
-  return Files().Stat(path, kind) == 0;
+  fileseam::FileStatus status;
+  return Files().Stat(path, status) == 0;
 }
 
 }  // namespace
@@ -35,41 +36,12 @@ std::vector<std::string> DirectoryEntries(const std::string& directory) {
 }
 
 EntryKind KindOf(const std::string& path) {
-  EntryKind kind = EntryKind::kMissing;
-  if (path.empty() || Files().Stat(path, kind) != 0) return EntryKind::kMissing;
-  return kind;
+  fileseam::FileStatus status;
+  if (path.empty() || Files().Stat(path, status) != 0) return EntryKind::kMissing;
+  return status.kind;
 }
 
-std::optional<std::string> FindPath(const std::string& path) {
-  if (path.empty()) return std::nullopt;
-  if (Exists(path)) return path;
-
-  // Walk the components, keeping every one that exists as it is written and
-  // looking the others up among the entries of the directory found so far.
-  std::string found = path[0] == '/' ? "/" : "";
-  size_t start = path[0] == '/' ? 1 : 0;
-  while (start <= path.size()) {
-    size_t slash = path.find('/', start);
-    std::string component = path.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
-    start = slash == std::string::npos ? path.size() + 1 : slash + 1;
-    if (component.empty()) continue;  // doubled or trailing separator
-    std::string base = found.empty() ? "" : (found.back() == '/' ? found : found + "/");
-    std::string candidate = base + component;
-    if (component != "." && component != ".." && !Exists(candidate)) {
-      bool matched = false;
-      for (const std::string& name : DirectoryEntries(found.empty() ? "." : found)) {
-        if (SameIgnoringCase(name, component)) {
-          candidate = base + name;
-          matched = true;
-          break;
-        }
-      }
-      if (!matched) return std::nullopt;
-    }
-    found = candidate;
-  }
-  return found;
-}
+std::optional<std::string> FindPath(const std::string& path) { return fileseam::FindPath(Files(), path); }
 
 std::optional<std::string> FindFile(const std::string& name) {
   // One lookup when the name is exact, which is the usual case.
@@ -95,8 +67,8 @@ std::optional<std::string> FirstConfigFile(const std::string& directory) {
 }
 
 int ReadWholeFile(const std::string& path, std::string& contents) {
-  FileSystem& files = Files();
-  const int fd = files.Open(path, FileSystem::OpenFor::kReading);
+  fileseam::FileSystem& files = Files();
+  const int fd = files.Open(path, fileseam::kRead);
   if (fd < 0) return -fd;
   contents.clear();
   char buffer[65536];
@@ -116,9 +88,9 @@ int ReadWholeFile(const std::string& path, std::string& contents) {
 }
 
 int AppendToFile(const std::string& path, std::string_view text) {
-  FileSystem& files = Files();
+  fileseam::FileSystem& files = Files();
   const bool existed = Exists(path);
-  const int fd = files.Open(path, FileSystem::OpenFor::kAppending);
+  const int fd = files.Open(path, fileseam::kWrite | fileseam::kAppend | fileseam::kCreate, 0644);
   if (fd < 0) return -fd;
   // A short write leaves the rest to the next one; a write that takes
   // nothing at all would never end, so it counts as an I/O error.
@@ -152,7 +124,7 @@ std::string ErrorFileStamp(const std::tm& when) {
 int AppendToErrorFile(const std::string& name, std::string_view text) {
   const std::string path = PathForName(name);
   const int error = AppendToFile(path, text);
-  if (error != 0) TellSysop(ProgramName + ": cannot append to " + path + ": " + std::strerror(error));
+  if (error != 0) TellSysop(ProgramName + ": cannot append to " + path + ": " + fileseam::ErrorText(error));
   return error;
 }
 

@@ -7,13 +7,13 @@
 #include <vector>
 
 #include "doorkit/door_kit.h"
-#include "doorkit/testing/fake_file_system.h"
+#include "fileseam/testing/memory_file_system.h"
 #include "doorkit/testing/kit_fixture.h"
 
 namespace doorkit {
 namespace {
 
-using testing::FakeFileSystem;
+using fileseam::testing::MemoryFileSystem;
 
 class FileNamesTest : public testing::KitFixture {
  protected:
@@ -24,7 +24,7 @@ class FileNamesTest : public testing::KitFixture {
       WriteFile(relative, "x");
     }
   }
-  FakeFileSystem& files() { return fake_.files(); }
+  MemoryFileSystem& files() { return fake_.files(); }
   const std::string root_ = "/door";
 };
 
@@ -68,7 +68,7 @@ TEST_F(FileNamesTest, FirstConfigFileInByteOrder) {
 
 TEST_F(FileNamesTest, AnUnreadableDirectoryHasNothingToMatch) {
   Make("Doors/door.cfg");
-  files().Fail(FakeFileSystem::Call::kListDirectory, "Doors", EACCES, -1);
+  files().Fail(fileseam::Call::kListDirectory, "Doors", EACCES, -1);
   EXPECT_EQ(FindPath("Doors/DOOR.CFG"), std::nullopt);
   EXPECT_EQ(FirstConfigFile("Doors"), std::nullopt);
   EXPECT_EQ(FindPath("Doors/door.cfg"), "Doors/door.cfg");
@@ -88,7 +88,7 @@ TEST_F(FileNamesTest, AppendCreatesThenKeepsEarlierLines) {
 // What each failing call does to a read or an append, and that a descriptor
 // is never left open.
 TEST_F(FileNamesTest, FailingCallsAreReportedWithTheirErrno) {
-  using Call = FakeFileSystem::Call;
+  using Call = fileseam::Call;
   struct Case {
     const char* name;
     Call call;
@@ -127,7 +127,7 @@ TEST_F(FileNamesTest, ShortWritesAreCarriedOnToTheEnd) {
   files().LimitWrites("wrnfd.err", 3);
   ASSERT_EQ(AppendToFile("wrnfd.err", "Error # 7 occured\r\n"), 0);
   EXPECT_EQ(ReadFile("wrnfd.err"), "Error # 7 occured\r\n");
-  EXPECT_EQ(files().CountCalls(FakeFileSystem::Call::kWrite, "wrnfd.err"), 7);
+  EXPECT_EQ(files().CountCalls(fileseam::Call::kWrite, "wrnfd.err"), 7);
 }
 
 TEST_F(FileNamesTest, TheCurrentDirectoryGoesThroughTheSeam) {

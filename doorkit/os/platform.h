@@ -15,7 +15,7 @@
 
 #include "doorkit/channel.h"
 #include "doorkit/clock.h"
-#include "doorkit/os/file_system.h"
+#include "fileseam/file_system.h"
 #include "doorkit/os/line_opener.h"
 
 namespace doorkit {
@@ -65,7 +65,7 @@ class Environment {
 
 struct Platform {
   Clock* clock = nullptr;
-  FileSystem* files = nullptr;
+  fileseam::FileSystem* files = nullptr;  // the door's files (fileseam/)
   Environment* environment = nullptr;
   InputPoller* poller = nullptr;
   Channel* console = nullptr;        // keyboard in, screen out

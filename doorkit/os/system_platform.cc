@@ -1,15 +1,13 @@
-// The real program's platform: the system clock, the door's files, the
+// The real program's platform: the system clock, the door's files (the one
+// real file system of fileseam/, which makes the file calls), the
 // environment and the process's own terminal. With console_io.cc
 // (descriptors, poll, termios, signals) and line_io.cc (sockets and serial
 // ports) this is where the kit calls the operating system; nothing else in
 // the kit does.
-#include <dirent.h>
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -17,6 +15,7 @@
 #include "doorkit/os/console_io.h"
 #include "doorkit/os/line_io.h"
 #include "doorkit/os/platform.h"
+#include "fileseam/system_file_system.h"
 
 namespace doorkit {
 namespace {
@@ -42,56 +41,6 @@ class SystemClock final : public Clock {
     timespec wait{static_cast<time_t>(ms / 1000), static_cast<long>(ms % 1000) * 1000000L};
     return nanosleep(&wait, nullptr) == 0;
   }
-};
-
-class SystemFileSystem final : public FileSystem {
- public:
-  int Open(const std::string& path, OpenFor purpose) override {
-    const int flags = purpose == OpenFor::kReading ? O_RDONLY | O_CLOEXEC : O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC;
-    const int fd = open(path.c_str(), flags, 0644);
-    return fd < 0 ? -errno : fd;
-  }
-
-  int64_t Read(int fd, char* buffer, size_t size) override {
-    const ssize_t got = read(fd, buffer, size);
-    return got < 0 ? -errno : got;
-  }
-
-  int64_t Write(int fd, const char* bytes, size_t size) override {
-    const ssize_t put = write(fd, bytes, size);
-    return put < 0 ? -errno : put;
-  }
-
-  int Close(int fd) override { return close(fd) == 0 ? 0 : -errno; }
-
-  int Stat(const std::string& path, EntryKind& kind) override {
-    struct stat info;
-    if (stat(path.c_str(), &info) != 0) return -errno;
-    kind = S_ISREG(info.st_mode) ? EntryKind::kFile : S_ISDIR(info.st_mode) ? EntryKind::kDirectory : EntryKind::kOther;
-    return 0;
-  }
-
-  int ListDirectory(const std::string& path, std::vector<std::string>& names) override {
-    DIR* dir = opendir(path.c_str());
-    if (dir == nullptr) return -errno;
-    while (dirent* entry = readdir(dir)) {
-      std::string name = entry->d_name;
-      if (name != "." && name != "..") names.push_back(name);
-    }
-    closedir(dir);
-    return 0;
-  }
-
-  int Unlink(const std::string& path) override { return unlink(path.c_str()) == 0 ? 0 : -errno; }
-
-  int CurrentDirectory(std::string& path) override {
-    char buffer[PATH_MAX];
-    if (getcwd(buffer, sizeof buffer) == nullptr) return -errno;
-    path = buffer;
-    return 0;
-  }
-
-  int ChangeDirectory(const std::string& path) override { return chdir(path.c_str()) == 0 ? 0 : -errno; }
 };
 
 class SystemEnvironment final : public Environment {
@@ -142,7 +91,6 @@ void EndProcess(int exit_code) {
 
 Platform SystemPlatform() {
   static SystemClock clock;
-  static SystemFileSystem files;
   static SystemEnvironment environment;
   static SystemPoller poller;
   static SystemTerminalMode terminal;
@@ -151,7 +99,7 @@ Platform SystemPlatform() {
   static SystemLineOpener lines;
   Platform platform;
   platform.clock = &clock;
-  platform.files = &files;
+  platform.files = &fileseam::SystemFileSystem();
   platform.environment = &environment;
   platform.poller = &poller;
   platform.console = &console;

@@ -4,7 +4,7 @@
 #include <algorithm>
 
 #include "doorkit/os/platform.h"
-#include "doorkit/testing/fake_file_system.h"
+#include "fileseam/testing/memory_file_system.h"
 
 namespace doorkit::testing {
 namespace {
@@ -203,19 +203,19 @@ void FakeConsole::Then(std::function<void()> action) { script_.push_back({0, "",
 
 struct FakePlatform::Parts {
   explicit Parts(FakeClock& clock) : poller(clock) {}
-  std::unique_ptr<FakeFileSystem> files;
+  std::unique_ptr<fileseam::testing::MemoryFileSystem> files;
   FakeEnvironment environment;
   FakePoller poller;
 };
 
 FakePlatform::FakePlatform(Files files) : parts_(std::make_unique<Parts>(clock)) {
-  if (files == Files::kInMemory) parts_->files = std::make_unique<FakeFileSystem>();
+  if (files == Files::kInMemory) parts_->files = std::make_unique<fileseam::testing::MemoryFileSystem>();
 }
 
 FakePlatform::~FakePlatform() = default;
 
-FakeFileSystem& FakePlatform::files() { return *parts_->files; }
-const FakeFileSystem& FakePlatform::files() const { return *parts_->files; }
+fileseam::testing::MemoryFileSystem& FakePlatform::files() { return *parts_->files; }
+const fileseam::testing::MemoryFileSystem& FakePlatform::files() const { return *parts_->files; }
 bool FakePlatform::files_in_memory() const { return parts_->files != nullptr; }
 
 void FakePlatform::SetEnvironment(const std::string& name, const std::string& value) {
@@ -231,7 +231,7 @@ void FakePlatform::ClearWaits() { parts_->poller.waits.clear(); }
 Platform FakePlatform::platform() {
   Platform p;
   p.clock = &clock;
-  p.files = parts_->files ? static_cast<FileSystem*>(parts_->files.get()) : SystemPlatform().files;
+  p.files = parts_->files ? static_cast<fileseam::FileSystem*>(parts_->files.get()) : SystemPlatform().files;
   p.environment = &parts_->environment;
   p.poller = &parts_->poller;
   p.console = &console;

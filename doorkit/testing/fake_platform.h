@@ -24,9 +24,11 @@ namespace doorkit {
 struct Platform;
 }  // namespace doorkit
 
-namespace doorkit::testing {
+namespace fileseam::testing {
+class MemoryFileSystem;
+}  // namespace fileseam::testing
 
-class FakeFileSystem;
+namespace doorkit::testing {
 
 class FakeClock final : public Clock {
  public:
@@ -136,7 +138,7 @@ struct FakeWait {
 // A platform of fakes, installed for the next DoorInit; the console is no
 // terminal, so its output is the caller's byte stream. The door's files are
 // in memory (files()) unless the platform is made for the system's files
-// (code above the kit whose files the board's library also reads).
+// (a test that needs a real directory).
 class FakePlatform {
  public:
   enum class Files { kInMemory, kSystem };
@@ -150,9 +152,10 @@ class FakePlatform {
   // What the kit told the sysop on standard error.
   FakeConsole sysop_messages{clock};
 
-  // The in-memory file system (only with Files::kInMemory).
-  FakeFileSystem& files();
-  const FakeFileSystem& files() const;
+  // The in-memory file system (only with Files::kInMemory), the one every
+  // layer's tests use (fileseam/testing/memory_file_system.h).
+  fileseam::testing::MemoryFileSystem& files();
+  const fileseam::testing::MemoryFileSystem& files() const;
   bool files_in_memory() const;
   // An environment variable the kit sees (and only the kit).
   void SetEnvironment(const std::string& name, const std::string& value);

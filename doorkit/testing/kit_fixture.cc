@@ -14,7 +14,7 @@
 #include "doorkit/door_kit.h"
 #include "doorkit/os/platform.h"
 #include "doorkit/program.h"
-#include "doorkit/testing/fake_file_system.h"
+#include "fileseam/testing/memory_file_system.h"
 
 namespace doorkit::testing {
 

@@ -2,9 +2,10 @@
 // console installed, files to start from, and a way to run a body to its
 // exit code.
 //
-// KitFixture keeps the door's files in memory (the kit's own tests);
+// KitFixture keeps the door's files in memory (the kit's tests, and the
+// doors' with the board library put on the same in-memory file system);
 // DiskKitFixture puts them in a scratch directory made the current one, for
-// code above the kit whose files the board's library also reads.
+// a test that needs a real directory.
 #ifndef DOORKIT_TESTING_KIT_FIXTURE_H_
 #define DOORKIT_TESTING_KIT_FIXTURE_H_
 

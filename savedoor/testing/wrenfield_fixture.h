@@ -1,15 +1,21 @@
 // Test fixture for Wrenfield in-process: a door directory with recognisable
-// screens, a small board, a scripted caller and a fake clock.
+// screens, a small board, a scripted caller and a fake clock, wholly in
+// memory (the kit's in-memory file system, which the board library is put
+// on too); a test that reached the disk fails.
 #ifndef SAVEDOOR_TESTING_WRENFIELD_FIXTURE_H_
 #define SAVEDOOR_TESTING_WRENFIELD_FIXTURE_H_
 
+#include <cstdint>
 #include <memory>
 #include <set>
 #include <string>
 
+#include "boarddata/testing/memory_board.h"
 #include "boarddata/testing/reset_for_testing.h"
 #include "doorcommon/testing/board_builder.h"
 #include "doorkit/testing/kit_fixture.h"
+#include "fileseam/system_file_system.h"
+#include "fileseam/testing/memory_file_system.h"
 #include "savedoor/wrenfield.h"
 
 namespace savedoor::testing {
@@ -31,7 +37,7 @@ inline std::set<size_t> Span(size_t offset, size_t width) {
   return offsets;
 }
 
-class WrenfieldFixture : public doorkit::testing::DiskKitFixture {
+class WrenfieldFixture : public doorkit::testing::KitFixture {
  protected:
   // Areas: 1 open to all, 2 needs 50 or 100, 3 private needing 10 or 200,
   // 4 needs 300 or 20, 5 private and open, 6 private needing 100 or 200.
@@ -40,7 +46,8 @@ class WrenfieldFixture : public doorkit::testing::DiskKitFixture {
   // and private conference 3. DOORS.TMP hands over user 2 with file area 4
   // and conference 2.
   void SetUp() override {
-    DiskKitFixture::SetUp();
+    KitFixture::SetUp();
+    disk_calls_ = fileseam::SystemFileCalls();
     boarddata::ResetAllUnitsForTesting();
     fake_.clock.SetWallClock(1996, 1, 31, 23, 59, 59);
     const char* const screens[] = {"main", "baduser", "badsec"};
@@ -50,7 +57,7 @@ class WrenfieldFixture : public doorkit::testing::DiskKitFixture {
     }
     WriteFile("exclude.usr", "TWIT USER\r\n");
     WriteFile("exclude.sec", "5\r\n5\r\n5\r\n5\r\n5\r\n5\r\n5\r\n5\r\n5\r\n5\r\n");
-    board_ = std::make_unique<BoardBuilder>(dir() + "/main", dir() + "/node1");
+    board_ = std::make_unique<BoardBuilder>(dir() + "/main", dir() + "/node1", files());
     board_->AddArea(0, 0, false);
     board_->AddArea(50, 100, false);
     board_->AddArea(10, 200, true);
@@ -72,8 +79,20 @@ class WrenfieldFixture : public doorkit::testing::DiskKitFixture {
   }
   void TearDown() override {
     boarddata::ResetAllUnitsForTesting();
-    DiskKitFixture::TearDown();
+    KitFixture::TearDown();
+    // Everything ran in memory: the real file system was never called.
+    EXPECT_EQ(fileseam::SystemFileCalls(), disk_calls_);
   }
+
+  fileseam::testing::MemoryFileSystem& files() { return fake_.files(); }
+  // Moves a file to another name, as a sysop would; false when it is missing.
+  bool Rename(const std::string& from, const std::string& to) {
+    if (!files().Exists(from)) return false;
+    files().WriteFile(to, files().Contents(from));
+    files().Remove(from);
+    return true;
+  }
+  void RemoveFile(const std::string& path) { files().Remove(path); }
 
   // Runs Wrenfield in local mode with the caller typing `keys`; the input
   // ends after them. Returns the exit code.
@@ -97,6 +116,9 @@ class WrenfieldFixture : public doorkit::testing::DiskKitFixture {
     return count;
   }
 
+  // The library works on the kit's files for the whole test.
+  boarddata::testing::UseFilesForLibrary library_files_{fake_.files()};
+  uint64_t disk_calls_ = 0;
   std::unique_ptr<BoardBuilder> board_;
 };
 

@@ -1,7 +1,8 @@
 // Finding the door's own files on a case-sensitive file system. DOS names
 // have no case, and the board hands the door an upper-cased command line, so
 // a name is looked up exactly first and then, one path component at a time,
-// without regard to case. Reading and appending whole text files lives here
+// without regard to case (the one look-up of fileseam/find_path.h, which the
+// board library uses too). Reading and appending whole text files lives here
 // too, so every file the kit touches is found the same way.
 #ifndef DOORKIT_FILE_NAMES_H_
 #define DOORKIT_FILE_NAMES_H_
@@ -12,9 +13,11 @@
 #include <string_view>
 #include <vector>
 
+#include "fileseam/file_system.h"
+
 namespace doorkit {
 
-enum class EntryKind { kMissing, kFile, kDirectory, kOther };
+using fileseam::EntryKind;
 
 // What the path names, following symbolic links.
 EntryKind KindOf(const std::string& path);

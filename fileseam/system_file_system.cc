@@ -1,0 +1,143 @@
+// The file calls made for real.
+#include "fileseam/system_file_system.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <climits>
+#include <cstring>
+
+namespace fileseam {
+namespace {
+
+std::atomic<uint64_t> calls{0};
+
+// Counts the call; so every Do* starts with it.
+void Count() { calls.fetch_add(1, std::memory_order_relaxed); }
+
+int SystemFlags(unsigned flags) {
+  int out = (flags & kReadWrite) == kReadWrite ? O_RDWR : (flags & kWrite) != 0 ? O_WRONLY : O_RDONLY;
+  if ((flags & kCreate) != 0) out |= O_CREAT;
+  if ((flags & kTruncate) != 0) out |= O_TRUNC;
+  if ((flags & kAppend) != 0) out |= O_APPEND;
+  return out | O_CLOEXEC;
+}
+
+FileStatus StatusOf(const struct stat& info) {
+  FileStatus status;
+  status.kind = S_ISREG(info.st_mode)   ? EntryKind::kFile
+                : S_ISDIR(info.st_mode) ? EntryKind::kDirectory
+                                        : EntryKind::kOther;
+  status.size = static_cast<int64_t>(info.st_size);
+  status.device = static_cast<uint64_t>(info.st_dev);
+  status.inode = static_cast<uint64_t>(info.st_ino);
+  return status;
+}
+
+int Status(int rc, const struct stat& info, FileStatus& status) {
+  if (rc != 0) return -errno;
+  status = StatusOf(info);
+  return 0;
+}
+
+int64_t Moved(ssize_t n) { return n < 0 ? -errno : static_cast<int64_t>(n); }
+
+class RealFileSystem final : public FileSystem {
+ protected:
+  int DoOpen(const std::string& path, unsigned flags, unsigned create_mode) override {
+    Count();
+    const int fd = ::open(path.c_str(), SystemFlags(flags), static_cast<mode_t>(create_mode));
+    return fd < 0 ? -errno : fd;
+  }
+  int DoClose(int fd) override {
+    Count();
+    return ::close(fd) == 0 ? 0 : -errno;
+  }
+  int DoFStat(int fd, FileStatus& status) override {
+    Count();
+    struct stat info;
+    return Status(::fstat(fd, &info), info, status);
+  }
+  int DoStat(const std::string& path, FileStatus& status) override {
+    Count();
+    struct stat info;
+    return Status(::stat(path.c_str(), &info), info, status);
+  }
+  int DoLStat(const std::string& path, FileStatus& status) override {
+    Count();
+    struct stat info;
+    return Status(::lstat(path.c_str(), &info), info, status);
+  }
+  int64_t DoReadAt(int fd, void* into, size_t size, int64_t offset) override {
+    Count();
+    return Moved(::pread(fd, into, size, static_cast<off_t>(offset)));
+  }
+  int64_t DoWriteAt(int fd, const void* from, size_t size, int64_t offset) override {
+    Count();
+    return Moved(::pwrite(fd, from, size, static_cast<off_t>(offset)));
+  }
+  int64_t DoRead(int fd, void* into, size_t size) override {
+    Count();
+    return Moved(::read(fd, into, size));
+  }
+  int64_t DoWrite(int fd, const void* from, size_t size) override {
+    Count();
+    return Moved(::write(fd, from, size));
+  }
+  int DoLockRange(int fd, int64_t offset, int64_t length, LockKind kind) override {
+    Count();
+    struct flock range;
+    std::memset(&range, 0, sizeof range);
+    range.l_type = kind == LockKind::kExclusive ? F_WRLCK : F_RDLCK;
+    range.l_whence = SEEK_SET;
+    range.l_start = static_cast<off_t>(offset);
+    range.l_len = static_cast<off_t>(length);
+    range.l_pid = 0;  // required for open-file-description locks
+    return ::fcntl(fd, F_OFD_SETLK, &range) == 0 ? 0 : -errno;
+  }
+  int DoListDirectory(const std::string& path, std::vector<std::string>& names) override {
+    Count();
+    DIR* dir = ::opendir(path.c_str());
+    if (dir == nullptr) return -errno;
+    while (const dirent* entry = ::readdir(dir)) {
+      const std::string_view name = entry->d_name;
+      if (name != "." && name != "..") names.emplace_back(name);
+    }
+    ::closedir(dir);
+    return 0;
+  }
+  int DoMakeDirectory(const std::string& path, unsigned mode) override {
+    Count();
+    return ::mkdir(path.c_str(), static_cast<mode_t>(mode)) == 0 ? 0 : -errno;
+  }
+  int DoUnlink(const std::string& path) override {
+    Count();
+    return ::unlink(path.c_str()) == 0 ? 0 : -errno;
+  }
+  int DoCurrentDirectory(std::string& path) override {
+    Count();
+    char buffer[PATH_MAX];
+    if (::getcwd(buffer, sizeof buffer) == nullptr) return -errno;
+    path = buffer;
+    return 0;
+  }
+  int DoChangeDirectory(const std::string& path) override {
+    Count();
+    return ::chdir(path.c_str()) == 0 ? 0 : -errno;
+  }
+};
+
+}  // namespace
+
+FileSystem& SystemFileSystem() {
+  static RealFileSystem files;
+  return files;
+}
+
+uint64_t SystemFileCalls() { return calls.load(std::memory_order_relaxed); }
+
+}  // namespace fileseam

@@ -1,0 +1,44 @@
+// The real file system answers with -errno, keeps the last failure, and
+// counts its calls (what the in-memory tests check against).
+#include "fileseam/system_file_system.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <string>
+
+namespace fileseam {
+namespace {
+
+TEST(SystemFileSystemTest, CallsAnswerWithErrnoAndAreCounted) {
+  FileSystem& files = SystemFileSystem();
+  char pattern[] = "/tmp/fileseam-test-XXXXXX";
+  ASSERT_NE(mkdtemp(pattern), nullptr);
+  const std::string dir = pattern;
+  const uint64_t before = SystemFileCalls();
+  const int fd = files.Open(dir + "/a", kReadWrite | kCreate, 0644);
+  ASSERT_GE(fd, 0);
+  EXPECT_EQ(files.WriteAt(fd, "abc", 3, 1), 3);
+  FileStatus status;
+  EXPECT_EQ(files.FStat(fd, status), 0);
+  EXPECT_EQ(status.kind, EntryKind::kFile);
+  EXPECT_EQ(status.size, 4);
+  EXPECT_EQ(files.LockRange(fd, 0, 4, LockKind::kExclusive), 0);
+  EXPECT_EQ(files.Close(fd), 0);
+  EXPECT_EQ(files.Open(dir + "/missing", kRead), -ENOENT);
+  EXPECT_EQ(files.last_failure().call, "open");
+  EXPECT_EQ(files.last_failure().path, dir + "/missing");
+  EXPECT_EQ(files.last_failure().Describe(), "open " + dir + "/missing: No such file or directory");
+  std::vector<std::string> names;
+  EXPECT_EQ(files.ListDirectory(dir, names), 0);
+  EXPECT_EQ(names, std::vector<std::string>{"a"});
+  EXPECT_EQ(files.Unlink(dir + "/a"), 0);
+  EXPECT_EQ(files.MakeDirectory(dir + "/d", 0755), 0);
+  EXPECT_EQ(files.MakeDirectory(dir + "/d", 0755), -EEXIST);
+  EXPECT_EQ(SystemFileCalls() - before, 10u);
+  std::system(("rm -rf '" + dir + "'").c_str());
+}
+
+}  // namespace
+}  // namespace fileseam

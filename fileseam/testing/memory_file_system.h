@@ -1,0 +1,148 @@
+// A file system in memory for the tests of every layer: files and
+// directories below a current directory of its own ("/door"), a record of
+// every call made, failures a test asks for, and open-file-description
+// record locks between its own descriptors, so that the kit's files and the
+// board library's records behave in-process as on a disk, faults included.
+//
+// Faults: an errno for the next calls of one kind (on one path or any), for
+// every open that asks for write access (a read-only file system, a file
+// without write permission), and writes cut to a few bytes per call. Files
+// have no owners or permissions and there are no links.
+#ifndef FILESEAM_TESTING_MEMORY_FILE_SYSTEM_H_
+#define FILESEAM_TESTING_MEMORY_FILE_SYSTEM_H_
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "fileseam/file_system.h"
+
+namespace fileseam::testing {
+
+class MemoryFileSystem final : public FileSystem {
+ public:
+  // One call as it was made.
+  struct Record {
+    Call call;
+    std::string path;   // made absolute; for a descriptor the path it was opened by
+    int64_t offset = 0;
+    int64_t size = 0;   // bytes asked for
+    unsigned flags = 0; // open flags; the mode for mkdir
+    LockKind lock = LockKind::kShared;
+    int error = 0;      // errno the call ended with, 0 when it succeeded
+  };
+
+  MemoryFileSystem();
+
+  // Writes a file (its directories made as needed), makes a directory and
+  // those above it, removes a file or directory (nothing below is kept).
+  void WriteFile(const std::string& path, const std::string& contents);
+  void MakeDirectory(const std::string& path);
+  void Remove(const std::string& path);
+  bool Exists(const std::string& path) const;
+  // The file's contents; "" when there is none.
+  std::string Contents(const std::string& path) const;
+
+  // The current directory that relative paths start from, and a path made
+  // absolute from it.
+  const std::string& current_directory() const { return current_directory_; }
+  std::string Absolute(const std::string& path) const;
+
+  // The next `times` calls of `call` on `path` (any path when empty) fail
+  // with `error`, after `skip` such calls went through; a negative count
+  // fails every one from then on.
+  void Fail(Call call, const std::string& path, int error, int times = 1, int skip = 0);
+  // Every open asking for write access fails with `error` (0: none).
+  void FailWritableOpens(int error) { writable_open_error_ = error; }
+  // No more failures from now on.
+  void ClearFailures();
+  // Writes (sequential or positioned) to `path` (any when empty) move at
+  // most `bytes` a call from now on.
+  void LimitWrites(const std::string& path, size_t bytes);
+
+  // Every call made, as "<call> <path>" (the path absolute), with
+  // " -> <errno name>" for one that failed.
+  const std::vector<std::string>& calls() const { return calls_; }
+  const std::vector<Record>& records() const { return records_; }
+  std::vector<Record> RecordsOf(Call call) const;
+  // How many calls of `call` were made on `path`.
+  int CountCalls(Call call, const std::string& path) const;
+  // Forgets the calls made so far.
+  void ClearCalls();
+  // Descriptors opened and not yet closed.
+  size_t open_descriptors() const { return open_.size(); }
+
+ protected:
+  int DoOpen(const std::string& path, unsigned flags, unsigned create_mode) override;
+  int DoClose(int fd) override;
+  int DoFStat(int fd, FileStatus& status) override;
+  int DoStat(const std::string& path, FileStatus& status) override;
+  int DoLStat(const std::string& path, FileStatus& status) override;
+  int64_t DoReadAt(int fd, void* into, size_t size, int64_t offset) override;
+  int64_t DoWriteAt(int fd, const void* from, size_t size, int64_t offset) override;
+  int64_t DoRead(int fd, void* into, size_t size) override;
+  int64_t DoWrite(int fd, const void* from, size_t size) override;
+  int DoLockRange(int fd, int64_t offset, int64_t length, LockKind kind) override;
+  int DoListDirectory(const std::string& path, std::vector<std::string>& names) override;
+  int DoMakeDirectory(const std::string& path, unsigned mode) override;
+  int DoUnlink(const std::string& path) override;
+  int DoCurrentDirectory(std::string& path) override;
+  int DoChangeDirectory(const std::string& path) override;
+
+ private:
+  // A file's contents, shared by the path and every descriptor open on it,
+  // so that a file removed while open stays readable through it.
+  struct Node {
+    std::string contents;
+    uint64_t inode = 0;
+  };
+  struct OpenFile {
+    std::string path;
+    std::shared_ptr<Node> node;
+    unsigned flags = 0;
+    size_t position = 0;
+  };
+  struct Fault {
+    Call call;
+    std::string path;
+    int error;
+    int times;
+    int skip;
+  };
+  struct Lock {
+    const Node* node;
+    int fd;
+    int64_t start;
+    int64_t end;  // one past the last byte; INT64_MAX for "to the end and beyond"
+    LockKind kind;
+  };
+
+  // Logs the call; the errno it is to fail with by a fault, or 0.
+  int Begin(Record record);
+  // Notes how the last logged call ended and hands the result back.
+  template <typename Result>
+  Result End(Result result);
+  OpenFile* Descriptor(int fd);
+  FileStatus StatusOf(const std::string& path) const;
+  size_t WriteLimit(const std::string& path, size_t size) const;
+
+  std::string current_directory_ = "/door";
+  std::map<std::string, std::shared_ptr<Node>> files_;
+  std::set<std::string> directories_;
+  std::map<int, OpenFile> open_;
+  std::vector<Lock> locks_;
+  int next_fd_ = 3;
+  uint64_t next_inode_ = 1;
+  std::vector<Fault> faults_;
+  int writable_open_error_ = 0;
+  std::map<std::string, size_t> write_limits_;
+  std::vector<std::string> calls_;
+  std::vector<Record> records_;
+};
+
+}  // namespace fileseam::testing
+
+#endif  // FILESEAM_TESTING_MEMORY_FILE_SYSTEM_H_
