@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <cstring>
 
 #include "boarddata/coding.h"
 
@@ -12,10 +13,7 @@ namespace {
 std::string TextOfItem(ConstBytes record, const Field& field, uint32_t offset) {
   assert(field.kind == Kind::kText);
   const char* begin = reinterpret_cast<const char*>(record.data() + offset);
-  std::string_view text(begin, field.width);
-  size_t last = text.find_last_not_of(std::string_view(" \0", 2));
-  if (last == std::string_view::npos) return "";
-  text = text.substr(0, last + 1);
+  std::string_view text(begin, TextLength(std::string_view(begin, field.width)));
   text.remove_prefix(std::min(text.find_first_not_of(' '), text.size()));
   return std::string(text);
 }
@@ -34,6 +32,22 @@ bool Accepts(const Field& field, int32_t value) {
 }
 
 }  // namespace
+
+// Eight bytes at a time while the tail is padding: a byte is a space (0x20)
+// or a NUL exactly when no bit but 0x20 is set in it. A record's filler runs
+// to thousands of bytes of spaces, and every read of its fields passes them.
+size_t TextLength(std::string_view item) {
+  constexpr uint64_t kNotPadding = 0xDFDFDFDFDFDFDFDFu;
+  size_t end = item.size();
+  while (end >= 8) {
+    uint64_t word;
+    std::memcpy(&word, item.data() + end - 8, sizeof word);
+    if ((word & kNotPadding) != 0) break;
+    end -= 8;
+  }
+  while (end > 0 && (item[end - 1] == ' ' || item[end - 1] == '\0')) --end;
+  return end;
+}
 
 std::string GetText(ConstBytes record, const Field& field) {
   return TextOfItem(record, field, field.offset);
