@@ -31,21 +31,33 @@ bool Accepts(const Field& field, int32_t value) {
   return value >= field.min && value <= field.max;
 }
 
+// A byte is a space (0x20) or a NUL exactly when no bit but 0x20 is set in
+// it, so eight bytes are all padding when their word has none of these set.
+constexpr uint64_t kNotPadding = 0xDFDFDFDFDFDFDFDFu;
+
+uint64_t WordAt(const char* p) {
+  uint64_t word;
+  std::memcpy(&word, p, sizeof word);
+  return word;
+}
+
 }  // namespace
 
-// Eight bytes at a time while the tail is padding: a byte is a space (0x20)
-// or a NUL exactly when no bit but 0x20 is set in it. A record's filler runs
-// to thousands of bytes of spaces, and every read of its fields passes them.
+// From the end, 64 bytes at a time while they are all padding, then eight,
+// then one: a record's filler runs to thousands of bytes of spaces, and
+// every read of its fields passes them.
 size_t TextLength(std::string_view item) {
-  constexpr uint64_t kNotPadding = 0xDFDFDFDFDFDFDFDFu;
+  const char* data = item.data();
   size_t end = item.size();
-  while (end >= 8) {
-    uint64_t word;
-    std::memcpy(&word, item.data() + end - 8, sizeof word);
-    if ((word & kNotPadding) != 0) break;
-    end -= 8;
+  while (end >= 64) {
+    const char* block = data + end - 64;
+    uint64_t bits = 0;
+    for (size_t at = 0; at < 64; at += 8) bits |= WordAt(block + at);
+    if ((bits & kNotPadding) != 0) break;
+    end -= 64;
   }
-  while (end > 0 && (item[end - 1] == ' ' || item[end - 1] == '\0')) --end;
+  while (end >= 8 && (WordAt(data + end - 8) & kNotPadding) == 0) end -= 8;
+  while (end > 0 && (data[end - 1] == ' ' || data[end - 1] == '\0')) --end;
   return end;
 }
 

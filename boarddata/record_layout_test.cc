@@ -60,9 +60,10 @@ TEST(TextLength, IsOnePastTheLastByteThatIsNeitherSpaceNorNul) {
     }
   }
   // Long items: text of every length up to 40, then padding of every length
-  // up to 70, so every alignment of the text's end meets the 8-byte steps.
+  // up to 200, so every alignment of the text's end meets the 64- and 8-byte
+  // steps.
   for (size_t text = 0; text <= 40; ++text) {
-    for (size_t padding = 0; padding <= 70; ++padding) {
+    for (size_t padding = 0; padding <= 200; ++padding) {
       item.assign(text, 'x');
       if (text > 0) item[0] = '\xDF';
       for (size_t i = 0; i < padding; ++i) item += (i * 7 + text) % 3 == 0 ? '\0' : ' ';
@@ -71,6 +72,12 @@ TEST(TextLength, IsOnePastTheLastByteThatIsNeitherSpaceNorNul) {
     }
   }
   EXPECT_EQ(TextLength(std::string(2822, ' ')), 0u);
+  // One byte of text anywhere in a long padding.
+  for (size_t at = 0; at < 300; ++at) {
+    item.assign(300, ' ');
+    item[at] = '\x40';
+    ASSERT_EQ(TextLength(item), at + 1);
+  }
 }
 
 TEST(TextSetter, StoresAtMostWidthLessOneCharactersThenNulAndSpaces) {
