@@ -117,6 +117,7 @@ std::vector<FieldText> FieldTexts(BoardFileId file) {
   const UnitView view = ViewOf(file);
   const ConstBytes record = view.buffer;
   std::vector<FieldText> texts;
+  texts.reserve(view.layout.size() * 2);  // most rows give one text; lists and flag bytes more
   for (const Field& field : view.layout) {
     switch (field.kind) {
       case Kind::kText:

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <cstring>
 
 #include "boarddata/coding.h"
 
@@ -12,10 +13,7 @@ namespace {
 std::string TextOfItem(ConstBytes record, const Field& field, uint32_t offset) {
   assert(field.kind == Kind::kText);
   const char* begin = reinterpret_cast<const char*>(record.data() + offset);
-  std::string_view text(begin, field.width);
-  size_t last = text.find_last_not_of(std::string_view(" \0", 2));
-  if (last == std::string_view::npos) return "";
-  text = text.substr(0, last + 1);
+  std::string_view text(begin, TextLength(std::string_view(begin, field.width)));
   text.remove_prefix(std::min(text.find_first_not_of(' '), text.size()));
   return std::string(text);
 }
@@ -33,7 +31,35 @@ bool Accepts(const Field& field, int32_t value) {
   return value >= field.min && value <= field.max;
 }
 
+// A byte is a space (0x20) or a NUL exactly when no bit but 0x20 is set in
+// it, so eight bytes are all padding when their word has none of these set.
+constexpr uint64_t kNotPadding = 0xDFDFDFDFDFDFDFDFu;
+
+uint64_t WordAt(const char* p) {
+  uint64_t word;
+  std::memcpy(&word, p, sizeof word);
+  return word;
+}
+
 }  // namespace
+
+// From the end, 64 bytes at a time while they are all padding, then eight,
+// then one: a record's filler runs to thousands of bytes of spaces, and
+// every read of its fields passes them.
+size_t TextLength(std::string_view item) {
+  const char* data = item.data();
+  size_t end = item.size();
+  while (end >= 64) {
+    const char* block = data + end - 64;
+    uint64_t bits = 0;
+    for (size_t at = 0; at < 64; at += 8) bits |= WordAt(block + at);
+    if ((bits & kNotPadding) != 0) break;
+    end -= 64;
+  }
+  while (end >= 8 && (WordAt(data + end - 8) & kNotPadding) == 0) end -= 8;
+  while (end > 0 && (data[end - 1] == ' ' || data[end - 1] == '\0')) --end;
+  return end;
+}
 
 std::string GetText(ConstBytes record, const Field& field) {
   return TextOfItem(record, field, field.offset);

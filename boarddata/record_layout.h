@@ -160,6 +160,10 @@ constexpr bool TilesRecord(std::span<const Field> layout, uint32_t length) {
   return next == length;
 }
 
+// The length of a text item without its trailing spaces and NULs: the end
+// of the text the getters give (before leading spaces are removed).
+size_t TextLength(std::string_view item);
+
 // Text fields; the indexed forms take item 1 to `count` and give "" or change
 // nothing for any other index.
 std::string GetText(ConstBytes record, const Field& field);

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
+#include <string>
 #include <vector>
 
 namespace boarddata {
@@ -31,6 +33,50 @@ TEST(TextGetter, TrimsTrailingSpacesAndNulsThenLeadingSpaces) {
   for (const Case& c : cases) {
     std::vector<uint8_t> record = Bytes(c.stored);
     EXPECT_EQ(GetText(record, kText5), c.want) << testing::PrintToString(c.stored);
+  }
+}
+
+// The end of the text by its plain definition: one past its last byte that
+// is neither a space nor a NUL.
+size_t PlainTextLength(std::string_view item) {
+  const size_t last = item.find_last_not_of(std::string_view(" \0", 2));
+  return last == std::string_view::npos ? 0 : last + 1;
+}
+
+TEST(TextLength, IsOnePastTheLastByteThatIsNeitherSpaceNorNul) {
+  // Every item of up to 9 bytes from padding and the bytes nearest to it in
+  // bits (0x60 and 0xA0 differ from a space in one bit, 0x80 from a NUL).
+  const char bytes[] = {' ', '\0', '\x60', '\xA0', '\x80'};
+  std::string item;
+  for (size_t length = 0; length <= 9; ++length) {
+    size_t combinations = 1;
+    for (size_t i = 0; i < length; ++i) combinations *= std::size(bytes);
+    item.resize(length);
+    for (size_t n = 0; n < combinations; ++n) {
+      for (size_t i = 0, rest = n; i < length; ++i, rest /= std::size(bytes)) {
+        item[i] = bytes[rest % std::size(bytes)];
+      }
+      ASSERT_EQ(TextLength(item), PlainTextLength(item)) << testing::PrintToString(item);
+    }
+  }
+  // Long items: text of every length up to 40, then padding of every length
+  // up to 200, so every alignment of the text's end meets the 64- and 8-byte
+  // steps.
+  for (size_t text = 0; text <= 40; ++text) {
+    for (size_t padding = 0; padding <= 200; ++padding) {
+      item.assign(text, 'x');
+      if (text > 0) item[0] = '\xDF';
+      for (size_t i = 0; i < padding; ++i) item += (i * 7 + text) % 3 == 0 ? '\0' : ' ';
+      ASSERT_EQ(TextLength(item), PlainTextLength(item)) << text << " " << padding;
+      ASSERT_EQ(TextLength(item), text);
+    }
+  }
+  EXPECT_EQ(TextLength(std::string(2822, ' ')), 0u);
+  // One byte of text anywhere in a long padding.
+  for (size_t at = 0; at < 300; ++at) {
+    item.assign(300, ' ');
+    item[at] = '\x40';
+    ASSERT_EQ(TextLength(item), at + 1);
   }
 }
 

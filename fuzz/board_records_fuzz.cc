@@ -56,9 +56,15 @@ const Unit kUnits[] = {
 
 const std::string& BoardDirectory() { return fuzz::ScratchDirectory("board-records-fuzz", {"MWORK", "NWORK"}); }
 
+// The whole file in one read: with its sparse zeros it runs to a few
+// hundred KB, too long to take a byte at a time.
 std::string ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  std::ifstream in(path, std::ios::binary | std::ios::ate);
+  std::string bytes(static_cast<size_t>(in.tellg()), '\0');
+  in.seekg(0);
+  in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  FUZZ_CHECK(in.gcount() == static_cast<std::streamsize>(bytes.size()));
+  return bytes;
 }
 
 }  // namespace

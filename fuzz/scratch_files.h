@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -18,14 +19,21 @@
 
 namespace fuzz {
 
-// /tmp/<prefix>-XXXXXX with `subdirectories` below it, made at the first
-// call. The path is kept in a plain array, which outlives every destructor
-// that runs at exit, so the directory can be removed then.
+// <prefix>-XXXXXX in /dev/shm (in /tmp where it cannot be made), with
+// `subdirectories` below it, made at the first call. In memory, because the
+// targets rewrite their files for every input, and a disk file system such
+// as ext4 writes out a file truncated and written again as it is closed:
+// that was a third of install_check_fuzz's time. The path is kept in a
+// plain array, which outlives every destructor that runs at exit, so the
+// directory can be removed then.
 inline const std::string& ScratchDirectory(const char* prefix, std::initializer_list<const char*> subdirectories) {
   static char path[256];
   static const std::string made = [&] {
-    std::snprintf(path, sizeof path, "/tmp/%s-XXXXXX", prefix);
-    if (mkdtemp(path) == nullptr) std::abort();
+    std::snprintf(path, sizeof path, "/dev/shm/%s-XXXXXX", prefix);
+    if (mkdtemp(path) == nullptr) {
+      std::snprintf(path, sizeof path, "/tmp/%s-XXXXXX", prefix);
+      if (mkdtemp(path) == nullptr) std::abort();
+    }
     for (const char* subdirectory : subdirectories) {
       std::filesystem::create_directories(std::string(path) + "/" + subdirectory);
     }

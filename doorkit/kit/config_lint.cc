@@ -8,27 +8,10 @@
 #include "doorkit/line/caller_terminal.h"
 #include "doorkit/cp437.h"
 #include "doorkit/door_config.h"
+#include "doorkit/kit/edit_distance.h"
 
 namespace doorkit {
 namespace {
-
-// Insertions, deletions, substitutions and swaps of two neighbours each
-// count one step, so DOORFLIE is one step from DOORFILE.
-size_t EditDistance(std::string_view a, std::string_view b) {
-  std::vector<std::vector<size_t>> d(a.size() + 1, std::vector<size_t>(b.size() + 1));
-  for (size_t i = 0; i <= a.size(); ++i) d[i][0] = i;
-  for (size_t j = 0; j <= b.size(); ++j) d[0][j] = j;
-  for (size_t i = 1; i <= a.size(); ++i) {
-    for (size_t j = 1; j <= b.size(); ++j) {
-      const size_t cost = a[i - 1] == b[j - 1] ? 0 : 1;
-      d[i][j] = std::min({d[i - 1][j] + 1, d[i][j - 1] + 1, d[i - 1][j - 1] + cost});
-      if (i > 1 && j > 1 && a[i - 1] == b[j - 2] && a[i - 2] == b[j - 1]) {
-        d[i][j] = std::min(d[i][j], d[i - 2][j - 2] + 1);
-      }
-    }
-  }
-  return d[a.size()][b.size()];
-}
 
 // Steps a name may be off and still be taken for a slip: one for a short
 // key, where two would match unrelated words, two for a longer one.
@@ -69,8 +52,9 @@ std::optional<Slip> SlipOf(const std::string& name, const std::vector<std::strin
   std::optional<Slip> best;
   size_t best_distance = 0;
   auto consider = [&](std::string_view key, bool program_key) {
-    const size_t distance = EditDistance(name, key);
-    if (distance == 0 || distance > SlipAllowance(key)) return;
+    const size_t allowance = SlipAllowance(key);
+    const size_t distance = EditDistanceWithin(name, key, allowance);
+    if (distance == 0 || distance > allowance) return;
     if (!best || distance < best_distance) {
       best = Slip{std::string(key), program_key};
       best_distance = distance;
