@@ -9,6 +9,7 @@
 #include "doorkit/config_lint.h"
 #include "doorkit/door_kit.h"
 #include "doorkit/file_names.h"
+#include "doorkit/kit_errors.h"
 #include "doorkit/program.h"
 #include "doorkit/screen/screen_file.h"
 
@@ -29,12 +30,12 @@ std::string FindConfigFile(Session& session) {
     const std::string& name = session.command_line.config_file;
     const std::optional<std::string> path = FindFile(name);
     if (!path) {
-      session.Fatal(4, "DoorInit SUB.", {"      * " + name + " file not found."});
+      session.Fatal(KitError::kConfigMissing, "DoorInit SUB.", {"      * " + name + " file not found."});
     }
     return *path;
   }
   const std::optional<std::string> path = FirstConfigFile(".");
-  if (!path) session.Fatal(4, "DoorInit SUB.", {"      * *.CFG file not found."});
+  if (!path) session.Fatal(KitError::kConfigMissing, "DoorInit SUB.", {"      * *.CFG file not found."});
   return *path;
 }
 
@@ -46,7 +47,7 @@ std::string ReadKitFile(Session& session, const std::string& path, std::string_v
     error = ReadWholeFile(path, contents);
   }
   if (error != 0) {
-    session.Fatal(1, part,
+    session.Fatal(KitError::kFileRetriesSpent, part,
                   {"      * File sharing timeout error.",
                    "  Error#: " + std::to_string(error) + " (" + std::strerror(error) + ") reading " + path});
   }
@@ -56,7 +57,7 @@ std::string ReadKitFile(Session& session, const std::string& path, std::string_v
 void ShowHelpFile(Session& session) {
   const std::optional<std::string> path = FindFile(HelpFileName);
   if (!path) {
-    session.Fatal(5, "DoorInit SUB.", {"      * " + HelpFileName + " file not found."});
+    session.Fatal(KitError::kHelpFileMissing, "DoorInit SUB.", {"      * " + HelpFileName + " file not found."});
   }
   const std::string text = ReadKitFile(session, *path, "DoorInit SUB.");
   session.SendPaged(LoneLfToCrLf(CutScreenFile(text).body), "DoorInit SUB.");

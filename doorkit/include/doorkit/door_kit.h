@@ -2,10 +2,8 @@
 // A door sets its names, calls DoorInit with its upper-cased command line,
 // talks to the caller with the operations below and ends with ExitDoor.
 // The kit checks the caller's time limit, keyboard inactivity and the line
-// inside its own waits, and ends the program itself on its fatal errors:
-//   1 a file error still there after 10 retries, 2 drop file missing,
-//   3 out of time, 4 configuration file missing, 5 help file missing,
-//   7 carrier lost (also the DEBUG report), 8 display file missing.
+// inside its own waits, and ends the program itself on its fatal errors
+// (kit_errors.h).
 #ifndef DOORKIT_DOOR_KIT_H_
 #define DOORKIT_DOOR_KIT_H_
 
