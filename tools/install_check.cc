@@ -15,6 +15,7 @@
 #include "boarddata/users_spf.h"
 #include "boarddata/users_spm.h"
 #include "boarddata/work_dir.h"
+#include "doorcommon/door_files.h"
 #include "doorcommon/door_identity.h"
 #include "doorcommon/dos_text.h"
 #include "doorcommon/install_checks.h"
@@ -39,14 +40,15 @@ struct DoorUnderCheck {
   const doorcommon::DoorIdentity& door;
 };
 
+// Each screen in both its forms.
+constexpr std::string_view kScreens[] = {
+    doorcommon::kMainScreen.ansi,    doorcommon::kMainScreen.plain,    doorcommon::kBadUserScreen.ansi,
+    doorcommon::kBadUserScreen.plain, doorcommon::kBadLevelScreen.ansi, doorcommon::kBadLevelScreen.plain};
+
 const DoorUnderCheck kDoors[] = {
     {doorcommon::kWrenfieldInfo.command, savedoor::kWrenfield},
     {doorcommon::kWrenmarshInfo.command, applydoor::kWrenmarsh},
 };
-
-constexpr std::string_view kScreens[] = {"main.ans",    "main.asc",   "baduser.ans",
-                                         "baduser.asc", "badsec.ans", "badsec.asc"};
-constexpr std::string_view kExclusionLists[] = {"exclude.usr", "exclude.sec"};
 
 class Findings {
  public:
@@ -376,7 +378,7 @@ void CheckDropFile(const doorkit::KitSettings& kit, Findings& findings) {
 // --- Lists and screens -----------------------------------------------------
 
 void CheckExclusionLists(Findings& findings) {
-  for (std::string_view list : kExclusionLists) {
+  for (std::string_view list : doorcommon::kExclusionListFiles) {
     const std::optional<std::string> path = doorkit::FindFile(std::string(list));
     if (!path) continue;  // a door check names it
     std::string text;
