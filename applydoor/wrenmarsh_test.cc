@@ -128,6 +128,15 @@ TEST_F(WrenmarshTest, ChecksInTheirOrderWithTheirLines) {
   }
 }
 
+// The door hands the kit its keys, so the DEBUG report names a misspelt one.
+TEST_F(WrenmarshTest, DebugReportNamesANearMissOfTheDoorsKeys) {
+  Configure("MAINNODE=" + dir() + "/main\r\nTHISNOD=" + dir() + "/node1\r\n");
+  fake_.console.EndInput();
+  EXPECT_EQ(Run([] { RunWrenmarsh("DEBUG"); }), 7);
+  EndSession();
+  EXPECT_NE(ErrorFile().find("the doors look for THISNODE="), std::string::npos) << ErrorFile();
+}
+
 TEST_F(WrenmarshTest, DotAndDotDotFailTheDirectoryCheck) {
   struct Case { std::string main_node, this_node; int code; };
   const Case cases[] = {

@@ -100,7 +100,7 @@ std::optional<Configuration> ReadConfiguration(const std::string& config_name, F
 }
 
 void CheckConfigurationLines(const Configuration& config, Findings& findings) {
-  for (const doorkit::ConfigWarning& warning : doorkit::FindConfigNearMisses(config.text)) {
+  for (const doorkit::ConfigWarning& warning : doorkit::FindConfigNearMisses(config.text, doorcommon::kDoorConfigKeys)) {
     findings.Problem(config.name + " " + doorkit::DescribeConfigWarning(warning));
   }
   const doorkit::KitSettings& kit = config.parsed.kit;
@@ -144,7 +144,7 @@ FailedCheck WhatToDo(const doorcommon::InstallCheck& check, const doorcommon::Wo
     case CheckKind::kMainNodeUsable:
     case CheckKind::kThisNodeUsable: {
       const bool main = check.kind == CheckKind::kMainNodeUsable;
-      const std::string key = main ? "MAINNODE" : "THISNODE";
+      const std::string key(main ? doorcommon::kMainNodeKey : doorcommon::kThisNodeKey);
       const std::string& value = main ? directories.main_node : directories.this_node;
       const std::string what = main ? "the main node's directory, the one holding MWORK"
                                     : "this node's directory, the one holding NWORK";
@@ -308,7 +308,7 @@ void CheckMatrixShape(BoardFileId file, Findings& findings) {
 
 void CheckBoard(const doorcommon::WorkDirectories& directories, Findings& findings) {
   if (doorcommon::DirectoryCheckPasses(directories.main_node) &&
-      WorkSubdirectory("MAINNODE", directories.main_node, "MWORK", findings)) {
+      WorkSubdirectory(doorcommon::kMainNodeKey, directories.main_node, "MWORK", findings)) {
     boarddata::WorkDir = directories.main_node;
     bool matrices_computable = true;
     for (BoardFileId file : {BoardFileId::kFArea, BoardFileId::kMConf, BoardFileId::kNetwork, BoardFileId::kUsers}) {
@@ -319,7 +319,7 @@ void CheckBoard(const doorcommon::WorkDirectories& directories, Findings& findin
     }
   }
   if (doorcommon::DirectoryCheckPasses(directories.this_node) &&
-      WorkSubdirectory("THISNODE", directories.this_node, "NWORK", findings)) {
+      WorkSubdirectory(doorcommon::kThisNodeKey, directories.this_node, "NWORK", findings)) {
     boarddata::WorkDir = directories.this_node;
     CheckBoardFile(BoardFileId::kDoorsTmp, findings);
   }
@@ -453,8 +453,9 @@ std::vector<Finding> CheckInstallation(const std::string& config_name) {
   doorcommon::WorkDirectories directories;
   if (config) {
     CheckConfigurationLines(*config, findings);
-    directories.main_node = doorcommon::TrimCrLf(doorkit::LookUpConfigVar(config->parsed.stored_lines, "MAINNODE"));
-    directories.this_node = doorcommon::TrimCrLf(doorkit::LookUpConfigVar(config->parsed.stored_lines, "THISNODE"));
+    const std::vector<std::string>& lines = config->parsed.stored_lines;
+    directories.main_node = doorcommon::TrimCrLf(doorkit::LookUpConfigVar(lines, doorcommon::kMainNodeKey));
+    directories.this_node = doorcommon::TrimCrLf(doorkit::LookUpConfigVar(lines, doorcommon::kThisNodeKey));
   }
   CheckDoorInstallation(directories, findings);
   CheckExclusionLists(findings);

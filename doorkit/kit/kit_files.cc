@@ -21,9 +21,18 @@ std::function<std::vector<std::string>()>& DebugReportHook() {
   return hook;
 }
 
+std::vector<std::string_view>& ProgramConfigKeys() {
+  static std::vector<std::string_view> keys;
+  return keys;
+}
+
 }  // namespace
 
 void SetDebugReportHook(std::function<std::vector<std::string>()> hook) { DebugReportHook() = std::move(hook); }
+
+void SetProgramConfigKeys(std::span<const std::string_view> keys) {
+  ProgramConfigKeys().assign(keys.begin(), keys.end());
+}
 
 std::string FindConfigFile(Session& session) {
   if (session.command_line.mode == StartMode::kBoard) {
@@ -107,7 +116,7 @@ std::vector<std::string> DebugReport(const Session& session) {
   lines.push_back("  Stored lines .... " + std::to_string(session.config.stored_lines.size()));
   for (const std::string& line : session.config.stored_lines) lines.push_back("    " + line);
   // Lines that look like settings but set nothing, or not what they seem to.
-  const std::vector<ConfigWarning> warnings = FindConfigNearMisses(session.config_text);
+  const std::vector<ConfigWarning> warnings = FindConfigNearMisses(session.config_text, ProgramConfigKeys());
   lines.push_back("  Warnings ........ " + std::to_string(warnings.size()));
   for (const ConfigWarning& warning : warnings) lines.push_back("    " + DescribeConfigWarning(warning));
   if (const auto& hook = DebugReportHook()) {

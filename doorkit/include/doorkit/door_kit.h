@@ -9,7 +9,9 @@
 
 #include <ctime>
 #include <functional>
+#include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "doorkit/dos_text.h"
@@ -33,6 +35,13 @@ void DoorInit(const std::string& command_line);
 // kit's own lines. A new hook replaces the one before; an empty one removes
 // it.
 void SetDebugReportHook(std::function<std::vector<std::string>()> hook);
+
+// The program's own configuration keys (upper case, without "="), which it
+// reads through GetConfigVar; the DEBUG report names the lines that look
+// like one of them but are not read as meant. The keys replace those given
+// before (none at first); the texts they view must outlive the program's
+// run, as string literals do.
+void SetProgramConfigKeys(std::span<const std::string_view> keys);
 
 // Every %NAME% in `text` replaced by the environment variable NAME ("" when
 // it is not set), as the kit does for DOORFILE=; a lone % stays as it is.
