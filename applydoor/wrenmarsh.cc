@@ -30,13 +30,21 @@ constexpr doorcommon::InstallCheck kChecks[] = {
 // node why every logon does nothing.
 constexpr int kHandoffMissing = 14;
 constexpr doorcommon::DoorError kCallerErrors[] = {
-    {kHandoffMissing, "Error 14 - file 'DOORS.TMP' missing. "},
+    {kHandoffMissing, "Error 14 - file 'DOORS.TMP' missing. ", "the node's DOORS.TMP is missing", true},
     doorcommon::kCallerNotOnFile,
 };
 
 }  // namespace
 
-const doorcommon::DoorIdentity kWrenmarsh = {"Wrenmarsh", "wrnms.hlp", "wrnms.err", kChecks, kCallerErrors};
+const doorcommon::DoorIdentity kWrenmarsh = {
+    .command = "wrnms",
+    .program_name = "Wrenmarsh",
+    .help_file = "wrnms.hlp",
+    .error_file = "wrnms.err",
+    .checks = kChecks,
+    .other_errors = kCallerErrors,
+    .other_quiet_ends = "a caller on an exclusion list, left alone",
+};
 
 std::optional<int16_t> NumberToApply(const doorcommon::AreaFiles& files, const doorcommon::Caller& caller,
                                      int16_t saved) {

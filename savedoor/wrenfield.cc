@@ -35,7 +35,7 @@ constexpr doorcommon::InstallCheck kChecks[] = {
 // USERS.DAT.
 constexpr int kHandoffMissing = 14;
 constexpr doorcommon::DoorError kCallerErrors[] = {
-    {kHandoffMissing, "Error 14 - file 'DOORS.TMP' is missing. "},
+    {kHandoffMissing, "Error 14 - file 'DOORS.TMP' is missing. ", "the node's DOORS.TMP is missing"},
     doorcommon::kCallerNotOnFile,
 };
 
@@ -50,7 +50,15 @@ constexpr int kExclusionPauseSeconds = 15;
 
 }  // namespace
 
-const doorcommon::DoorIdentity kWrenfield = {"Wrenfield", "wrnfd.hlp", "wrnfd.err", kChecks, kCallerErrors};
+const doorcommon::DoorIdentity kWrenfield = {
+    .command = "wrnfd",
+    .program_name = "Wrenfield",
+    .help_file = "wrnfd.hlp",
+    .error_file = "wrnfd.err",
+    .checks = kChecks,
+    .other_errors = kCallerErrors,
+    .other_quiet_ends = "a caller turned away by an exclusion list",
+};
 
 void RunWrenfield(const std::string& command_tail) {
   doorcommon::StartDoor(kWrenfield, command_tail);

@@ -19,7 +19,6 @@
 #include "doorcommon/door_identity.h"
 #include "doorcommon/dos_text.h"
 #include "doorcommon/install_checks.h"
-#include "doorcommon/program_info.h"
 #include "doorcommon/work_directories.h"
 #include "doorkit/config_lint.h"
 #include "doorkit/door_kit.h"
@@ -35,20 +34,12 @@ namespace {
 using boarddata::BoardFileId;
 using doorcommon::CheckKind;
 
-struct DoorUnderCheck {
-  std::string_view command;  // "wrnfd"
-  const doorcommon::DoorIdentity& door;
-};
-
 // Each screen in both its forms.
 constexpr std::string_view kScreens[] = {
     doorcommon::kMainScreen.ansi,    doorcommon::kMainScreen.plain,    doorcommon::kBadUserScreen.ansi,
     doorcommon::kBadUserScreen.plain, doorcommon::kBadLevelScreen.ansi, doorcommon::kBadLevelScreen.plain};
 
-const DoorUnderCheck kDoors[] = {
-    {doorcommon::kWrenfieldInfo.command, savedoor::kWrenfield},
-    {doorcommon::kWrenmarshInfo.command, applydoor::kWrenmarsh},
-};
+const doorcommon::DoorIdentity* const kDoors[] = {&savedoor::kWrenfield, &applydoor::kWrenmarsh};
 
 class Findings {
  public:
@@ -164,12 +155,12 @@ FailedCheck WhatToDo(const doorcommon::InstallCheck& check, const doorcommon::Wo
 void CheckDoorInstallation(const doorcommon::WorkDirectories& directories, Findings& findings) {
   std::vector<FailedCheck> order;
   std::map<std::string, std::vector<std::string>> numbers;  // by problem
-  for (const DoorUnderCheck& under_check : kDoors) {
-    for (const doorcommon::InstallCheck& check : under_check.door.checks) {
+  for (const doorcommon::DoorIdentity* door : kDoors) {
+    for (const doorcommon::InstallCheck& check : door->checks) {
       if (doorcommon::CheckPasses(check, directories)) continue;
       FailedCheck finding = WhatToDo(check, directories);
       if (!numbers.contains(finding.problem)) order.push_back(finding);
-      numbers[finding.problem].push_back(std::string(under_check.command) + " error " +
+      numbers[finding.problem].push_back(std::string(door->command) + " error " +
                                          std::to_string(check.number));
     }
   }
@@ -178,10 +169,10 @@ void CheckDoorInstallation(const doorcommon::WorkDirectories& directories, Findi
     for (const std::string& number : numbers[finding.problem]) doors += (doors.empty() ? "" : ", ") + number;
     findings.Problem(finding.problem + " (" + doors + ")" + (finding.remedy.empty() ? "" : ": " + finding.remedy));
   }
-  for (const DoorUnderCheck& under_check : kDoors) {
-    const std::string help(under_check.door.help_file);
+  for (const doorcommon::DoorIdentity* door : kDoors) {
+    const std::string help(door->help_file);
     if (!doorcommon::DoorFileExists(help)) {
-      findings.Problem(help + " is missing (kit error 5 when " + std::string(under_check.command) +
+      findings.Problem(help + " is missing (kit error 5 when " + std::string(door->command) +
                        " is started with ?): put it in the door's directory (examples/door has one)");
     }
   }
