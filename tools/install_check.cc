@@ -91,7 +91,8 @@ std::optional<Configuration> ReadConfiguration(const std::string& config_name, F
 }
 
 void CheckConfigurationLines(const Configuration& config, Findings& findings) {
-  for (const doorkit::ConfigWarning& warning : doorkit::FindConfigNearMisses(config.text, doorcommon::kDoorConfigKeys)) {
+  for (const doorkit::ConfigWarning& warning :
+       doorkit::FindConfigNearMisses(config.text, doorcommon::kDoorConfigKeys)) {
     findings.Problem(config.name + " " + doorkit::DescribeConfigWarning(warning));
   }
   const doorkit::KitSettings& kit = config.parsed.kit;
