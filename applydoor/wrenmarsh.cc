@@ -5,6 +5,7 @@
 #include "boarddata/users.h"
 #include "boarddata/work_dir.h"
 #include "doorcommon/common_exit.h"
+#include "doorcommon/door_files.h"
 #include "doorcommon/exclusion_lists.h"
 #include "doorcommon/install_checks.h"
 #include "doorcommon/startup.h"
@@ -20,8 +21,8 @@ using doorcommon::CheckKind;
 constexpr doorcommon::InstallCheck kChecks[] = {
     {3, CheckKind::kMainNodeUsable, "", "Error 3 - variable 'MAINNODE' invalid in configuration file. "},
     {4, CheckKind::kThisNodeUsable, "", "Error 4 - variable 'THISNODE' invalid in configuration file. "},
-    {5, CheckKind::kFileExists, "exclude.sec", "Error 5 - file 'EXCLUDE.SEC' missing. "},
-    {6, CheckKind::kFileExists, "exclude.usr", "Error 6 - file 'EXCLUDE.USR' missing. "},
+    {5, CheckKind::kFileExists, doorcommon::kExcludedLevelsFile, "Error 5 - file 'EXCLUDE.SEC' missing. "},
+    {6, CheckKind::kFileExists, doorcommon::kExcludedNamesFile, "Error 6 - file 'EXCLUDE.USR' missing. "},
 };
 
 // Without DOORS.TMP there is nothing to apply the pair to, and a logon
@@ -29,13 +30,21 @@ constexpr doorcommon::InstallCheck kChecks[] = {
 // node why every logon does nothing.
 constexpr int kHandoffMissing = 14;
 constexpr doorcommon::DoorError kCallerErrors[] = {
-    {kHandoffMissing, "Error 14 - file 'DOORS.TMP' missing. "},
+    {kHandoffMissing, "Error 14 - file 'DOORS.TMP' missing. ", "the node's DOORS.TMP is missing", true},
     doorcommon::kCallerNotOnFile,
 };
 
 }  // namespace
 
-const doorcommon::DoorIdentity kWrenmarsh = {"Wrenmarsh", "wrnms.hlp", "wrnms.err", kChecks, kCallerErrors};
+const doorcommon::DoorIdentity kWrenmarsh = {
+    .command = "wrnms",
+    .program_name = "Wrenmarsh",
+    .help_file = "wrnms.hlp",
+    .error_file = "wrnms.err",
+    .checks = kChecks,
+    .other_errors = kCallerErrors,
+    .other_quiet_ends = "a caller on an exclusion list, left alone",
+};
 
 std::optional<int16_t> NumberToApply(const doorcommon::AreaFiles& files, const doorcommon::Caller& caller,
                                      int16_t saved) {
@@ -62,8 +71,8 @@ void RunWrenmarsh(const std::string& command_tail) {
   if (!caller.user_on_file) doorcommon::CommonExit(kWrenmarsh, doorcommon::kCallerNotOnFile.number);
   doorkit::SetCallerSecurityLevel(caller.security_level);  // for the sysop's status line
 
-  const doorcommon::NameList excluded_names = doorcommon::LoadNameList("exclude.usr");
-  const doorcommon::LevelList excluded_levels = doorcommon::LoadLevelList("exclude.sec");
+  const doorcommon::NameList excluded_names = doorcommon::LoadNameList(doorcommon::kExcludedNamesFile);
+  const doorcommon::LevelList excluded_levels = doorcommon::LoadLevelList(doorcommon::kExcludedLevelsFile);
   if (doorcommon::FindExclusion(caller, excluded_names, excluded_levels) != doorcommon::Exclusion::kNone) {
     doorcommon::CommonExit(kWrenmarsh, 0);
   }

@@ -11,6 +11,7 @@
 
 #include "boarddata/testing/memory_board.h"
 #include "boarddata/testing/reset_for_testing.h"
+#include "doorcommon/door_files.h"
 #include "doorcommon/testing/board_builder.h"
 #include "doorkit/testing/kit_fixture.h"
 #include "fileseam/system_file_system.h"
@@ -20,6 +21,9 @@ namespace applydoor {
 namespace {
 
 using doorcommon::testing::BoardBuilder;
+
+const std::string kNamesFile(doorcommon::kExcludedNamesFile);
+const std::string kLevelsFile(doorcommon::kExcludedLevelsFile);
 
 class WrenmarshTest : public doorkit::testing::KitFixture {
  protected:
@@ -33,8 +37,8 @@ class WrenmarshTest : public doorkit::testing::KitFixture {
     disk_calls_ = fileseam::SystemFileCalls();
     boarddata::ResetAllUnitsForTesting();
     fake_.clock.SetWallClock(1996, 1, 31, 23, 59, 59);
-    WriteFile("exclude.usr", "TWIT USER\r\n");
-    WriteFile("exclude.sec", "5\r\n5\r\n5\r\n5\r\n5\r\n5\r\n5\r\n5\r\n5\r\n5\r\n");
+    WriteFile(kNamesFile, "TWIT USER\r\n");
+    WriteFile(kLevelsFile, "5\r\n5\r\n5\r\n5\r\n5\r\n5\r\n5\r\n5\r\n5\r\n5\r\n");
     board_ = std::make_unique<BoardBuilder>(dir() + "/main", dir() + "/node1", files());
     for (auto [level1, level2, is_private] : {std::tuple{0, 0, false}, {50, 100, false}, {10, 200, true},
                                               {300, 20, false}, {0, 0, true}, {100, 200, true}}) {
@@ -117,30 +121,39 @@ TEST_F(WrenmarshTest, SavedPairBecomesCurrentWhereTheCallerMayUseIt) {
 }
 
 TEST_F(WrenmarshTest, ChecksInTheirOrderWithTheirLines) {
-  struct Case { std::string config; const char* remove; int code; const char* line; };
+  struct Case { std::string config; std::string remove; int code; const char* line; };
   const Case cases[] = {
-      {"", nullptr, 3, "Error 3 - variable 'MAINNODE' invalid in configuration file. "},
-      {"MAINNODE=" + dir() + "/main\r\n", nullptr, 4, "Error 4 - variable 'THISNODE' invalid in configuration file. "},
-      {"MAINNODE=" + dir() + "/main\r\nTHISNODE=" + dir() + "/node1\r\n", "exclude.sec", 5,
+      {"", "", 3, "Error 3 - variable 'MAINNODE' invalid in configuration file. "},
+      {"MAINNODE=" + dir() + "/main\r\n", "", 4, "Error 4 - variable 'THISNODE' invalid in configuration file. "},
+      {"MAINNODE=" + dir() + "/main\r\nTHISNODE=" + dir() + "/node1\r\n", kLevelsFile, 5,
        "Error 5 - file 'EXCLUDE.SEC' missing. "},
-      {"MAINNODE=" + dir() + "/main\r\nTHISNODE=" + dir() + "/node1\r\n", "exclude.usr", 6,
+      {"MAINNODE=" + dir() + "/main\r\nTHISNODE=" + dir() + "/node1\r\n", kNamesFile, 6,
        "Error 6 - file 'EXCLUDE.USR' missing. "},
   };
   for (const Case& c : cases) {
     Configure(c.config);
-    const std::string moved = c.remove ? std::string(c.remove) + ".away" : "";
-    if (c.remove) {
+    const std::string moved = c.remove.empty() ? "" : c.remove + ".away";
+    if (!c.remove.empty()) {
       Rename(c.remove, moved);
     }
     const std::string before = Handoff();
     EXPECT_EQ(RunDoor(), c.code);
     EXPECT_EQ(ErrorFile(), std::string(c.line) + "01-31-1996 23:59:59\r\n");
     EXPECT_EQ(Handoff(), before);
-    if (c.remove) {
+    if (!c.remove.empty()) {
       Rename(moved, c.remove);
     }
     files().Remove("wrnms.err");
   }
+}
+
+// The door hands the kit its keys, so the DEBUG report names a misspelt one.
+TEST_F(WrenmarshTest, DebugReportNamesANearMissOfTheDoorsKeys) {
+  Configure("MAINNODE=" + dir() + "/main\r\nTHISNOD=" + dir() + "/node1\r\n");
+  fake_.console.EndInput();
+  EXPECT_EQ(Run([] { RunWrenmarsh("DEBUG"); }), 7);
+  EndSession();
+  EXPECT_NE(ErrorFile().find("the doors look for THISNODE="), std::string::npos) << ErrorFile();
 }
 
 TEST_F(WrenmarshTest, DotAndDotDotFailTheDirectoryCheck) {
@@ -173,8 +186,8 @@ TEST_F(WrenmarshTest, NeedsNoScreenFiles) {
 
 TEST_F(WrenmarshTest, ExcludedCallerIsLeftAloneWithoutAScreenOrPause) {
   for (const char* names : {"JO CALLER\r\n", ""}) {
-    WriteFile("exclude.usr", names);
-    WriteFile("exclude.sec", *names ? "5\r\n" : "20\r\n");
+    WriteFile(kNamesFile, names);
+    WriteFile(kLevelsFile, *names ? "5\r\n" : "20\r\n");
     board_->SetSavedPair(2, 4, 3);
     const std::string before = Handoff();
     EXPECT_EQ(RunDoor(), 0);
@@ -187,7 +200,7 @@ TEST_F(WrenmarshTest, ExcludedCallerIsLeftAloneWithoutAScreenOrPause) {
 TEST_F(WrenmarshTest, BlankLevelLineLeavesLevelZeroCallersUntouched) {
   board_->AddUser("NEW CALLER", 0, 4, 3);
   board_->WriteHandoff(3, 9, 9);
-  WriteFile("exclude.sec", "\r\n5\r\n5\r\n5\r\n5\r\n5\r\n5\r\n5\r\n5\r\n5\r\n");
+  WriteFile(kLevelsFile, "\r\n5\r\n5\r\n5\r\n5\r\n5\r\n5\r\n5\r\n5\r\n5\r\n");
   const std::string before = Handoff();
   EXPECT_EQ(RunDoor(), 0);
   EXPECT_EQ(Handoff(), before);

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <regex>
 
+#include "doorcommon/door_files.h"
 #include "doorcommon/testing/sample_installation.h"
 #include "doorkit/testing/pty_runner.h"
 
@@ -80,14 +81,16 @@ TEST_F(WrnmsTerminalTest, MissingHandoffIsLoggedAndTheLogonGoesOn) {
 // Lists saved by a Linux editor, LF alone at each line's end, ban as the
 // DOS ones do: the sample caller's saved pair (4 and 4) is not applied.
 TEST_F(WrnmsTerminalTest, ListsWithLinuxLineEndsTurnTheCallerAway) {
-  struct Case { const char* file; const char* text; };
+  const std::string names_file(doorcommon::kExcludedNamesFile);
+  const std::string levels_file(doorcommon::kExcludedLevelsFile);
+  struct Case { std::string file; const char* text; };
   const Case cases[] = {
-      {"exclude.usr", "TWIT USER\nGUEST\nAda Reed\n"},
-      {"exclude.sec", "0\n5\n20\n"},
+      {names_file, "TWIT USER\nGUEST\nAda Reed\n"},
+      {levels_file, "0\n5\n20\n"},
   };
-  const std::string sample_names = Read("door/exclude.usr");
+  const std::string sample_names = Read("door/" + names_file);
   for (const Case& c : cases) {
-    std::ofstream(root_ + "/door/exclude.usr", std::ios::binary) << sample_names;
+    std::ofstream(root_ + "/door/" + names_file, std::ios::binary) << sample_names;
     std::ofstream(root_ + "/door/" + c.file, std::ios::binary) << c.text;
     const std::string before = Read("board/node1/NWORK/DOORS.TMP");
     EXPECT_EQ(Run({"NONE"}), 0) << c.file;
@@ -110,7 +113,7 @@ TEST_F(WrnmsTerminalTest, DotAsMainNodeIsInvalid) {
 }
 
 TEST_F(WrnmsTerminalTest, InstallationErrorIsLogged) {
-  std::remove((root_ + "/door/exclude.sec").c_str());
+  std::remove((root_ + "/door/" + std::string(doorcommon::kExcludedLevelsFile)).c_str());
   EXPECT_EQ(Run({"NONE"}), 5);
   EXPECT_TRUE(Read("door/wrnms.err").starts_with("Error 5 - file 'EXCLUDE.SEC' missing. ")) << Read("door/wrnms.err");
 }

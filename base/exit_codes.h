@@ -1,7 +1,7 @@
 // Exit codes that more than one layer hands to the board. The kit's own fatal
-// errors (1 to 8) and the doors' errors (9 to 15) are numbered where they are
-// raised; this is the one code that both the kit and the data-file library
-// end a program with.
+// errors are named in doorkit/kit_errors.h and the doors' errors where they
+// are raised; this is the one code that both the kit and the data-file
+// library end a program with.
 #ifndef BASE_EXIT_CODES_H_
 #define BASE_EXIT_CODES_H_
 

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <optional>
 
+#include "doorcommon/door_files.h"
 #include "doorcommon/exclusion_lists.h"
 #include "doorkit/dos_text.h"
 #include "doorkit/file_names.h"
@@ -13,16 +14,16 @@ namespace doorcommon {
 namespace {
 
 struct ListFile {
-  const char* name;
+  std::string_view name;
   size_t slots;
   const char* what;  // what a slot holds
 };
 
-constexpr ListFile kLists[] = {{"exclude.usr", kNameSlots, "names"}, {"exclude.sec", kLevelSlots, "levels"}};
+constexpr ListFile kLists[] = {{kExcludedNamesFile, kNameSlots, "names"}, {kExcludedLevelsFile, kLevelSlots, "levels"}};
 
 std::string Describe(const ListFile& list) {
-  const std::string head = std::string("  Exclusion list .. ") + list.name;
-  const std::optional<std::string> path = doorkit::FindFile(list.name);
+  const std::string head = "  Exclusion list .. " + std::string(list.name);
+  const std::optional<std::string> path = doorkit::FindFile(std::string(list.name));
   if (!path) return head + ": not found, so the door would end with its error for it";
   std::string text;
   if (const int error = doorkit::ReadWholeFile(*path, text); error != 0) {

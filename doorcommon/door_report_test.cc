@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "doorcommon/door_files.h"
 #include "doorkit/testing/kit_fixture.h"
 
 namespace doorcommon {
@@ -32,7 +33,7 @@ TEST_F(ExclusionReportTest, NamesEachListAndTheSlotsItFills) {
   WriteFile("EXCLUDE.USR", "TWIT USER\n\nAda Reed\n");
   std::string levels;
   for (int i = 0; i < 12; ++i) levels += "5\r\n";
-  WriteFile("exclude.sec", levels);
+  WriteFile(std::string(kExcludedLevelsFile), levels);
   const std::vector<std::string> report = ExclusionListsReport();
   ASSERT_EQ(report.size(), 2u);
   EXPECT_EQ(report[0], "  Exclusion list .. exclude.usr (EXCLUDE.USR): 3 of 20 slots filled, 2 names not empty");
@@ -40,7 +41,7 @@ TEST_F(ExclusionReportTest, NamesEachListAndTheSlotsItFills) {
 }
 
 TEST_F(ExclusionReportTest, AMissingListIsSaid) {
-  WriteFile("exclude.sec", "");
+  WriteFile(std::string(kExcludedLevelsFile), "");
   const std::vector<std::string> report = ExclusionListsReport();
   ASSERT_EQ(report.size(), 2u);
   EXPECT_EQ(report[0], "  Exclusion list .. exclude.usr: not found, so the door would end with its error for it");

@@ -58,8 +58,10 @@ LevelList LevelListFromText(std::string_view text) {
   return list;
 }
 
-NameList LoadNameList(const std::string& file_name) { return NameListFromText(ReadListFile(file_name)); }
+NameList LoadNameList(std::string_view file_name) { return NameListFromText(ReadListFile(std::string(file_name))); }
 
-LevelList LoadLevelList(const std::string& file_name) { return LevelListFromText(ReadListFile(file_name)); }
+LevelList LoadLevelList(std::string_view file_name) {
+  return LevelListFromText(ReadListFile(std::string(file_name)));
+}
 
 }  // namespace doorcommon

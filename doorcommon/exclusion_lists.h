@@ -38,8 +38,8 @@ LevelList LevelListFromText(std::string_view text);
 
 // Load the files; a file that exists but cannot be read stops the program
 // with a run-time error naming it.
-NameList LoadNameList(const std::string& file_name);
-LevelList LoadLevelList(const std::string& file_name);
+NameList LoadNameList(std::string_view file_name);
+LevelList LoadLevelList(std::string_view file_name);
 
 }  // namespace doorcommon
 

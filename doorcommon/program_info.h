@@ -2,7 +2,8 @@
 // `--help` (how to run it, the files it reads and writes, its exit codes,
 // where the documentation is) and `--version` (its name and version). Both
 // are answered on standard output before the kit sees the command line, so
-// they work anywhere, at once, and create no file.
+// they work anywhere, at once, and create no file. Each program states its
+// own texts (a door's through door_help.h).
 #ifndef DOORCOMMON_PROGRAM_INFO_H_
 #define DOORCOMMON_PROGRAM_INFO_H_
 
@@ -15,7 +16,7 @@ namespace doorcommon {
 struct ProgramInfo {
   std::string_view command;      // "wrnfd"
   std::string_view description;  // "Wrenfield, the save-preferences door"
-  std::string_view help;         // the whole --help text
+  std::string help;              // the whole --help text
 };
 
 // The version of the doors and their tool, from the build.
@@ -35,9 +36,6 @@ std::optional<InfoRequest> InfoRequestOf(int argc, const char* const* argv, bool
 // (0) for main; nullopt when the command line asks neither.
 std::optional<int> AnswerInfoRequest(int argc, const char* const* argv, const ProgramInfo& program,
                                      bool short_help = false);
-
-extern const ProgramInfo kWrenfieldInfo;
-extern const ProgramInfo kWrenmarshInfo;
 
 }  // namespace doorcommon
 

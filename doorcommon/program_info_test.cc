@@ -39,7 +39,8 @@ TEST(ProgramInfo, OnlyALoneHelpOrVersionWordIsAQuestion) {
 }
 
 TEST(ProgramInfo, VersionTextNamesTheProgramAndTheVersion) {
-  EXPECT_EQ(VersionText(kWrenmarshInfo),
+  const ProgramInfo program = {"wrnms", "Wrenmarsh, the apply-preferences door", "Usage: wrnms\n"};
+  EXPECT_EQ(VersionText(program),
             "wrnms (Wrenmarsh, the apply-preferences door) " + std::string(ProgramVersion()) + "\n");
 }
 

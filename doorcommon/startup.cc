@@ -3,6 +3,7 @@
 
 #include "doorcommon/board_data_hooks.h"
 #include "doorcommon/door_report.h"
+#include "doorcommon/work_directories.h"
 #include "doorkit/cp437.h"
 #include "doorkit/door_kit.h"
 
@@ -23,6 +24,7 @@ void StartDoor(const DoorIdentity& door, const std::string& command_tail) {
   doorkit::HelpFileName = door.help_file;
   doorkit::ErrorFileName = door.error_file;
   doorkit::SetDebugReportHook(ExclusionListsReport);
+  doorkit::SetProgramConfigKeys(kDoorConfigKeys);
   doorkit::DoorInit(command_tail);
   ConnectBoardData(door);
   doorkit::ClearScreen();

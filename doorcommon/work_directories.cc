@@ -14,8 +14,8 @@ bool HoldsAnEntry(const std::string& directory) { return !doorkit::DirectoryEntr
 
 WorkDirectories ReadWorkDirectories() {
   WorkDirectories directories;
-  directories.main_node = TrimCrLf(doorkit::GetConfigVar("MAINNODE"));
-  directories.this_node = TrimCrLf(doorkit::GetConfigVar("THISNODE"));
+  directories.main_node = TrimCrLf(doorkit::GetConfigVar(std::string(kMainNodeKey)));
+  directories.this_node = TrimCrLf(doorkit::GetConfigVar(std::string(kThisNodeKey)));
   return directories;
 }
 

@@ -9,12 +9,20 @@
 
 namespace doorcommon {
 
+// The doors' own configuration keys (without "="), read through
+// GetConfigVar: anywhere in a stored line and in any case. The kit's DEBUG
+// report and wrnboard check are handed them to find lines that nearly
+// name them.
+inline constexpr std::string_view kMainNodeKey = "MAINNODE";
+inline constexpr std::string_view kThisNodeKey = "THISNODE";
+inline constexpr std::string_view kDoorConfigKeys[] = {kMainNodeKey, kThisNodeKey};
+
 struct WorkDirectories {
   std::string main_node;
   std::string this_node;
 };
 
-// GetConfigVar("MAINNODE"), then GetConfigVar("THISNODE"), each trimmed.
+// The MAINNODE value, then the THISNODE value, each trimmed.
 WorkDirectories ReadWorkDirectories();
 
 // Whether a configured directory value may be used, as a directory search

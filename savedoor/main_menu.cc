@@ -5,6 +5,7 @@
 #include "boarddata/users.h"
 #include "boarddata/work_dir.h"
 #include "doorcommon/common_exit.h"
+#include "doorcommon/door_files.h"
 #include "doorkit/door_kit.h"
 #include "savedoor/callers_record.h"
 #include "savedoor/choose_area.h"
@@ -16,7 +17,7 @@ namespace {
 
 void ShowMainMenuScreen() {
   doorkit::ClearScreen();
-  doorkit::PrintFile(-2, doorkit::Ansi() ? "main.ans" : "main.asc");
+  doorkit::PrintFile(-2, std::string(doorcommon::kMainScreen.For(doorkit::Ansi())));
 }
 
 // A digit gives its value; anything else, an extended key or no key at all

@@ -3,6 +3,7 @@
 
 #include "doorcommon/caller.h"
 #include "doorcommon/common_exit.h"
+#include "doorcommon/door_files.h"
 #include "doorcommon/exclusion_lists.h"
 #include "doorcommon/install_checks.h"
 #include "doorcommon/startup.h"
@@ -17,16 +18,16 @@ using doorcommon::CheckKind;
 
 // In the order they run; the first failure ends the door with its number.
 constexpr doorcommon::InstallCheck kChecks[] = {
-    {3, CheckKind::kFileExists, "main.ans", "Error 3 - file 'MAIN.ANS' is missing. "},
-    {4, CheckKind::kFileExists, "main.asc", "Error 4 - file 'MAIN.ASC' is missing. "},
+    {3, CheckKind::kFileExists, doorcommon::kMainScreen.ansi, "Error 3 - file 'MAIN.ANS' is missing. "},
+    {4, CheckKind::kFileExists, doorcommon::kMainScreen.plain, "Error 4 - file 'MAIN.ASC' is missing. "},
     {6, CheckKind::kMainNodeUsable, "", "Error 6 - variable 'MAINNODE' in configuration file is invalid. "},
     {7, CheckKind::kThisNodeUsable, "", "Error 7 - variable 'THISNODE' in configuration file is invalid. "},
-    {8, CheckKind::kFileExists, "exclude.sec", "Error 8 - file 'EXCLUDE.SEC' is missing. "},
-    {9, CheckKind::kFileExists, "exclude.usr", "Error 9 - file 'EXCLUDE.USR' is missing. "},
-    {10, CheckKind::kFileExists, "baduser.ans", "Error 10 - file 'BADUSER.ANS' is missing. "},
-    {11, CheckKind::kFileExists, "baduser.asc", "Error 11 - file 'BADUSER.ASC' is missing. "},
-    {12, CheckKind::kFileExists, "badsec.ans", "Error 12 - file 'BADSEC.ANS' is missing. "},
-    {13, CheckKind::kFileExists, "badsec.asc", "Error 13 - file 'BADSEC.ASC' is missing. "},
+    {8, CheckKind::kFileExists, doorcommon::kExcludedLevelsFile, "Error 8 - file 'EXCLUDE.SEC' is missing. "},
+    {9, CheckKind::kFileExists, doorcommon::kExcludedNamesFile, "Error 9 - file 'EXCLUDE.USR' is missing. "},
+    {10, CheckKind::kFileExists, doorcommon::kBadUserScreen.ansi, "Error 10 - file 'BADUSER.ANS' is missing. "},
+    {11, CheckKind::kFileExists, doorcommon::kBadUserScreen.plain, "Error 11 - file 'BADUSER.ASC' is missing. "},
+    {12, CheckKind::kFileExists, doorcommon::kBadLevelScreen.ansi, "Error 12 - file 'BADSEC.ANS' is missing. "},
+    {13, CheckKind::kFileExists, doorcommon::kBadLevelScreen.plain, "Error 13 - file 'BADSEC.ASC' is missing. "},
 };
 
 // A session whose caller cannot be told is refused before the menu: its
@@ -34,22 +35,30 @@ constexpr doorcommon::InstallCheck kChecks[] = {
 // USERS.DAT.
 constexpr int kHandoffMissing = 14;
 constexpr doorcommon::DoorError kCallerErrors[] = {
-    {kHandoffMissing, "Error 14 - file 'DOORS.TMP' is missing. "},
+    {kHandoffMissing, "Error 14 - file 'DOORS.TMP' is missing. ", "the node's DOORS.TMP is missing"},
     doorcommon::kCallerNotOnFile,
 };
 
 constexpr int kExclusionPauseSeconds = 15;
 
-[[noreturn]] void TurnAway(const char* screen) {
+[[noreturn]] void TurnAway(const doorcommon::ScreenFiles& screen) {
   doorkit::ClearScreen();
-  doorkit::PrintFile(-2, std::string(screen) + (doorkit::Ansi() ? ".ans" : ".asc"));
+  doorkit::PrintFile(-2, std::string(screen.For(doorkit::Ansi())));
   doorkit::PauseSeconds(kExclusionPauseSeconds);
   doorcommon::CommonExit(kWrenfield, 0);
 }
 
 }  // namespace
 
-const doorcommon::DoorIdentity kWrenfield = {"Wrenfield", "wrnfd.hlp", "wrnfd.err", kChecks, kCallerErrors};
+const doorcommon::DoorIdentity kWrenfield = {
+    .command = "wrnfd",
+    .program_name = "Wrenfield",
+    .help_file = "wrnfd.hlp",
+    .error_file = "wrnfd.err",
+    .checks = kChecks,
+    .other_errors = kCallerErrors,
+    .other_quiet_ends = "a caller turned away by an exclusion list",
+};
 
 void RunWrenfield(const std::string& command_tail) {
   doorcommon::StartDoor(kWrenfield, command_tail);
@@ -61,8 +70,8 @@ void RunWrenfield(const std::string& command_tail) {
   if (int failed = doorcommon::FirstFailedCheck(kChecks, session.directories)) {
     doorcommon::CommonExit(kWrenfield, failed);
   }
-  const doorcommon::NameList excluded_names = doorcommon::LoadNameList("exclude.usr");
-  const doorcommon::LevelList excluded_levels = doorcommon::LoadLevelList("exclude.sec");
+  const doorcommon::NameList excluded_names = doorcommon::LoadNameList(doorcommon::kExcludedNamesFile);
+  const doorcommon::LevelList excluded_levels = doorcommon::LoadLevelList(doorcommon::kExcludedLevelsFile);
 
   session.caller = doorcommon::IdentifyCaller(session.directories);
   if (!session.caller.handoff_found) doorcommon::CommonExit(kWrenfield, kHandoffMissing);
@@ -71,9 +80,9 @@ void RunWrenfield(const std::string& command_tail) {
 
   switch (doorcommon::FindExclusion(session.caller, excluded_names, excluded_levels)) {
     case doorcommon::Exclusion::kName:
-      TurnAway("baduser");
+      TurnAway(doorcommon::kBadUserScreen);
     case doorcommon::Exclusion::kLevel:
-      TurnAway("badsec");
+      TurnAway(doorcommon::kBadLevelScreen);
     case doorcommon::Exclusion::kNone:
       break;
   }

@@ -3,13 +3,22 @@
 #include <gtest/gtest.h>
 
 
+#include "doorcommon/door_files.h"
 #include "savedoor/testing/wrenfield_fixture.h"
 
 namespace savedoor {
 namespace {
 
-const char* const kInstallationFiles[] = {"main.ans",    "main.asc",    "exclude.sec", "exclude.usr",
-                                          "baduser.ans", "baduser.asc", "badsec.ans",  "badsec.asc"};
+using doorcommon::kBadLevelScreen;
+using doorcommon::kBadUserScreen;
+using doorcommon::kMainScreen;
+
+const std::string kNamesFile(doorcommon::kExcludedNamesFile);
+const std::string kLevelsFile(doorcommon::kExcludedLevelsFile);
+
+constexpr std::string_view kInstallationFiles[] = {
+    kMainScreen.ansi,    kMainScreen.plain,    doorcommon::kExcludedLevelsFile, doorcommon::kExcludedNamesFile,
+    kBadUserScreen.ansi, kBadUserScreen.plain, kBadLevelScreen.ansi,            kBadLevelScreen.plain};
 
 class WrenfieldStartTest : public testing::WrenfieldFixture {
  protected:
@@ -28,21 +37,21 @@ TEST_F(WrenfieldStartTest, CompleteInstallationReachesTheMenu) {
 }
 
 TEST_F(WrenfieldStartTest, EachMissingPieceGivesItsNumberAndLine) {
-  struct Case { const char* missing; int code; const char* line; };
+  struct Case { std::string missing; int code; const char* line; };
   const Case cases[] = {
-      {"main.ans", 3, "Error 3 - file 'MAIN.ANS' is missing. "},
-      {"main.asc", 4, "Error 4 - file 'MAIN.ASC' is missing. "},
+      {std::string(kMainScreen.ansi), 3, "Error 3 - file 'MAIN.ANS' is missing. "},
+      {std::string(kMainScreen.plain), 4, "Error 4 - file 'MAIN.ASC' is missing. "},
       {"main", 6, "Error 6 - variable 'MAINNODE' in configuration file is invalid. "},
       {"node1", 7, "Error 7 - variable 'THISNODE' in configuration file is invalid. "},
-      {"exclude.sec", 8, "Error 8 - file 'EXCLUDE.SEC' is missing. "},
-      {"exclude.usr", 9, "Error 9 - file 'EXCLUDE.USR' is missing. "},
-      {"baduser.ans", 10, "Error 10 - file 'BADUSER.ANS' is missing. "},
-      {"baduser.asc", 11, "Error 11 - file 'BADUSER.ASC' is missing. "},
-      {"badsec.ans", 12, "Error 12 - file 'BADSEC.ANS' is missing. "},
-      {"badsec.asc", 13, "Error 13 - file 'BADSEC.ASC' is missing. "},
+      {kLevelsFile, 8, "Error 8 - file 'EXCLUDE.SEC' is missing. "},
+      {kNamesFile, 9, "Error 9 - file 'EXCLUDE.USR' is missing. "},
+      {std::string(kBadUserScreen.ansi), 10, "Error 10 - file 'BADUSER.ANS' is missing. "},
+      {std::string(kBadUserScreen.plain), 11, "Error 11 - file 'BADUSER.ASC' is missing. "},
+      {std::string(kBadLevelScreen.ansi), 12, "Error 12 - file 'BADSEC.ANS' is missing. "},
+      {std::string(kBadLevelScreen.plain), 13, "Error 13 - file 'BADSEC.ASC' is missing. "},
   };
   for (const Case& c : cases) {
-    const std::string moved = std::string(c.missing) + ".away";
+    const std::string moved = c.missing + ".away";
     ASSERT_TRUE(Rename(c.missing, moved)) << c.missing;
     const std::string users = Users();
     EXPECT_EQ(RunDoor("6"), c.code) << c.missing;
@@ -54,7 +63,7 @@ TEST_F(WrenfieldStartTest, EachMissingPieceGivesItsNumberAndLine) {
 }
 
 TEST_F(WrenfieldStartTest, OnlyTheFirstFailureIsLoggedAndLinesAccumulate) {
-  for (const char* name : kInstallationFiles) RemoveFile(name);
+  for (std::string_view name : kInstallationFiles) RemoveFile(std::string(name));
   Configure("");
   EXPECT_EQ(RunDoor(""), 3);
   EXPECT_EQ(RunDoor(""), 3);
@@ -64,8 +73,8 @@ TEST_F(WrenfieldStartTest, OnlyTheFirstFailureIsLoggedAndLinesAccumulate) {
 }
 
 TEST_F(WrenfieldStartTest, FilesAreFoundWithoutRegardToCase) {
-  Rename("main.ans", "MAIN.ANS");
-  Rename("exclude.usr", "Exclude.Usr");
+  Rename(std::string(kMainScreen.ansi), "MAIN.ANS");
+  Rename(kNamesFile, "Exclude.Usr");
   EXPECT_EQ(RunDoor("6"), 0);
 }
 
@@ -125,8 +134,8 @@ TEST_F(WrenfieldStartTest, ExcludedCallersSeeTheirScreenForFifteenSeconds) {
       {"X\r\nJO CALLER\r\n", "20\r\n", "[baduser.ans]"},  // on both lists: the name comes first
   };
   for (const Case& c : cases) {
-    WriteFile("exclude.usr", c.names);
-    WriteFile("exclude.sec", c.levels);
+    WriteFile(kNamesFile, c.names);
+    WriteFile(kLevelsFile, c.levels);
     const std::string users = Users();
     const std::string handoff = Handoff();
     fake_.console.ClearOutput();
@@ -142,8 +151,8 @@ TEST_F(WrenfieldStartTest, ExcludedCallersSeeTheirScreenForFifteenSeconds) {
 }
 
 TEST_F(WrenfieldStartTest, NameMatchesOnlyExactly) {
-  WriteFile("exclude.usr", "Jo Caller\r\n JO CALLER\r\nJO CALLER \r\n" + std::string(17, '\0'));
-  WriteFile("exclude.sec", "1\r\n1\r\n1\r\n1\r\n1\r\n1\r\n1\r\n1\r\n1\r\n1\r\n");
+  WriteFile(kNamesFile, "Jo Caller\r\n JO CALLER\r\nJO CALLER \r\n" + std::string(17, '\0'));
+  WriteFile(kLevelsFile, "1\r\n1\r\n1\r\n1\r\n1\r\n1\r\n1\r\n1\r\n1\r\n1\r\n");
   EXPECT_EQ(RunDoor("6"), 0);
   EXPECT_NE(output().find("[main.ans]"), std::string::npos);
 }
@@ -172,7 +181,7 @@ TEST_F(WrenfieldPlainCallerTest, MenuAndValuesWithoutEscapeSequences) {
 }
 
 TEST_F(WrenfieldPlainCallerTest, ExcludedPlainCallerSeesThePlainScreen) {
-  WriteFile("exclude.usr", "JO CALLER\r\n");
+  WriteFile(kNamesFile, "JO CALLER\r\n");
   EXPECT_EQ(RunOnTheBoard(), 0);
   EXPECT_NE(output().find("\x0c[baduser.asc]"), std::string::npos) << output();
   EXPECT_EQ(output().find("[baduser.ans]"), std::string::npos);

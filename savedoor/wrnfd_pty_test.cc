@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <fstream>
 
+#include "doorcommon/door_files.h"
 #include "doorcommon/testing/sample_installation.h"
 #include "doorkit/testing/log_text.h"
 #include "doorkit/testing/pty_runner.h"
@@ -74,7 +75,7 @@ TEST_F(WrnfdTerminalTest, SysopF8EndsTheDoorAtTheMenu) {
 }
 
 TEST_F(WrnfdTerminalTest, MissingScreenIsLoggedWithItsNumber) {
-  std::remove((DoorDir() + "/baduser.asc").c_str());
+  std::remove((DoorDir() + "/" + std::string(doorcommon::kBadUserScreen.plain)).c_str());
   PtyProcess door(wrnfd_, {"none"}, DoorDir());
   EXPECT_EQ(door.WaitForExit(), 11);
   EXPECT_TRUE(Read("door/wrnfd.err").starts_with("Error 11 - file 'BADUSER.ASC' is missing. ")) << Read("door/wrnfd.err");
@@ -86,13 +87,13 @@ TEST_F(WrnfdTerminalTest, MissingScreenIsLoggedWithItsNumber) {
 class WrnfdLinuxListTest : public WrnfdTerminalTest, public ::testing::WithParamInterface<int> {};
 
 TEST_P(WrnfdLinuxListTest, TurnsTheCallerAway) {
-  struct Case { const char* file; const char* text; const char* screen_text; };
+  struct Case { std::string_view file; const char* text; const char* screen_text; };
   const Case cases[] = {
-      {"exclude.usr", "TWIT USER\nGUEST\nAda Reed\n", "not available to your account"},
-      {"exclude.sec", "0\n5\n20\n", "not available at your security level"},
+      {doorcommon::kExcludedNamesFile, "TWIT USER\nGUEST\nAda Reed\n", "not available to your account"},
+      {doorcommon::kExcludedLevelsFile, "0\n5\n20\n", "not available at your security level"},
   };
   const Case& c = cases[GetParam()];
-  std::ofstream(DoorDir() + "/" + c.file, std::ios::binary) << c.text;
+  std::ofstream(DoorDir() + "/" + std::string(c.file), std::ios::binary) << c.text;
   const std::string users = Read("board/main/MWORK/USERS.DAT");
   PtyProcess door(wrnfd_, {"NONE"}, DoorDir(), {"LANG=C.UTF-8"});
   ASSERT_TRUE(door.WaitFor(c.screen_text)) << door.output();

@@ -15,10 +15,10 @@
 #include "boarddata/users_spf.h"
 #include "boarddata/users_spm.h"
 #include "boarddata/work_dir.h"
+#include "doorcommon/door_files.h"
 #include "doorcommon/door_identity.h"
 #include "doorcommon/dos_text.h"
 #include "doorcommon/install_checks.h"
-#include "doorcommon/program_info.h"
 #include "doorcommon/work_directories.h"
 #include "doorkit/config_lint.h"
 #include "doorkit/door_kit.h"
@@ -35,19 +35,12 @@ namespace {
 using boarddata::BoardFileId;
 using doorcommon::CheckKind;
 
-struct DoorUnderCheck {
-  std::string_view command;  // "wrnfd"
-  const doorcommon::DoorIdentity& door;
-};
+// Each screen in both its forms.
+constexpr std::string_view kScreens[] = {
+    doorcommon::kMainScreen.ansi,    doorcommon::kMainScreen.plain,    doorcommon::kBadUserScreen.ansi,
+    doorcommon::kBadUserScreen.plain, doorcommon::kBadLevelScreen.ansi, doorcommon::kBadLevelScreen.plain};
 
-const DoorUnderCheck kDoors[] = {
-    {doorcommon::kWrenfieldInfo.command, savedoor::kWrenfield},
-    {doorcommon::kWrenmarshInfo.command, applydoor::kWrenmarsh},
-};
-
-constexpr std::string_view kScreens[] = {"main.ans",    "main.asc",   "baduser.ans",
-                                         "baduser.asc", "badsec.ans", "badsec.asc"};
-constexpr std::string_view kExclusionLists[] = {"exclude.usr", "exclude.sec"};
+const doorcommon::DoorIdentity* const kDoors[] = {&savedoor::kWrenfield, &applydoor::kWrenmarsh};
 
 class Findings {
  public:
@@ -92,7 +85,8 @@ std::optional<Configuration> ReadConfiguration(const std::string& config_name, F
 }
 
 void CheckConfigurationLines(const Configuration& config, Findings& findings) {
-  for (const doorkit::ConfigWarning& warning : doorkit::FindConfigNearMisses(config.text)) {
+  for (const doorkit::ConfigWarning& warning :
+       doorkit::FindConfigNearMisses(config.text, doorcommon::kDoorConfigKeys)) {
     findings.Problem(config.name + " " + doorkit::DescribeConfigWarning(warning));
   }
   const doorkit::KitSettings& kit = config.parsed.kit;
@@ -136,7 +130,7 @@ FailedCheck WhatToDo(const doorcommon::InstallCheck& check, const doorcommon::Wo
     case CheckKind::kMainNodeUsable:
     case CheckKind::kThisNodeUsable: {
       const bool main = check.kind == CheckKind::kMainNodeUsable;
-      const std::string key = main ? "MAINNODE" : "THISNODE";
+      const std::string key(main ? doorcommon::kMainNodeKey : doorcommon::kThisNodeKey);
       const std::string& value = main ? directories.main_node : directories.this_node;
       const std::string what = main ? "the main node's directory, the one holding MWORK"
                                     : "this node's directory, the one holding NWORK";
@@ -156,12 +150,12 @@ FailedCheck WhatToDo(const doorcommon::InstallCheck& check, const doorcommon::Wo
 void CheckDoorInstallation(const doorcommon::WorkDirectories& directories, Findings& findings) {
   std::vector<FailedCheck> order;
   std::map<std::string, std::vector<std::string>> numbers;  // by problem
-  for (const DoorUnderCheck& under_check : kDoors) {
-    for (const doorcommon::InstallCheck& check : under_check.door.checks) {
+  for (const doorcommon::DoorIdentity* door : kDoors) {
+    for (const doorcommon::InstallCheck& check : door->checks) {
       if (doorcommon::CheckPasses(check, directories)) continue;
       FailedCheck finding = WhatToDo(check, directories);
       if (!numbers.contains(finding.problem)) order.push_back(finding);
-      numbers[finding.problem].push_back(std::string(under_check.command) + " error " +
+      numbers[finding.problem].push_back(std::string(door->command) + " error " +
                                          std::to_string(check.number));
     }
   }
@@ -170,10 +164,10 @@ void CheckDoorInstallation(const doorcommon::WorkDirectories& directories, Findi
     for (const std::string& number : numbers[finding.problem]) doors += (doors.empty() ? "" : ", ") + number;
     findings.Problem(finding.problem + " (" + doors + ")" + (finding.remedy.empty() ? "" : ": " + finding.remedy));
   }
-  for (const DoorUnderCheck& under_check : kDoors) {
-    const std::string help(under_check.door.help_file);
+  for (const doorcommon::DoorIdentity* door : kDoors) {
+    const std::string help(door->help_file);
     if (!doorcommon::DoorFileExists(help)) {
-      findings.Problem(help + " is missing (kit error 5 when " + std::string(under_check.command) +
+      findings.Problem(help + " is missing (kit error 5 when " + std::string(door->command) +
                        " is started with ?): put it in the door's directory (examples/door has one)");
     }
   }
@@ -300,7 +294,7 @@ void CheckMatrixShape(BoardFileId file, Findings& findings) {
 
 void CheckBoard(const doorcommon::WorkDirectories& directories, Findings& findings) {
   if (doorcommon::DirectoryCheckPasses(directories.main_node) &&
-      WorkSubdirectory("MAINNODE", directories.main_node, "MWORK", findings)) {
+      WorkSubdirectory(doorcommon::kMainNodeKey, directories.main_node, "MWORK", findings)) {
     boarddata::WorkDir = directories.main_node;
     bool matrices_computable = true;
     for (BoardFileId file : {BoardFileId::kFArea, BoardFileId::kMConf, BoardFileId::kNetwork, BoardFileId::kUsers}) {
@@ -311,7 +305,7 @@ void CheckBoard(const doorcommon::WorkDirectories& directories, Findings& findin
     }
   }
   if (doorcommon::DirectoryCheckPasses(directories.this_node) &&
-      WorkSubdirectory("THISNODE", directories.this_node, "NWORK", findings)) {
+      WorkSubdirectory(doorcommon::kThisNodeKey, directories.this_node, "NWORK", findings)) {
     boarddata::WorkDir = directories.this_node;
     CheckBoardFile(BoardFileId::kDoorsTmp, findings);
   }
@@ -370,7 +364,7 @@ void CheckDropFile(const doorkit::KitSettings& kit, Findings& findings) {
 // --- Lists and screens -----------------------------------------------------
 
 void CheckExclusionLists(Findings& findings) {
-  for (std::string_view list : kExclusionLists) {
+  for (std::string_view list : doorcommon::kExclusionListFiles) {
     const std::optional<std::string> path = doorkit::FindFile(std::string(list));
     if (!path) continue;  // a door check names it
     std::string text;
@@ -445,8 +439,9 @@ std::vector<Finding> CheckInstallation(const std::string& config_name) {
   doorcommon::WorkDirectories directories;
   if (config) {
     CheckConfigurationLines(*config, findings);
-    directories.main_node = doorcommon::TrimCrLf(doorkit::LookUpConfigVar(config->parsed.stored_lines, "MAINNODE"));
-    directories.this_node = doorcommon::TrimCrLf(doorkit::LookUpConfigVar(config->parsed.stored_lines, "THISNODE"));
+    const std::vector<std::string>& lines = config->parsed.stored_lines;
+    directories.main_node = doorcommon::TrimCrLf(doorkit::LookUpConfigVar(lines, doorcommon::kMainNodeKey));
+    directories.this_node = doorcommon::TrimCrLf(doorkit::LookUpConfigVar(lines, doorcommon::kThisNodeKey));
   }
   CheckDoorInstallation(directories, findings);
   CheckExclusionLists(findings);

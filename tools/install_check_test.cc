@@ -8,6 +8,7 @@
 #include <fstream>
 #include <functional>
 
+#include "doorcommon/door_files.h"
 #include "doorcommon/testing/sample_installation.h"
 #include "tools/testing/program_run.h"
 
@@ -18,6 +19,9 @@ using testing::LastLine;
 using testing::RunShellCommand;
 
 constexpr const char* kAllIsWell = "All is well: nothing here would make a door fail.";
+
+// A file of the door's directory, relative to the test's root.
+std::string InDoor(std::string_view name) { return "door/" + std::string(name); }
 
 class InstallCheckTest : public doorcommon::testing::SampleInstallationTest {
  public:
@@ -87,10 +91,10 @@ const BrokenCase kBroken[] = {
      [](const InstallCheckTest& t) { t.SetConfig("THISNODE=../board/node1", "this node is not set"); },
      {"problem: THISNODE= is not set (wrnfd error 7, wrnms error 4): add a line THISNODE="}},
     {"main.asc missing",
-     [](const InstallCheckTest& t) { std::filesystem::remove(t.Path("door/main.asc")); },
+     [](const InstallCheckTest& t) { std::filesystem::remove(t.Path(InDoor(doorcommon::kMainScreen.plain))); },
      {"problem: main.asc is missing (wrnfd error 4): put it in the door's directory"}},
     {"exclude.sec missing",
-     [](const InstallCheckTest& t) { std::filesystem::remove(t.Path("door/exclude.sec")); },
+     [](const InstallCheckTest& t) { std::filesystem::remove(t.Path(InDoor(doorcommon::kExcludedLevelsFile))); },
      {"problem: exclude.sec is missing (wrnfd error 8, wrnms error 5)"}},
     {"help file missing",
      [](const InstallCheckTest& t) { std::filesystem::remove(t.Path("door/wrnms.hlp")); },
@@ -216,10 +220,10 @@ const NoteCase kNotes[] = {
      [](const InstallCheckTest& t) { t.Append("door/DOOR.CFG", "TELNET=no\r\nCHARSET=utf8\r\n"); },
      "note: no DOORFILE= line"},
     {"exclusion list with LF line ends, which the doors read as lines",
-     [](const InstallCheckTest& t) { t.Write("door/exclude.usr", "Mallory Vex\nSpam Bot\n"); },
+     [](const InstallCheckTest& t) { t.Write(InDoor(doorcommon::kExcludedNamesFile), "Mallory Vex\nSpam Bot\n"); },
      "note: exclude.usr has lines that end in LF alone"},
     {"escape sequences in a plain screen",
-     [](const InstallCheckTest& t) { t.Write("door/main.asc", "\x1b[1;37mMenu\r\n"); },
+     [](const InstallCheckTest& t) { t.Write(InDoor(doorcommon::kMainScreen.plain), "\x1b[1;37mMenu\r\n"); },
      "note: main.asc holds escape sequences"},
 };
 

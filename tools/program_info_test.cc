@@ -7,7 +7,9 @@
 #include <fstream>
 #include <sstream>
 
+#include "applydoor/wrenmarsh_info.h"
 #include "doorcommon/program_info.h"
+#include "savedoor/wrenfield_info.h"
 #include "tools/testing/program_run.h"
 #include "tools/tool_info.h"
 
@@ -24,11 +26,11 @@ struct InfoCase {
 };
 
 const InfoCase kInfoCases[] = {
-    {"wrnfd", "--help", &doorcommon::kWrenfieldInfo, false},
-    {"wrnfd", "--version", &doorcommon::kWrenfieldInfo, true},
-    {"wrnfd", "--HELP", &doorcommon::kWrenfieldInfo, false},  // as a board's upper-cased command line
-    {"wrnms", "--help", &doorcommon::kWrenmarshInfo, false},
-    {"wrnms", "--version", &doorcommon::kWrenmarshInfo, true},
+    {"wrnfd", "--help", &savedoor::WrenfieldInfo(), false},
+    {"wrnfd", "--version", &savedoor::WrenfieldInfo(), true},
+    {"wrnfd", "--HELP", &savedoor::WrenfieldInfo(), false},  // as a board's upper-cased command line
+    {"wrnms", "--help", &applydoor::WrenmarshInfo(), false},
+    {"wrnms", "--version", &applydoor::WrenmarshInfo(), true},
     {"wrnboard", "--help", &kWrnboardInfo, false},
     {"wrnboard", "-h", &kWrnboardInfo, false},
     {"wrnboard", "--version", &kWrnboardInfo, true},
@@ -73,7 +75,8 @@ TEST_F(ProgramInfoTest, TheVersionIsTheProjectsAndTheHelpNamesTheDocs) {
   const testing::ProgramRun run = RunShellCommand("'" DOORS_BIN_DIR "/wrnfd' --version");
   EXPECT_EQ(run.out, "wrnfd (Wrenfield, the save-preferences door) " + std::string(doorcommon::ProgramVersion()) + "\n");
   EXPECT_FALSE(doorcommon::ProgramVersion().empty());
-  for (const doorcommon::ProgramInfo* info : {&doorcommon::kWrenfieldInfo, &doorcommon::kWrenmarshInfo, &kWrnboardInfo}) {
+  for (const doorcommon::ProgramInfo* info :
+       {&savedoor::WrenfieldInfo(), &applydoor::WrenmarshInfo(), &kWrnboardInfo}) {
     SCOPED_TRACE(info->command);
     EXPECT_TRUE(info->help.starts_with("Usage: " + std::string(info->command)));
     EXPECT_NE(info->help.find("README.md"), std::string::npos);

@@ -40,6 +40,7 @@ constexpr std::string_view kHelp =
 
 }  // namespace
 
-const doorcommon::ProgramInfo kWrnboardInfo = {"wrnboard", "the sysop's tool for Wrenfield and Wrenmarsh", kHelp};
+const doorcommon::ProgramInfo kWrnboardInfo = {"wrnboard", "the sysop's tool for Wrenfield and Wrenmarsh",
+                                               std::string(kHelp)};
 
 }  // namespace boardtools

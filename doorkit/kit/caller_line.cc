@@ -10,6 +10,7 @@
 #include "doorkit/drop/drop_node.h"
 #include "doorkit/drop/drop_text.h"
 #include "doorkit/file_names.h"
+#include "doorkit/kit_errors.h"
 #include "doorkit/kit/kit_files.h"
 #include "doorkit/os/platform.h"
 #include "doorkit/line/telnet_channel.h"
@@ -119,7 +120,7 @@ std::unique_ptr<Channel> OpenSerialLine(Session& session, const std::string& dev
     if (attempt == kReadRetries) break;
     session.clock().SleepMs(kReadRetryPauseMs);
   }
-  session.Fatal(1, kPart,
+  session.Fatal(KitError::kFileRetriesSpent, kPart,
                 {"      * File sharing timeout error.", "  Error#: " + std::to_string(failure.error) + " (" +
                                                            std::strerror(failure.error) + ") " + failure.call});
 }
@@ -270,7 +271,7 @@ void ConnectCaller(Session& session) {
       report.push_back("  Drop file ....... " + read_path + " (not found)");
       return;
     }
-    session.Fatal(2, kPart, {"      * " + read_path + " file not found."});
+    session.Fatal(KitError::kDropFileMissing, kPart, {"      * " + read_path + " file not found."});
   }
   if (!format || !HasKnownLayout(*format)) {
     report.push_back("  Drop file ....... " + *found + " (" +

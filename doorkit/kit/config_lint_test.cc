@@ -5,6 +5,9 @@
 namespace doorkit {
 namespace {
 
+// A program's own keys, as the doors give theirs.
+constexpr std::string_view kProgramKeys[] = {"MAINNODE", "THISNODE"};
+
 struct NearMissCase {
   const char* file;
   int line_number;  // of the first warning; 0: no warning
@@ -45,7 +48,7 @@ const NearMissCase kNearMisses[] = {
 TEST(ConfigLint, FindsNearMissesOfKitAndDoorKeys) {
   for (const NearMissCase& c : kNearMisses) {
     SCOPED_TRACE(c.file);
-    const std::vector<ConfigWarning> warnings = FindConfigNearMisses(c.file);
+    const std::vector<ConfigWarning> warnings = FindConfigNearMisses(c.file, kProgramKeys);
     if (c.line_number == 0) {
       EXPECT_TRUE(warnings.empty()) << DescribeConfigWarning(warnings.front());
       continue;
@@ -58,7 +61,8 @@ TEST(ConfigLint, FindsNearMissesOfKitAndDoorKeys) {
 }
 
 TEST(ConfigLint, ALineBeforeTheDoorKeyHidesItAndTheKeyItselfIsThenIgnored) {
-  const std::vector<ConfigWarning> warnings = FindConfigNearMisses("OLDMAINNODE=/old\r\nMAINNODE=/new\r\n");
+  const std::vector<ConfigWarning> warnings =
+      FindConfigNearMisses("OLDMAINNODE=/old\r\nMAINNODE=/new\r\n", kProgramKeys);
   ASSERT_EQ(warnings.size(), 2u);
   EXPECT_EQ(warnings[1].line_number, 2);
   EXPECT_NE(warnings[1].reason.find("a second MAINNODE= line"), std::string::npos);
@@ -66,7 +70,7 @@ TEST(ConfigLint, ALineBeforeTheDoorKeyHidesItAndTheKeyItselfIsThenIgnored) {
 
 TEST(ConfigLint, CountsEveryLineAndNamesItInTheDescription) {
   const std::vector<ConfigWarning> warnings =
-      FindConfigNearMisses("Comment\r\n\r\nBBSNAME=Wren\nkbtime=5\r  DOORFILE=/bbs/DOOR.SYS\r\n");
+      FindConfigNearMisses("Comment\r\n\r\nBBSNAME=Wren\nkbtime=5\r  DOORFILE=/bbs/DOOR.SYS\r\n", kProgramKeys);
   ASSERT_EQ(warnings.size(), 2u);
   EXPECT_EQ(warnings[0].line_number, 4);
   EXPECT_EQ(warnings[1].line_number, 5);
@@ -80,7 +84,7 @@ TEST(ConfigLint, TheSampleConfigurationIsClean) {
   char buffer[4096];
   for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, file)) > 0;) text.append(buffer, n);
   std::fclose(file);
-  EXPECT_TRUE(FindConfigNearMisses(text).empty());
+  EXPECT_TRUE(FindConfigNearMisses(text, kProgramKeys).empty());
 }
 
 TEST(ConfigLint, OtherProgramKeysCanBeGiven) {

@@ -7,6 +7,7 @@
 #include "doorkit/kit/caller_line.h"
 #include "doorkit/cp437.h"
 #include "doorkit/file_names.h"
+#include "doorkit/kit_errors.h"
 #include "doorkit/kit/kit_files.h"
 #include "doorkit/session/line_editor.h"
 #include "doorkit/session/local_login.h"
@@ -52,7 +53,7 @@ void DoorInit(const std::string& command_line) {
     session.caller_name = ask ? AskCallerName(session, sysop) : sysop;
   }
   if (mode == StartMode::kDebug) {
-    session.Fatal(7, "DoorInit SUB.", DebugReport(session));
+    session.Fatal(KitError::kCarrierLost, "DoorInit SUB.", DebugReport(session));
   }
 }
 
@@ -117,7 +118,7 @@ void PrintFile(int mode, const std::string& file_name) {
   Session& session = S();
   const std::optional<std::string> path = FindFile(file_name);
   if (!path) {
-    session.Fatal(8, "PrintFile SUB.", {"      * " + file_name + " file not found."});
+    session.Fatal(KitError::kScreenMissing, "PrintFile SUB.", {"      * " + file_name + " file not found."});
   }
   const std::string contents = ReadKitFile(session, *path, "PrintFile SUB.");
   const ScreenFile screen = CutScreenFile(contents);

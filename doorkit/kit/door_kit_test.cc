@@ -226,6 +226,21 @@ TEST_F(DoorKitTest, DebugListsLinesThatAreNearlySettings) {
       << log;
 }
 
+// The kit knows no key of the program's until the program names its keys.
+TEST_F(DoorKitTest, DebugListsNearMissesOfTheKeysTheProgramGives) {
+  WriteFile("door.cfg", std::string(kConfig) + "MAINODE=/bbs/main\r\n");
+  EXPECT_EQ(Run([] { DoorInit("DEBUG"); }), 7);
+  EXPECT_NE(ErrorFile().find("  Warnings ........ 0\r\n"), std::string::npos) << ErrorFile();
+  DiscardSession();
+  WriteFile("test.err", "");
+  constexpr std::string_view kKeys[] = {"MAINNODE"};
+  SetProgramConfigKeys(kKeys);
+  EXPECT_EQ(Run([] { DoorInit("DEBUG"); }), 7);
+  SetProgramConfigKeys({});
+  EXPECT_NE(ErrorFile().find("  Warnings ........ 1\r\n"), std::string::npos) << ErrorFile();
+  EXPECT_NE(ErrorFile().find("the doors look for MAINNODE="), std::string::npos) << ErrorFile();
+}
+
 TEST_F(DoorKitTest, KeyboardLimitZeroEndsAtTheFirstCheck) {
   WriteFile("wren.cfg", std::string(kConfig) + "KBTIME=0\r\n");
   EXPECT_EQ(Run([] { DoorInit("WREN.CFG"); }), 3);

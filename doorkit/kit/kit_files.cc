@@ -9,6 +9,7 @@
 #include "doorkit/config_lint.h"
 #include "doorkit/door_kit.h"
 #include "doorkit/file_names.h"
+#include "doorkit/kit_errors.h"
 #include "doorkit/program.h"
 #include "doorkit/screen/screen_file.h"
 
@@ -20,21 +21,30 @@ std::function<std::vector<std::string>()>& DebugReportHook() {
   return hook;
 }
 
+std::vector<std::string_view>& ProgramConfigKeys() {
+  static std::vector<std::string_view> keys;
+  return keys;
+}
+
 }  // namespace
 
 void SetDebugReportHook(std::function<std::vector<std::string>()> hook) { DebugReportHook() = std::move(hook); }
+
+void SetProgramConfigKeys(std::span<const std::string_view> keys) {
+  ProgramConfigKeys().assign(keys.begin(), keys.end());
+}
 
 std::string FindConfigFile(Session& session) {
   if (session.command_line.mode == StartMode::kBoard) {
     const std::string& name = session.command_line.config_file;
     const std::optional<std::string> path = FindFile(name);
     if (!path) {
-      session.Fatal(4, "DoorInit SUB.", {"      * " + name + " file not found."});
+      session.Fatal(KitError::kConfigMissing, "DoorInit SUB.", {"      * " + name + " file not found."});
     }
     return *path;
   }
   const std::optional<std::string> path = FirstConfigFile(".");
-  if (!path) session.Fatal(4, "DoorInit SUB.", {"      * *.CFG file not found."});
+  if (!path) session.Fatal(KitError::kConfigMissing, "DoorInit SUB.", {"      * *.CFG file not found."});
   return *path;
 }
 
@@ -46,7 +56,7 @@ std::string ReadKitFile(Session& session, const std::string& path, std::string_v
     error = ReadWholeFile(path, contents);
   }
   if (error != 0) {
-    session.Fatal(1, part,
+    session.Fatal(KitError::kFileRetriesSpent, part,
                   {"      * File sharing timeout error.",
                    "  Error#: " + std::to_string(error) + " (" + std::strerror(error) + ") reading " + path});
   }
@@ -56,7 +66,7 @@ std::string ReadKitFile(Session& session, const std::string& path, std::string_v
 void ShowHelpFile(Session& session) {
   const std::optional<std::string> path = FindFile(HelpFileName);
   if (!path) {
-    session.Fatal(5, "DoorInit SUB.", {"      * " + HelpFileName + " file not found."});
+    session.Fatal(KitError::kHelpFileMissing, "DoorInit SUB.", {"      * " + HelpFileName + " file not found."});
   }
   const std::string text = ReadKitFile(session, *path, "DoorInit SUB.");
   session.SendPaged(LoneLfToCrLf(CutScreenFile(text).body), "DoorInit SUB.");
@@ -106,7 +116,7 @@ std::vector<std::string> DebugReport(const Session& session) {
   lines.push_back("  Stored lines .... " + std::to_string(session.config.stored_lines.size()));
   for (const std::string& line : session.config.stored_lines) lines.push_back("    " + line);
   // Lines that look like settings but set nothing, or not what they seem to.
-  const std::vector<ConfigWarning> warnings = FindConfigNearMisses(session.config_text);
+  const std::vector<ConfigWarning> warnings = FindConfigNearMisses(session.config_text, ProgramConfigKeys());
   lines.push_back("  Warnings ........ " + std::to_string(warnings.size()));
   for (const ConfigWarning& warning : warnings) lines.push_back("    " + DescribeConfigWarning(warning));
   if (const auto& hook = DebugReportHook()) {

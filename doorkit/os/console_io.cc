@@ -14,6 +14,8 @@
 #include <cstring>
 #include <ctime>
 
+#include "doorkit/kit_errors.h"
+
 namespace doorkit {
 namespace {
 
@@ -77,7 +79,7 @@ void OnEndingSignal(int signal_number) {
     // calls, so none is left half written.
     if (g_saved_fd >= 0) tcsetattr(g_saved_fd, TCSANOW, &g_saved_termios);
     WriteForcedEndLine(signal_number);
-    _exit(128 + signal_number);
+    _exit(kForcedEndExitBase + signal_number);
   }
   g_pending_since_s = MonotonicSeconds();
   g_pending_signal = signal_number;
@@ -251,7 +253,7 @@ size_t FormatForcedEndLine(char* out, size_t size, int signal_number, int64_t lo
   line.Add("Forced end - ");
   line.Add(SignalName(signal_number));
   line.Add(" received again while the door was ending; exit code ");
-  line.AddNumber(128 + signal_number, 1);
+  line.AddNumber(kForcedEndExitBase + signal_number, 1);
   line.Add(". ");
   line.AddNumber(month, 2);
   line.Add("-");

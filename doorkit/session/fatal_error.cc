@@ -4,6 +4,7 @@
 #include "doorkit/dos_text.h"
 #include "doorkit/program_names.h"
 #include "doorkit/file_names.h"
+#include "doorkit/kit_errors.h"
 #include "doorkit/program_exit.h"
 #include "doorkit/session/session.h"
 
@@ -11,11 +12,12 @@ namespace doorkit {
 
 void Session::CarrierLost(std::string_view part, const std::string& detail) {
   output_lost_ = true;
-  Fatal(7, part, {detail});
+  Fatal(KitError::kCarrierLost, part, {detail});
 }
 
-void Session::Fatal(int number, std::string_view part, const std::vector<std::string>& details,
+void Session::Fatal(KitError error, std::string_view part, const std::vector<std::string>& details,
                     std::string_view caller_line) {
+  const int number = ExitCodeOf(error);
   if (in_fatal_) EndProgram(number);  // a failure while reporting one
   in_fatal_ = true;
 

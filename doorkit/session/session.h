@@ -32,6 +32,7 @@
 #include "doorkit/config/command_line.h"
 #include "doorkit/door_config.h"
 #include "doorkit/drop_file.h"
+#include "doorkit/kit_errors.h"
 #include "doorkit/session/key_decoder.h"
 #include "doorkit/os/platform.h"
 #include "doorkit/screen/terminal_view.h"
@@ -145,10 +146,11 @@ class Session {
   // kit error 7, logged, with nothing more sent to the caller and no pause.
   [[noreturn]] void CarrierLost(std::string_view part, const std::string& detail);
 
-  // A kit fatal error: logs "Error # n occured within the <part>" and the
-  // detail lines to the error file, shows the caller's line (if any), where
-  // to look and the way back, waits 5 seconds and ends the program.
-  [[noreturn]] void Fatal(int number, std::string_view part, const std::vector<std::string>& details,
+  // A kit fatal error: logs "Error # n occured within the <part>" (n is the
+  // error's exit code) and the detail lines to the error file, shows the
+  // caller's line (if any), where to look and the way back, waits 5 seconds
+  // and ends the program.
+  [[noreturn]] void Fatal(KitError error, std::string_view part, const std::vector<std::string>& details,
                           std::string_view caller_line = {});
 
   // The line every fatal-error report ends with, saying when and for whom:

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "doorkit/line/caller_terminal.h"
+#include "doorkit/kit_errors.h"
 #include "doorkit/os/console_io.h"
 #include "doorkit/session/session.h"
 
@@ -22,7 +23,7 @@ void Session::CheckLine(std::string_view part) {
 void Session::CheckTime(std::string_view part) {
   const int64_t now = clock().NowMs();
   if (now >= limit_deadline_ms_ || now - last_key_ms_ >= keyboard_limit_ms_) {
-    Fatal(3, part, {"      * Time limit exceeded!"}, "Time limit exceeded!");
+    Fatal(KitError::kOutOfTime, part, {"      * Time limit exceeded!"}, "Time limit exceeded!");
   }
 }
 

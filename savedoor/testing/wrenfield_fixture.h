@@ -12,6 +12,7 @@
 
 #include "boarddata/testing/memory_board.h"
 #include "boarddata/testing/reset_for_testing.h"
+#include "doorcommon/door_files.h"
 #include "doorcommon/testing/board_builder.h"
 #include "doorkit/testing/kit_fixture.h"
 #include "fileseam/system_file_system.h"
@@ -50,13 +51,13 @@ class WrenfieldFixture : public doorkit::testing::KitFixture {
     disk_calls_ = fileseam::SystemFileCalls();
     boarddata::ResetAllUnitsForTesting();
     fake_.clock.SetWallClock(1996, 1, 31, 23, 59, 59);
-    const char* const screens[] = {"main", "baduser", "badsec"};
-    for (const char* screen : screens) {
-      WriteFile(std::string(screen) + ".ans", "\x1b[0m[" + std::string(screen) + ".ans]");
-      WriteFile(std::string(screen) + ".asc", "[" + std::string(screen) + ".asc]");
+    // Each screen shows its own name: "[main.ans]".
+    for (const doorcommon::ScreenFiles& screen : doorcommon::kScreenFiles) {
+      WriteFile(std::string(screen.ansi), "\x1b[0m[" + std::string(screen.ansi) + "]");
+      WriteFile(std::string(screen.plain), "[" + std::string(screen.plain) + "]");
     }
-    WriteFile("exclude.usr", "TWIT USER\r\n");
-    WriteFile("exclude.sec", "5\r\n5\r\n5\r\n5\r\n5\r\n5\r\n5\r\n5\r\n5\r\n5\r\n");
+    WriteFile(std::string(doorcommon::kExcludedNamesFile), "TWIT USER\r\n");
+    WriteFile(std::string(doorcommon::kExcludedLevelsFile), "5\r\n5\r\n5\r\n5\r\n5\r\n5\r\n5\r\n5\r\n5\r\n5\r\n");
     board_ = std::make_unique<BoardBuilder>(dir() + "/main", dir() + "/node1", files());
     board_->AddArea(0, 0, false);
     board_->AddArea(50, 100, false);

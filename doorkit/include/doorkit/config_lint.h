@@ -17,10 +17,6 @@
 
 namespace doorkit {
 
-// The keys the doors read through GetConfigVar, found anywhere in a stored
-// line and in any case.
-inline constexpr std::string_view kDoorProgramKeys[] = {"MAINNODE", "THISNODE"};
-
 struct ConfigWarning {
   int line_number;     // 1 for the file's first line
   std::string line;    // as the kit reads it: blanks next to "=" removed
@@ -29,9 +25,11 @@ struct ConfigWarning {
 };
 
 // The near misses of `file_text`, in file order, at most one per line.
-// `program_keys` are the doors' own keys (upper case, without "=").
-std::vector<ConfigWarning> FindConfigNearMisses(
-    std::string_view file_text, std::span<const std::string_view> program_keys = kDoorProgramKeys);
+// `program_keys` are the program's own keys (upper case, without "="),
+// which it reads through GetConfigVar: anywhere in a stored line and in
+// any case.
+std::vector<ConfigWarning> FindConfigNearMisses(std::string_view file_text,
+                                                std::span<const std::string_view> program_keys);
 
 // One line for a report: `line 7 "doorfile=/bbs/DOOR.SYS": <reason>`.
 std::string DescribeConfigWarning(const ConfigWarning& warning);

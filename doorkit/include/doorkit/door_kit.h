@@ -2,16 +2,16 @@
 // A door sets its names, calls DoorInit with its upper-cased command line,
 // talks to the caller with the operations below and ends with ExitDoor.
 // The kit checks the caller's time limit, keyboard inactivity and the line
-// inside its own waits, and ends the program itself on its fatal errors:
-//   1 a file error still there after 10 retries, 2 drop file missing,
-//   3 out of time, 4 configuration file missing, 5 help file missing,
-//   7 carrier lost (also the DEBUG report), 8 display file missing.
+// inside its own waits, and ends the program itself on its fatal errors
+// (kit_errors.h).
 #ifndef DOORKIT_DOOR_KIT_H_
 #define DOORKIT_DOOR_KIT_H_
 
 #include <ctime>
 #include <functional>
+#include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "doorkit/dos_text.h"
@@ -35,6 +35,13 @@ void DoorInit(const std::string& command_line);
 // kit's own lines. A new hook replaces the one before; an empty one removes
 // it.
 void SetDebugReportHook(std::function<std::vector<std::string>()> hook);
+
+// The program's own configuration keys (upper case, without "="), which it
+// reads through GetConfigVar; the DEBUG report names the lines that look
+// like one of them but are not read as meant. The keys replace those given
+// before (none at first); the texts they view must outlive the program's
+// run, as string literals do.
+void SetProgramConfigKeys(std::span<const std::string_view> keys);
 
 // Every %NAME% in `text` replaced by the environment variable NAME ("" when
 // it is not set), as the kit does for DOORFILE=; a lone % stays as it is.
