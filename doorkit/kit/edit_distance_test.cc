@@ -61,7 +61,8 @@ TEST(EditDistanceWithin, EqualsTheFullTableOnEveryPairOfShortNames) {
 TEST(EditDistanceWithin, EqualsTheFullTableOnTheKeysAndTheirSlips) {
   std::vector<std::string> keys;
   for (std::string_view text : KitKeyTexts()) keys.emplace_back(text.substr(0, text.find('=')));
-  for (std::string_view key : kDoorProgramKeys) keys.emplace_back(key);
+  // A door's own keys, as a door hands them to the kit.
+  for (std::string_view key : {"MAINNODE", "THISNODE"}) keys.emplace_back(key);
 
   std::vector<std::string> names = {"", "=", "A", "LOGFILE", "NODE", "OLDMAINNODE", "MAINNODEMAINNODE",
                                     std::string(300, 'M'), "DOORFILE DOORFILE", "\xE9TAT"};
