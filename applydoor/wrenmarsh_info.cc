@@ -7,7 +7,7 @@
 namespace applydoor {
 namespace {
 
-constexpr std::string_view kBoardFilesRead[] = {"FAREA.DAT",  "MCONF.DAT", "NETWORK.DAT",
+constexpr std::string_view kBoardFilesRead[] = {"FAREA.DAT", "MCONF.DAT", "NETWORK.DAT",
                                                 "USERS.DAT", "USERS.SPF", "USERS.SPM"};
 
 }  // namespace

@@ -40,8 +40,12 @@ class WrenmarshTest : public doorkit::testing::KitFixture {
     WriteFile(kNamesFile, "TWIT USER\r\n");
     WriteFile(kLevelsFile, "5\r\n5\r\n5\r\n5\r\n5\r\n5\r\n5\r\n5\r\n5\r\n5\r\n");
     board_ = std::make_unique<BoardBuilder>(dir() + "/main", dir() + "/node1", files());
-    for (auto [level1, level2, is_private] : {std::tuple{0, 0, false}, {50, 100, false}, {10, 200, true},
-                                              {300, 20, false}, {0, 0, true}, {100, 200, true}}) {
+    for (auto [level1, level2, is_private] : {std::tuple{0, 0, false},
+                                              {50, 100, false},
+                                              {10, 200, true},
+                                              {300, 20, false},
+                                              {0, 0, true},
+                                              {100, 200, true}}) {
       board_->AddArea(static_cast<int16_t>(level1), static_cast<int16_t>(level2), is_private);
     }
     board_->AddConference(0, 0, false);
@@ -87,7 +91,10 @@ class WrenmarshTest : public doorkit::testing::KitFixture {
 };
 
 TEST_F(WrenmarshTest, SavedPairBecomesCurrentWhereTheCallerMayUseIt) {
-  struct Case { int16_t saved_area, saved_conference, area, conference; const char* why; };
+  struct Case {
+    int16_t saved_area, saved_conference, area, conference;
+    const char* why;
+  };
   const Case cases[] = {
       {4, 3, 4, 3, "second level reached; private conference with access"},
       {2, 3, 1, 3, "area below both levels falls back alone"},
@@ -121,7 +128,12 @@ TEST_F(WrenmarshTest, SavedPairBecomesCurrentWhereTheCallerMayUseIt) {
 }
 
 TEST_F(WrenmarshTest, ChecksInTheirOrderWithTheirLines) {
-  struct Case { std::string config; std::string remove; int code; const char* line; };
+  struct Case {
+    std::string config;
+    std::string remove;
+    int code;
+    const char* line;
+  };
   const Case cases[] = {
       {"", "", 3, "Error 3 - variable 'MAINNODE' invalid in configuration file. "},
       {"MAINNODE=" + dir() + "/main\r\n", "", 4, "Error 4 - variable 'THISNODE' invalid in configuration file. "},
@@ -157,7 +169,10 @@ TEST_F(WrenmarshTest, DebugReportNamesANearMissOfTheDoorsKeys) {
 }
 
 TEST_F(WrenmarshTest, DotAndDotDotFailTheDirectoryCheck) {
-  struct Case { std::string main_node, this_node; int code; };
+  struct Case {
+    std::string main_node, this_node;
+    int code;
+  };
   const Case cases[] = {
       {".", dir() + "/node1", 3},
       {dir() + "/main/..", dir() + "/node1", 3},
@@ -215,8 +230,9 @@ TEST_F(WrenmarshTest, MissingHandoffIsLoggedEndsWithZeroAndIsNeverCreated) {
   EXPECT_EQ(ErrorFile(), "Error 14 - file 'DOORS.TMP' missing. 01-31-1996 23:59:59\r\n");
   // A second logon adds its own line below the first.
   EXPECT_EQ(RunDoor(), 0);
-  EXPECT_EQ(ErrorFile(), "Error 14 - file 'DOORS.TMP' missing. 01-31-1996 23:59:59\r\n"
-                         "Error 14 - file 'DOORS.TMP' missing. 01-31-1996 23:59:59\r\n");
+  EXPECT_EQ(ErrorFile(),
+            "Error 14 - file 'DOORS.TMP' missing. 01-31-1996 23:59:59\r\n"
+            "Error 14 - file 'DOORS.TMP' missing. 01-31-1996 23:59:59\r\n");
 }
 
 TEST_F(WrenmarshTest, CallerNotInTheUserFileIsReportedAndNothingApplied) {

@@ -43,7 +43,6 @@ class WrnmsBoardTest : public doorcommon::testing::SampleInstallationTest {
   const std::string wrnms_ = DOORS_BIN_DIR "/wrnms";
 };
 
-
 // DEBUG without a terminal, as a script or ssh without one runs it: the
 // report is written (with the drop file, the line as the door would use it,
 // and the exclusion lists) and the program ends with 7, not at the name

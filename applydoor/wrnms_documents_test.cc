@@ -2,9 +2,9 @@
 // README, its manual page and its help file.
 #include <gtest/gtest.h>
 
+#include "applydoor/wrenmarsh.h"
 #include "doorcommon/door_exit_codes.h"
 #include "doorcommon/testing/exit_code_documents.h"
-#include "applydoor/wrenmarsh.h"
 
 namespace applydoor {
 namespace {

@@ -39,7 +39,8 @@ TEST_F(WrnmsTerminalTest, AppliesTheSavedPairAtLogon) {
 }
 
 TEST_F(WrnmsTerminalTest, FallsBackToOneForWhatTheCallerLost) {
-  Wrnboard("set '" + root_ + "/board/main' USERS.DAT 2 SecurityLevel 10");  // now below both levels of area 4 and conference 4
+  Wrnboard("set '" + root_ +
+           "/board/main' USERS.DAT 2 SecurityLevel 10");  // now below both levels of area 4 and conference 4
   EXPECT_EQ(Run({"NONE"}), 0);
   EXPECT_EQ(HandoffField(2), 1);
   EXPECT_EQ(HandoffField(4), 1);
@@ -49,7 +50,9 @@ TEST_F(WrnmsTerminalTest, FallsBackToOneForWhatTheCallerLost) {
 // leaves them: below 1 leaves the board's current value as it wrote it,
 // beyond the last record (6 areas, 5 conferences) becomes 1, each on its own.
 TEST_F(WrnmsTerminalTest, SavedNumbersThatNameNoRecord) {
-  struct Case { int16_t saved_area, saved_conference, area, conference; };
+  struct Case {
+    int16_t saved_area, saved_conference, area, conference;
+  };
   const Case cases[] = {{0, 0, 5, 5}, {0, 3, 5, 3}, {99, -5, 1, 5}, {7, 6, 1, 1}};
   const std::string main = "set '" + root_ + "/board/main' USERS.DAT 2 ";
   const std::string node = "set '" + root_ + "/board/node1' DOORS.TMP ";
@@ -83,7 +86,10 @@ TEST_F(WrnmsTerminalTest, MissingHandoffIsLoggedAndTheLogonGoesOn) {
 TEST_F(WrnmsTerminalTest, ListsWithLinuxLineEndsTurnTheCallerAway) {
   const std::string names_file(doorcommon::kExcludedNamesFile);
   const std::string levels_file(doorcommon::kExcludedLevelsFile);
-  struct Case { std::string file; const char* text; };
+  struct Case {
+    std::string file;
+    const char* text;
+  };
   const Case cases[] = {
       {names_file, "TWIT USER\nGUEST\nAda Reed\n"},
       {levels_file, "0\n5\n20\n"},

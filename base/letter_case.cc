@@ -13,8 +13,7 @@ unsigned char UpperCaseByte(unsigned char b) {
     case 0xA4: return 0xA5;  // n tilde
     case 0x86: return 0x8F;  // a ring
     case 0x87: return 0x80;  // c cedilla
-    default:
-      return b >= 'a' && b <= 'z' ? static_cast<unsigned char>(b - 'a' + 'A') : b;
+    default: return b >= 'a' && b <= 'z' ? static_cast<unsigned char>(b - 'a' + 'A') : b;
   }
 }
 
@@ -29,8 +28,7 @@ std::string UpperCaseCp437(std::string_view text) {
 bool SameIgnoringCase(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
   for (size_t i = 0; i < a.size(); ++i) {
-    if (UpperCaseByte(static_cast<unsigned char>(a[i])) !=
-        UpperCaseByte(static_cast<unsigned char>(b[i]))) {
+    if (UpperCaseByte(static_cast<unsigned char>(a[i])) != UpperCaseByte(static_cast<unsigned char>(b[i]))) {
       return false;
     }
   }

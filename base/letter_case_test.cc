@@ -13,14 +13,13 @@ TEST(LetterCase, UpperCasesLettersAndTheSevenAccentedPairs) {
 }
 
 TEST(LetterCase, SameIgnoringCase) {
-  struct Case { std::string_view a, b; bool same; };
+  struct Case {
+    std::string_view a, b;
+    bool same;
+  };
   const Case cases[] = {
-      {"FAREA.DAT", "farea.dat", true},
-      {"MWork", "mwORK", true},
-      {"\x84ND.CFG", "\x8End.cfg", true},
-      {"farea.dat", "farea.da", false},
-      {"a\xA0", "a\xA1", false},
-      {"", "", true},
+      {"FAREA.DAT", "farea.dat", true}, {"MWork", "mwORK", true},  {"\x84ND.CFG", "\x8End.cfg", true},
+      {"farea.dat", "farea.da", false}, {"a\xA0", "a\xA1", false}, {"", "", true},
   };
   for (const Case& c : cases) EXPECT_EQ(SameIgnoringCase(c.a, c.b), c.same) << c.a << " / " << c.b;
 }

@@ -133,12 +133,12 @@ std::unique_ptr<Door> StartDoor(const fs::path& root, int node, Line line) {
   if (line == Line::kSocket) {
     door->headless = StartHeadless(DOORS_BIN_DIR "/wrnfd", config, root / "door", handed_over[0]);
   } else {
-    door->process = std::make_unique<PtyProcess>(DOORS_BIN_DIR "/wrnfd", std::vector<std::string>{config},
-                                                 (root / "door").string(),
-                                                 std::vector<std::string>{"LANG=C.UTF-8"}, handed_over);
+    door->process =
+        std::make_unique<PtyProcess>(DOORS_BIN_DIR "/wrnfd", std::vector<std::string>{config}, (root / "door").string(),
+                                     std::vector<std::string>{"LANG=C.UTF-8"}, handed_over);
   }
-  Check(door->CallerSees(kMenuPrompt, 0), std::string("no menu on node ") + std::to_string(node) + " (" +
-                                              NameOf(line) + ")");
+  Check(door->CallerSees(kMenuPrompt, 0),
+        std::string("no menu on node ") + std::to_string(node) + " (" + NameOf(line) + ")");
   return door;
 }
 
@@ -211,7 +211,8 @@ std::vector<double> KeyToAnswer(Door& door, int presses) {
     latencies_ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - sent).count());
     const size_t answered = door.SeenSoFar();
     door.Press(" ");
-    Check(door.CallerSees(kMenuPrompt, answered, 5000), std::string("the menu did not come back on ") + NameOf(door.line));
+    Check(door.CallerSees(kMenuPrompt, answered, 5000),
+          std::string("the menu did not come back on ") + NameOf(door.line));
   }
   std::sort(latencies_ms.begin(), latencies_ms.end());
   return latencies_ms;
@@ -242,8 +243,8 @@ std::vector<double> EchoRoundTrip(Line line, int presses) {
     socket_end = doorkit::testing::OpenCallerSocket(far_end);
     cat = StartCatOn(far_end);
   } else {
-    terminal = std::make_unique<PtyProcess>("/bin/sh", std::vector<std::string>{"-c", "stty raw -echo; echo ready; exec cat"},
-                                            "/");
+    terminal = std::make_unique<PtyProcess>(
+        "/bin/sh", std::vector<std::string>{"-c", "stty raw -echo; echo ready; exec cat"}, "/");
     Check(terminal->WaitFor("ready"), "the echo did not start");
   }
   std::vector<double> latencies_ms;
@@ -301,8 +302,9 @@ int main(int argc, char** argv) {
     const bench::ProcessCost& door = single.doors[i];
     const bench::ProcessCost& sleep = single.sleeps[i];
     std::printf("  %-14s %8ld %9.2f %7.0f us %11.5f %%   %s (sleep: %ld wake-ups, %.0f us)\n", NameOf(kinds[i]),
-                door.sleeps, 10.0 * static_cast<double>(door.sleeps) / seconds, door.cpu_ns / 1000, Percent(door.cpu_ns, single.wall_ns),
-                Ratio(door.cpu_ns, sleep.cpu_ns).c_str(), sleep.sleeps, sleep.cpu_ns / 1000);
+                door.sleeps, 10.0 * static_cast<double>(door.sleeps) / seconds, door.cpu_ns / 1000,
+                Percent(door.cpu_ns, single.wall_ns), Ratio(door.cpu_ns, sleep.cpu_ns).c_str(), sleep.sleeps,
+                sleep.cpu_ns / 1000);
   }
   std::printf("  goals: standard I/O and socket at most 1 wake-up per 10 s and 0.005 %%; serial 1 wake-up a second\n");
 

@@ -53,8 +53,8 @@ void WriteBytes(const fs::path& path, const std::string& bytes) {
 }
 
 int16_t Int16At(const std::string& bytes, size_t offset) {
-  return static_cast<int16_t>(static_cast<unsigned char>(bytes[offset]) |
-                              static_cast<unsigned char>(bytes[offset + 1]) << 8);
+  return static_cast<int16_t>(static_cast<unsigned char>(bytes[offset]) | static_cast<unsigned char>(bytes[offset + 1])
+                                                                              << 8);
 }
 
 // Users kFirstCaller.. (level 20), each with a saved public area and
@@ -206,10 +206,11 @@ int main(int argc, char** argv) {
   const double single = Median(single_ms), total = Median(total_ms), typical = Median(median_ms);
   const double single_cpu = Median(single_cpu_ms), cpu = Median(cpu_ms);
   const long cores = sysconf(_SC_NPROCESSORS_ONLN);
-  std::printf("%d rounds: one wrnms logon alone, then %d at once (own node and user each), %ld cores\n", rounds,
-              count, cores);
-  std::printf("  every run ended with 0 and logged nothing; every DOORS.TMP held its caller's saved pair, its\n"
-              "  other bytes unchanged\n");
+  std::printf("%d rounds: one wrnms logon alone, then %d at once (own node and user each), %ld cores\n", rounds, count,
+              cores);
+  std::printf(
+      "  every run ended with 0 and logged nothing; every DOORS.TMP held its caller's saved pair, its\n"
+      "  other bytes unchanged\n");
   std::printf("  one logon alone:                     median %7.2f ms wall, %5.2f ms CPU\n", single, single_cpu);
   std::printf("  %3d at once, all done (the slowest): median %7.2f ms = %5.2f single logons\n", count, total,
               total / single);

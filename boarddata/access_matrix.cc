@@ -7,9 +7,8 @@
 
 namespace boarddata {
 
-AccessMatrix::AccessMatrix(const BoardFile& file, std::string_view prefix,
-                           const BoardFile& column_file, int64_t column_record_length,
-                           std::span<const Field> entry_layout, int64_t entry_size)
+AccessMatrix::AccessMatrix(const BoardFile& file, std::string_view prefix, const BoardFile& column_file,
+                           int64_t column_record_length, std::span<const Field> entry_layout, int64_t entry_size)
     : FileUnit(file, prefix, static_cast<size_t>(entry_size), entry_layout),
       column_file_(column_file),
       column_record_length_(column_record_length),
@@ -27,8 +26,7 @@ int64_t AccessMatrix::Users(Operation op) const {
   return RoundedQuotient(LengthOfBoardFile(op, kUsersFile), kUsersRecordLength);
 }
 
-std::optional<AccessMatrix::Counts> AccessMatrix::Validate(Operation op, uint16_t user,
-                                                           int16_t column) const {
+std::optional<AccessMatrix::Counts> AccessMatrix::Validate(Operation op, uint16_t user, int16_t column) const {
   const int64_t columns = Columns(op);
   if (column < 1 || column > columns) return std::nullopt;
   const int64_t users = Users(op);
@@ -36,8 +34,7 @@ std::optional<AccessMatrix::Counts> AccessMatrix::Validate(Operation op, uint16_
   return Counts{columns, users};
 }
 
-std::optional<int64_t> AccessMatrix::EntryOffset(Operation op, const Counts& counts,
-                                                 uint16_t user, int16_t column) {
+std::optional<int64_t> AccessMatrix::EntryOffset(Operation op, const Counts& counts, uint16_t user, int16_t column) {
   const int64_t row_width = RoundedQuotient(file().Length(op), counts.users);
   const int64_t within_row = (int64_t{column} - 1) * entry_size_;
   if (within_row + entry_size_ > row_width) return std::nullopt;
@@ -53,8 +50,7 @@ void AccessMatrix::ReadEntryAt(Operation op, std::optional<int64_t> offset) {
   }
 }
 
-bool AccessMatrix::WriteEntry(Operation op, const Counts& counts, uint16_t user,
-                              int16_t column) {
+bool AccessMatrix::WriteEntry(Operation op, const Counts& counts, uint16_t user, int16_t column) {
   const std::optional<int64_t> offset = EntryOffset(op, counts, user, column);
   if (!offset) return false;  // outside the row: writing it would lengthen the file
   WriteBuffer(op, *offset);
@@ -72,8 +68,7 @@ bool AccessMatrix::Write(uint16_t user, int16_t column) {
   return counts && WriteEntry(write, *counts, user, column);
 }
 
-void AccessMatrix::OpenAndLock(std::string_view verb, uint16_t user, int16_t column,
-                               LockKind kind) {
+void AccessMatrix::OpenAndLock(std::string_view verb, uint16_t user, int16_t column, LockKind kind) {
   const Operation open_read = op(verb);
   auto counts = Validate(open_read, user, column);
   if (!counts) return;

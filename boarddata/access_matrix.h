@@ -33,8 +33,7 @@ namespace boarddata {
 class AccessMatrix : public FileUnit {
  public:
   AccessMatrix(const BoardFile& file, std::string_view prefix, const BoardFile& column_file,
-               int64_t column_record_length, std::span<const Field> entry_layout,
-               int64_t entry_size);
+               int64_t column_record_length, std::span<const Field> entry_layout, int64_t entry_size);
 
   void Open();
   void Close();
@@ -42,7 +41,7 @@ class AccessMatrix : public FileUnit {
   // The writes say whether the entry was written: false when the pair is
   // outside the matrix or the entry outside its user's row (refused).
   bool Write(uint16_t user, int16_t column);
-  void OpenRead(uint16_t user, int16_t column);  // also locks the entry until the close
+  void OpenRead(uint16_t user, int16_t column);        // also locks the entry until the close
   void OpenReadShared(uint16_t user, int16_t column);  // the same with a shared lock
   bool OpenWrite(uint16_t user, int16_t column);
   void ReadOnce(uint16_t user, int16_t column);
@@ -70,8 +69,7 @@ class AccessMatrix : public FileUnit {
   int64_t Users(Operation op) const;
   std::optional<Counts> Validate(Operation op, uint16_t user, int16_t column) const;
   // The entry's offset in the open file, or nothing when it lies outside its row.
-  std::optional<int64_t> EntryOffset(Operation op, const Counts& counts, uint16_t user,
-                                     int16_t column);
+  std::optional<int64_t> EntryOffset(Operation op, const Counts& counts, uint16_t user, int16_t column);
   // Reads the entry at `offset`; with none, the buffer is an entry of zeros.
   void ReadEntryAt(Operation op, std::optional<int64_t> offset);
   bool WriteEntry(Operation op, const Counts& counts, uint16_t user, int16_t column);

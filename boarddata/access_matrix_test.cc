@@ -15,8 +15,7 @@ using testing::TestBoard;
 
 // A board whose USERS.DAT and FAREA.DAT / MCONF.DAT have the given lengths
 // (sparse, their content does not matter here).
-void Shape(const TestBoard& board, int64_t users_length, int64_t areas_length,
-           int64_t conferences_length) {
+void Shape(const TestBoard& board, int64_t users_length, int64_t areas_length, int64_t conferences_length) {
   board.Sparse("MWORK/USERS.DAT", users_length);
   board.Sparse("MWORK/FAREA.DAT", areas_length);
   board.Sparse("MWORK/MCONF.DAT", conferences_length);
@@ -58,7 +57,10 @@ TEST(UsersSpf, EntryOffsetFollowsTheRoundedRowWidth) {
 }
 
 TEST(UsersSpf, CountsRoundHalvesToEven) {
-  struct Case { int64_t users_length; uint16_t last_valid_user; };
+  struct Case {
+    int64_t users_length;
+    uint16_t last_valid_user;
+  };
   const Case cases[] = {{2 * 1024 + 512, 2}, {3 * 1024 + 512, 4}, {1024 + 400, 1}, {1024 + 700, 2}};
   for (const Case& c : cases) {
     TestBoard board;
@@ -136,7 +138,11 @@ TEST(UsersSpf, WritesSayWhetherTheyWereRefused) {
   Shape(board, 3 * 1024, 4 * 4096, 0);  // 4 areas, but rows of 3 bytes
   board.Write("MWORK/USERS.SPF", std::vector<uint8_t>(9, 0));
   UsersSpfSetAccess(1);
-  struct Case { uint16_t user; int16_t area; int16_t want; };
+  struct Case {
+    uint16_t user;
+    int16_t area;
+    int16_t want;
+  };
   const Case cases[] = {{1, 3, 1}, {2, 1, 1}, {1, 4, 0}, {3, 4, 0}, {4, 1, 0}, {1, 5, 0}, {0, 1, 0}};
   for (const Case& c : cases) {
     UsersSpfOpen();
@@ -151,14 +157,15 @@ TEST(UsersSpf, WritesSayWhetherTheyWereRefused) {
 }
 
 TEST(UsersSpf, EntriesPerUserAndItsZeroCases) {
-  struct Case { int64_t users_length, areas_length, spf_length; int16_t want; };
+  struct Case {
+    int64_t users_length, areas_length, spf_length;
+    int16_t want;
+  };
   const Case cases[] = {
-      {5 * 1024, 3 * 4096, 15, 3},
-      {5 * 1024, 3 * 4096, 14, 3},
-      {8 * 1024, 2 * 4096, 12, 2},
-      {5 * 1024, 0, 15, 0},         // no areas
-      {0, 3 * 4096, 15, 0},         // no users: the width would divide by zero
-      {400, 3 * 4096, 15, 0},       // less than half a user record rounds to no users
+      {5 * 1024, 3 * 4096, 15, 3}, {5 * 1024, 3 * 4096, 14, 3},
+      {8 * 1024, 2 * 4096, 12, 2}, {5 * 1024, 0, 15, 0},  // no areas
+      {0, 3 * 4096, 15, 0},                               // no users: the width would divide by zero
+      {400, 3 * 4096, 15, 0},                             // less than half a user record rounds to no users
   };
   for (const Case& c : cases) {
     TestBoard board;
@@ -267,7 +274,9 @@ TEST(UsersSpm, ClearUserWritesThirteenZeroBytesPerConference) {
 // 4 GiB once there are a few thousand conferences, where a 32-bit product
 // would wrap into another user's row. The files are sparse.
 TEST(LargeBoard, LastUsersEntryIsAddressedExactly) {
-  struct Case { int64_t conferences; };
+  struct Case {
+    int64_t conferences;
+  };
   for (Case c : {Case{400}, Case{6000}, Case{32767}}) {
     SCOPED_TRACE(std::to_string(c.conferences) + " conferences");
     TestBoard board;

@@ -3,8 +3,8 @@
 
 namespace boarddata {
 
-BoardFileError::BoardFileError(const std::string& operation, const std::string& action,
-                               const std::string& path, const std::string& reason)
+BoardFileError::BoardFileError(const std::string& operation, const std::string& action, const std::string& path,
+                               const std::string& reason)
     : std::runtime_error(operation + ": cannot " + action + " " + path + ": " + reason) {}
 
 }  // namespace boarddata

@@ -85,41 +85,72 @@ struct Interleaving {
 
 TEST(ChangedFields, AnotherWritersChangeToOtherFieldsSurvives) {
   const std::vector<Interleaving> cases = {
-      {"user name against saved area", "MWORK/USERS.DAT", Pattern(3 * 1024),
-       [] { UsersOpenRead(2); }, 1024, TextField("Theirs", 61),
-       [] { UsersSetSavedFileArea(3); UsersWriteClose(2); },
+      {"user name against saved area", "MWORK/USERS.DAT", Pattern(3 * 1024), [] { UsersOpenRead(2); }, 1024,
+       TextField("Theirs", 61),
+       [] {
+         UsersSetSavedFileArea(3);
+         UsersWriteClose(2);
+       },
        [] {
          UsersReadOnce(2);
          EXPECT_EQ(UsersGetName(), "Theirs");
          EXPECT_EQ(UsersGetSavedFileArea(), 3);
        }},
-      {"user level against name", "MWORK/USERS.DAT", Pattern(3 * 1024),
-       [] { UsersOpenRead(3); }, 2048 + 408, {50, 0},
-       [] { UsersSetName("Ours"); UsersWriteClose(3); },
+      {"user level against name",
+       "MWORK/USERS.DAT",
+       Pattern(3 * 1024),
+       [] { UsersOpenRead(3); },
+       2048 + 408,
+       {50, 0},
+       [] {
+         UsersSetName("Ours");
+         UsersWriteClose(3);
+       },
        [] {
          UsersReadOnce(3);
          EXPECT_EQ(UsersGetName(), "Ours");
          EXPECT_EQ(UsersGetSecurityLevel(), 50);
        }},
-      {"one flag bit against another of the same byte", "MWORK/USERS.DAT",
-       std::vector<uint8_t>(2 * 1024, 0), [] { UsersOpenRead(2); }, 1024 + 458, {0x08},
-       [] { UsersSetFlag0(1); UsersWriteClose(2); },
+      {"one flag bit against another of the same byte",
+       "MWORK/USERS.DAT",
+       std::vector<uint8_t>(2 * 1024, 0),
+       [] { UsersOpenRead(2); },
+       1024 + 458,
+       {0x08},
+       [] {
+         UsersSetFlag0(1);
+         UsersWriteClose(2);
+       },
        [] {
          UsersReadOnce(2);
          EXPECT_EQ(UsersGetFlag3(), 1);
          EXPECT_EQ(UsersGetFlag0(), 1);
        }},
-      {"one network against another", "MWORK/USERS.DAT", std::vector<uint8_t>(2 * 1024, 0),
-       [] { UsersOpenRead(2); }, 1024 + 456, {0x00, 0x80},
-       [] { UsersSetNetwork(1, 1); UsersWriteClose(2); },
+      {"one network against another",
+       "MWORK/USERS.DAT",
+       std::vector<uint8_t>(2 * 1024, 0),
+       [] { UsersOpenRead(2); },
+       1024 + 456,
+       {0x00, 0x80},
+       [] {
+         UsersSetNetwork(1, 1);
+         UsersWriteClose(2);
+       },
        [] {
          UsersReadOnce(2);
          EXPECT_EQ(UsersGetNetwork(16), 1);
          EXPECT_EQ(UsersGetNetwork(1), 1);
        }},
-      {"hand-off user record against current area", "NWORK/DOORS.TMP", Pattern(42),
-       [] { DoorsTmpOpenRead(); }, 16, {9, 0, 0, 0},
-       [] { DoorsTmpSetFileArea(5); DoorsTmpWriteClose(); },
+      {"hand-off user record against current area",
+       "NWORK/DOORS.TMP",
+       Pattern(42),
+       [] { DoorsTmpOpenRead(); },
+       16,
+       {9, 0, 0, 0},
+       [] {
+         DoorsTmpSetFileArea(5);
+         DoorsTmpWriteClose();
+       },
        [] {
          DoorsTmpReadOnce();
          EXPECT_EQ(DoorsTmpGetUserRecord(), 9);

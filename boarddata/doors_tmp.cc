@@ -25,14 +25,14 @@ constexpr auto kUserRecord = Int32("UserRecord", 16);
 constexpr auto kLong1 = Int32("Long1", 20);
 constexpr auto kLong2 = Int32("Long2", 24);
 constexpr auto kLong3 = Int32("Long3", 28);
-constexpr auto kFlagsLow = FlagByte("Flags0-7", 32,
-    {"Flag0", "Flag1", "Flag2", "Flag3", "Flag4", "Flag5", "Flag6", "Flag7"});
+constexpr auto kFlagsLow =
+    FlagByte("Flags0-7", 32, {"Flag0", "Flag1", "Flag2", "Flag3", "Flag4", "Flag5", "Flag6", "Flag7"});
 constexpr auto kFlagsHigh = FlagByte("Flags8-10", 33, {"Flag8", "Flag9", "Flag10"});
 constexpr auto kSpare = Spare("Spare", 34, 8);
 
-constexpr Field kLayout[] = {kInt1, kCurrentFileArea, kCurrentConference, kInt2, kInt3,
-                             kInt4, kInt5, kInt6, kUserRecord, kLong1, kLong2, kLong3,
-                             kFlagsLow, kFlagsHigh, kSpare};
+constexpr Field kLayout[] = {
+    kInt1,  kCurrentFileArea, kCurrentConference, kInt2,      kInt3, kInt4, kInt5, kInt6, kUserRecord, kLong1,
+    kLong2, kLong3,           kFlagsLow,          kFlagsHigh, kSpare};
 static_assert(TilesRecord(kLayout, kRecordLength));
 
 constexpr FlagBit kFlag0 = kFlagsLow.Bit("Flag0");
@@ -57,9 +57,7 @@ class HandOffUnit : public FileUnit {
   void Close(std::string_view verb) { file().Close(op(verb)); }
   void Read(std::string_view verb) { ReadBuffer(op(verb), 0); }
   void Write(std::string_view verb) { WriteBuffer(op(verb), 0); }
-  void Lock(std::string_view verb, LockKind kind) {
-    file().HoldLock(op(verb), 0, kRecordLength, kind, "the record");
-  }
+  void Lock(std::string_view verb, LockKind kind) { file().HoldLock(op(verb), 0, kRecordLength, kind, "the record"); }
   bool is_open() { return file().is_open(); }
 };
 

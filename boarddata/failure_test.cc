@@ -10,7 +10,6 @@
 #include <filesystem>
 
 #include "base/exit_codes.h"
-
 #include "boarddata/board_file_error.h"
 #include "boarddata/farea.h"
 #include "boarddata/testing/test_board.h"
@@ -35,7 +34,10 @@ std::string MessageOf(void (*call)()) {
 TEST(Failures, MessagesNameOperationPathAndReason) {
   TestBoard board;
   const std::string mwork = board.dir() + "/MWORK/";
-  struct Case { void (*call)(); std::string want; };
+  struct Case {
+    void (*call)();
+    std::string want;
+  };
   const Case cases[] = {
       {[] { FAreaRead(1); }, "FAreaRead: cannot read " + mwork + "FAREA.DAT: the file is not open"},
       {[] { UsersWrite(2); }, "UsersWrite: cannot write " + mwork + "USERS.DAT: the file is not open"},
@@ -57,9 +59,7 @@ TEST(Failures, MessagesNameOperationPathAndReason) {
             "UsersSpfOpenRead: cannot open " + mwork + "FAREA.DAT: No such file or directory");
 }
 
-TEST(Failures, ExitCodeCollidesWithNoDoorOrKitCode) {
-  EXPECT_GT(base::kRunTimeErrorExitCode, 15);
-}
+TEST(Failures, ExitCodeCollidesWithNoDoorOrKitCode) { EXPECT_GT(base::kRunTimeErrorExitCode, 15); }
 
 // A write that the system cuts short (here by a file-size limit, as a full
 // disk would) is continued with the rest, and the error that then stops it is
@@ -80,8 +80,8 @@ TEST(Failures, ShortAndRefusedWritesFail) {
     try {
       FAreaWrite(2);
     } catch (const BoardFileError& e) {
-      if (std::string(e.what()) == "FAreaWrite: cannot write " + path +
-                                       ": File too large, after 100 of 4096 bytes were written") {
+      if (std::string(e.what()) ==
+          "FAreaWrite: cannot write " + path + ": File too large, after 100 of 4096 bytes were written") {
         ++failures;
       }
     }

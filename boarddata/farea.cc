@@ -28,9 +28,8 @@ constexpr auto kSpare = Spare("Spare", 1263, 9);
 constexpr auto kExtra = Int16("Extra", 1272);
 constexpr auto kFiller = Filler("Filler", 1274, 2822);
 
-constexpr Field kLayout[] = {kName,  kText1,          kText2,          kText3,  kText4,
-                             kText5, kTextList,       kSecurityLevel1, kSecurityLevel2,
-                             kSwitch, kFlags,         kSpare,          kExtra,  kFiller};
+constexpr Field kLayout[] = {kName,           kText1,          kText2,  kText3, kText4, kText5, kTextList,
+                             kSecurityLevel1, kSecurityLevel2, kSwitch, kFlags, kSpare, kExtra, kFiller};
 static_assert(TilesRecord(kLayout, kRecordLength));
 
 constexpr FlagBit kPrivate = kFlags.Bit("Private");

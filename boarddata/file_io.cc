@@ -29,7 +29,10 @@ const fileseam::CallFailure& LastFailure() { return Files().last_failure(); }
 void UseSleep(void (*sleep)(int milliseconds)) { active_sleep = sleep; }
 
 Opened OpenShared(const std::string& path, bool create) {
-  struct Attempt { unsigned flags; Access access; };
+  struct Attempt {
+    unsigned flags;
+    Access access;
+  };
   const Attempt attempts[] = {
       {fileseam::kReadWrite | (create ? fileseam::kCreate : 0u), Access::kReadWrite},
       {fileseam::kWrite, Access::kWriteOnly},
@@ -114,8 +117,8 @@ Transfer Length(int fd) {
 LockResult TryLockRange(int fd, int64_t offset, int64_t length, bool exclusive) {
   int rc;
   do {
-    rc = Files().LockRange(fd, offset, length,
-                           exclusive ? fileseam::LockKind::kExclusive : fileseam::LockKind::kShared);
+    rc =
+        Files().LockRange(fd, offset, length, exclusive ? fileseam::LockKind::kExclusive : fileseam::LockKind::kShared);
   } while (rc == -EINTR);
   if (rc == 0) return {LockOutcome::kHeld, 0};
   if (rc == -EAGAIN || rc == -EACCES) return {LockOutcome::kBusy, 0};

@@ -35,9 +35,9 @@ void UseSleep(void (*sleep)(int milliseconds));
 enum class Access { kReadWrite, kWriteOnly, kReadOnly };
 
 struct Opened {
-  int fd = -1;           // -1 when every attempt failed
+  int fd = -1;  // -1 when every attempt failed
   Access access = Access::kReadWrite;
-  int error = 0;         // errno of the first attempt when fd is -1
+  int error = 0;  // errno of the first attempt when fd is -1
   // errno of the read/write attempt when a later, narrower attempt opened the
   // file (EACCES, EROFS): why the file cannot be written, or read.
   int read_write_refused = 0;

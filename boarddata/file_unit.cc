@@ -19,16 +19,14 @@ constinit FileUnit* all_units = nullptr;
 
 [[noreturn]] void ProgrammingError(Operation op, const std::string& path, const std::string& what) {
 #ifndef NDEBUG
-  std::fprintf(stderr, "%s: %s (%s): a programming error\n", op.Name().c_str(), what.c_str(),
-               path.c_str());
+  std::fprintf(stderr, "%s: %s (%s): a programming error\n", op.Name().c_str(), what.c_str(), path.c_str());
   std::abort();
 #else
   throw BoardFileError(op.Name(), "write", path, what + ", a programming error");
 #endif
 }
 
-FileUnit::FileUnit(const BoardFile& file, std::string_view prefix, size_t buffer_size,
-                   std::span<const Field> layout)
+FileUnit::FileUnit(const BoardFile& file, std::string_view prefix, size_t buffer_size, std::span<const Field> layout)
     : file_(file), prefix_(prefix), buffer_(buffer_size, 0), layout_(layout), next_(all_units) {
   all_units = this;
 }
@@ -79,8 +77,7 @@ void FileUnit::WriteBuffer(Operation op, int64_t offset) {
     uint32_t run_end = 0;
     auto flush = [&] {
       if (run_end > run_begin) {
-        file_.Write(op, offset + run_begin,
-                    std::span<const uint8_t>(buffer_).subspan(run_begin, run_end - run_begin));
+        file_.Write(op, offset + run_begin, std::span<const uint8_t>(buffer_).subspan(run_begin, run_end - run_begin));
       }
       run_begin = run_end = 0;
     };
@@ -111,19 +108,15 @@ void FileUnit::WriteBuffer(Operation op, int64_t offset) {
   as_read_path_ = file_.path();
 }
 
-RecordUnit::RecordUnit(const BoardFile& file, std::string_view prefix, int32_t record_length,
-                       int32_t last_record, std::span<const Field> layout)
+RecordUnit::RecordUnit(const BoardFile& file, std::string_view prefix, int32_t record_length, int32_t last_record,
+                       std::span<const Field> layout)
     : FileUnit(file, prefix, static_cast<size_t>(record_length), layout),
       record_length_(record_length),
       last_record_(last_record) {}
 
-void RecordUnit::Open() {
-  file().Open(op("Open"));
-}
+void RecordUnit::Open() { file().Open(op("Open")); }
 
-void RecordUnit::Close() {
-  file().Close(op("Close"));
-}
+void RecordUnit::Close() { file().Close(op("Close")); }
 
 void RecordUnit::Read(int32_t n) {
   if (!InRange(n)) return;
@@ -135,9 +128,7 @@ void RecordUnit::Write(int32_t n) {
   WriteBuffer(op("Write"), OffsetOf(n));
 }
 
-int32_t RecordUnit::Count() {
-  return static_cast<int32_t>(file().Length(op("Count")) / record_length_);
-}
+int32_t RecordUnit::Count() { return static_cast<int32_t>(file().Length(op("Count")) / record_length_); }
 
 void RecordUnit::OpenAndLock(std::string_view verb, int32_t n, LockKind kind) {
   const Operation open_read = op(verb);
@@ -162,9 +153,8 @@ void RecordUnit::WriteClose(int32_t n) {
   // The lock OpenRead took, when it is still held: WriteClose must name its record.
   if (const int64_t locked = file().locked_offset(); locked >= 0 && locked != OffsetOf(n)) {
     ProgrammingError(write_close, file().path(),
-                     "record " + std::to_string(n) + " is not record " +
-                         std::to_string(locked / record_length_ + 1) + ", which " + op("OpenRead").Name() +
-                         " locked");
+                     "record " + std::to_string(n) + " is not record " + std::to_string(locked / record_length_ + 1) +
+                         ", which " + op("OpenRead").Name() + " locked");
   }
   WriteBuffer(write_close, OffsetOf(n));
   file().Close(write_close);

@@ -27,8 +27,7 @@ namespace boarddata {
 
 class FileUnit {
  public:
-  FileUnit(const BoardFile& file, std::string_view prefix, size_t buffer_size,
-           std::span<const Field> layout);
+  FileUnit(const BoardFile& file, std::string_view prefix, size_t buffer_size, std::span<const Field> layout);
   FileUnit(const FileUnit&) = delete;
   FileUnit& operator=(const FileUnit&) = delete;
 
@@ -70,15 +69,15 @@ class FileUnit {
   std::vector<uint8_t> as_read_;  // the record as last read or written
   int64_t as_read_offset_ = -1;   // where, or -1 when there is none
   std::string as_read_path_;      // in which file
-  FileUnit* next_;  // the chain of all units, for ResetAll
+  FileUnit* next_;                // the chain of all units, for ResetAll
 };
 
 class RecordUnit : public FileUnit {
  public:
   // Records are `record_length` bytes, numbered 1 to `last_record`;
   // `layout` gives the empty values InitRecord writes.
-  RecordUnit(const BoardFile& file, std::string_view prefix, int32_t record_length,
-             int32_t last_record, std::span<const Field> layout);
+  RecordUnit(const BoardFile& file, std::string_view prefix, int32_t record_length, int32_t last_record,
+             std::span<const Field> layout);
 
   void Open();
   void Close();
@@ -107,8 +106,7 @@ class RecordUnit : public FileUnit {
 
 // Stops the program at a call its caller got wrong (a debug build aborts
 // with the message; a release build throws it as a BoardFileError).
-[[noreturn]] void ProgrammingError(Operation op, const std::string& path,
-                                   const std::string& what);
+[[noreturn]] void ProgrammingError(Operation op, const std::string& path, const std::string& what);
 
 }  // namespace boarddata
 

@@ -5,7 +5,6 @@
 #include <cstdio>
 
 #include "base/letter_case.h"
-
 #include "boarddata/coding.h"
 #include "boarddata/file_io.h"
 #include "boarddata/unit_views.h"
@@ -84,8 +83,7 @@ SetResult SetInteger(Bytes record, const Field& field, std::string_view text) {
   std::optional<int64_t> value = ParseNumber(text);
   const int64_t lowest = field.kind == Kind::kInt16 ? INT16_MIN : INT32_MIN;
   const int64_t highest = field.kind == Kind::kInt16 ? INT16_MAX : INT32_MAX;
-  if (!value || *value < std::max<int64_t>(lowest, field.min) ||
-      *value > std::min<int64_t>(highest, field.max)) {
+  if (!value || *value < std::max<int64_t>(lowest, field.min) || *value > std::min<int64_t>(highest, field.max)) {
     return SetResult::kBadValue;
   }
   if (field.kind == Kind::kInt16) {
@@ -109,9 +107,7 @@ std::string_view BoardFileName(BoardFileId file) { return ViewOf(file).file->nam
 
 std::string BoardFilePath(BoardFileId file) { return ResolvedPath(*ViewOf(file).file); }
 
-bool BoardFileExists(BoardFileId file) {
-  return file_io::IsFileOrDirectory(BoardFilePath(file));
-}
+bool BoardFileExists(BoardFileId file) { return file_io::IsFileOrDirectory(BoardFilePath(file)); }
 
 std::vector<FieldText> FieldTexts(BoardFileId file) {
   const UnitView view = ViewOf(file);
@@ -125,28 +121,21 @@ std::vector<FieldText> FieldTexts(BoardFileId file) {
           texts.push_back({std::string(field.name), GetText(record, field)});
         } else {
           for (uint32_t item = 1; item <= field.count; ++item) {
-            texts.push_back({IndexedName(field, item),
-                             GetTextAt(record, field, static_cast<int>(item))});
+            texts.push_back({IndexedName(field, item), GetTextAt(record, field, static_cast<int>(item))});
           }
         }
         break;
-      case Kind::kInt16:
-        texts.push_back({std::string(field.name), std::to_string(GetInt16(record, field))});
-        break;
-      case Kind::kInt32:
-        texts.push_back({std::string(field.name), std::to_string(GetInt32(record, field))});
-        break;
+      case Kind::kInt16: texts.push_back({std::string(field.name), std::to_string(GetInt16(record, field))}); break;
+      case Kind::kInt32: texts.push_back({std::string(field.name), std::to_string(GetInt32(record, field))}); break;
       case Kind::kFlagByte:
         texts.push_back({std::string(field.name), "0x" + Hex(record[field.offset])});
         for (size_t bit = 0; bit < field.bits.size(); ++bit) {
           if (field.bits[bit].empty()) continue;
-          texts.push_back({std::string(field.bits[bit]),
-                           std::to_string(GetFlag(record, FlagBit{&field, static_cast<int>(bit)}))});
+          texts.push_back(
+              {std::string(field.bits[bit]), std::to_string(GetFlag(record, FlagBit{&field, static_cast<int>(bit)}))});
         }
         break;
-      case Kind::kMembership:
-        texts.push_back({std::string(field.name), MembersText(record, field)});
-        break;
+      case Kind::kMembership: texts.push_back({std::string(field.name), MembersText(record, field)}); break;
       case Kind::kBytes: {
         std::string hex;
         for (uint32_t i = 0; i < field.width; ++i) {
@@ -192,8 +181,7 @@ SetResult SetFieldFromText(BoardFileId file, std::string_view name, std::string_
       case Kind::kMembership:
         if (name == field.name) return SetMembers(view.buffer, field, value);
         break;
-      case Kind::kBytes:
-        break;
+      case Kind::kBytes: break;
     }
   }
   return SetResult::kNoSuchField;

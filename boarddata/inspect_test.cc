@@ -54,7 +54,11 @@ TEST(Inspect, FieldTextsShowEveryFieldOfTheBuffer) {
 
 TEST(Inspect, SetFieldFromTextFollowsTheSetterRules) {
   TestBoard board;
-  struct Case { BoardFileId file; std::string field, value; SetResult want; };
+  struct Case {
+    BoardFileId file;
+    std::string field, value;
+    SetResult want;
+  };
   const Case cases[] = {
       {BoardFileId::kUsers, "Name", "SYSOP", SetResult::kSet},
       {BoardFileId::kUsers, "SecurityLevel", "255", SetResult::kSet},

@@ -30,8 +30,8 @@ TEST(Locking, OpenReadHoldsTheRecordUntilWriteCloseOrClose) {
   const std::string users = board.Path("MWORK/USERS.DAT");
   UsersOpenRead(2);
   EXPECT_EQ(LockOn(users, 1024, 1024), F_WRLCK);
-  EXPECT_EQ(LockOn(users, 1023, 1), F_UNLCK);   // record 1 stays free
-  EXPECT_EQ(LockOn(users, 2048, 1), F_UNLCK);   // and record 3
+  EXPECT_EQ(LockOn(users, 1023, 1), F_UNLCK);  // record 1 stays free
+  EXPECT_EQ(LockOn(users, 2048, 1), F_UNLCK);  // and record 3
   UsersWriteClose(2);
   EXPECT_EQ(LockOn(users, 1024, 1024), F_UNLCK);
 
@@ -167,7 +167,7 @@ TEST_F(LockWait, TheHookWatchesEachStepAndCanAbandonTheWait) {
     EXPECT_EQ(hook_log.steps[i].step_milliseconds, kLockWaitStepMilliseconds);
     EXPECT_EQ(hook_log.records[i], "record 2");
   }
-  EXPECT_EQ(UsersGetName(), "");  // the buffer was not read
+  EXPECT_EQ(UsersGetName(), "");                     // the buffer was not read
   EXPECT_THROW(UsersWriteClose(2), BoardFileError);  // the file is closed
   EXPECT_EQ(board_.Read("MWORK/USERS.DAT"), before);
   SetLockWaitHook(nullptr);
@@ -201,10 +201,8 @@ TEST(Locking, ConcurrentReadModifyWritesLoseNoUpdate) {
   board.Sparse("MWORK/USERS.DAT", 3 * 1024);
   constexpr int kProcesses = 4;
   constexpr int kUpdates = 250;
-  static int32_t (*const getters[kProcesses])() = {UsersGetLong1, UsersGetLong2, UsersGetLong3,
-                                                   UsersGetLong4};
-  static void (*const setters[kProcesses])(int32_t) = {UsersSetLong1, UsersSetLong2,
-                                                       UsersSetLong3, UsersSetLong4};
+  static int32_t (*const getters[kProcesses])() = {UsersGetLong1, UsersGetLong2, UsersGetLong3, UsersGetLong4};
+  static void (*const setters[kProcesses])(int32_t) = {UsersSetLong1, UsersSetLong2, UsersSetLong3, UsersSetLong4};
   pid_t children[kProcesses];
   for (int p = 0; p < kProcesses; ++p) {
     children[p] = fork();

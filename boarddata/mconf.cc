@@ -20,8 +20,8 @@ constexpr auto kSecurityLevel2 = Int16("SecurityLevel2", 43);
 constexpr auto kExtra = Int16("Extra", 45);
 constexpr auto kExtraLong = Int32("ExtraLong", 47);
 constexpr auto kNetworks = Membership("Networks", 51);
-constexpr auto kFlags = FlagByte("Flags", 53,
-    {"Flag0", "Private", "Flag2", "Flag3", "Flag4", "Flag5", "Flag6", "Flag7"});
+constexpr auto kFlags =
+    FlagByte("Flags", 53, {"Flag0", "Private", "Flag2", "Flag3", "Flag4", "Flag5", "Flag6", "Flag7"});
 constexpr auto kSpare = Spare("Spare", 54, 9);
 constexpr auto kFiller = Filler("Filler", 63, 961);
 

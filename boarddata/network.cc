@@ -26,9 +26,7 @@ RecordUnit unit(kFile, "Network", kRecordLength, kLastNetwork, kLayout);
 Bytes Rec() { return unit.buffer(); }
 
 // A name is there when something other than spaces and NULs is left at its end.
-bool HasText(const std::string& s) {
-  return s.find_last_not_of(std::string_view(" \0", 2)) != std::string::npos;
-}
+bool HasText(const std::string& s) { return s.find_last_not_of(std::string_view(" \0", 2)) != std::string::npos; }
 
 }  // namespace
 

@@ -21,13 +21,11 @@ void Notice(const std::string& text) {
 }
 
 std::string SecondsText(int milliseconds) {
-  return std::to_string(milliseconds / 1000) + "." + std::to_string(milliseconds % 1000 / 100) +
-         " seconds";
+  return std::to_string(milliseconds / 1000) + "." + std::to_string(milliseconds % 1000 / 100) + " seconds";
 }
 
 std::string RangeText(std::string_view record, int64_t offset, int64_t length) {
-  return std::string(record) + " (bytes " + std::to_string(offset) + " to " +
-         std::to_string(offset + length - 1) + ")";
+  return std::string(record) + " (bytes " + std::to_string(offset) + " to " + std::to_string(offset + length - 1) + ")";
 }
 
 }  // namespace
@@ -126,9 +124,9 @@ void RecordFile::Write(Operation op, int64_t offset, std::span<const uint8_t> fr
   }
   if (done.error != 0) Fail(op, "write", done.error);
   if (done.bytes != static_cast<int64_t>(from.size())) {
-    throw BoardFileError(op.Name(), "write", path_,
-                         "short write, " + std::to_string(done.bytes) + " of " +
-                             std::to_string(from.size()) + " bytes written");
+    throw BoardFileError(
+        op.Name(), "write", path_,
+        "short write, " + std::to_string(done.bytes) + " of " + std::to_string(from.size()) + " bytes written");
   }
 }
 
@@ -139,8 +137,7 @@ int64_t RecordFile::Length(Operation op) {
   return done.bytes;
 }
 
-void RecordFile::HoldLock(Operation op, int64_t offset, int64_t length, LockKind kind,
-                          std::string_view record) {
+void RecordFile::HoldLock(Operation op, int64_t offset, int64_t length, LockKind kind, std::string_view record) {
   if (!is_open()) return;
   locked_offset_ = offset;
   const bool exclusive = kind == LockKind::kExclusive && access_ != file_io::Access::kReadOnly;
@@ -148,8 +145,7 @@ void RecordFile::HoldLock(Operation op, int64_t offset, int64_t length, LockKind
   for (int step = 0;; ++step) {
     const file_io::LockResult result = file_io::TryLockRange(fd_, offset, length, exclusive);
     switch (result.outcome) {
-      case file_io::LockOutcome::kHeld:
-        return;
+      case file_io::LockOutcome::kHeld: return;
       case file_io::LockOutcome::kUnavailable:
         if (std::find(lockless_paths.begin(), lockless_paths.end(), path_) == lockless_paths.end()) {
           lockless_paths.push_back(path_);
@@ -158,13 +154,11 @@ void RecordFile::HoldLock(Operation op, int64_t offset, int64_t length, LockKind
                  "changed)");
         }
         return;
-      case file_io::LockOutcome::kBusy:
-        break;
+      case file_io::LockOutcome::kBusy: break;
     }
     if (step == kLockWaitSteps) {
       Notice("Lock wait ran out: " + path_ + " " + RangeText(record, offset, length) +
-             " was locked by another process for " + SecondsText(waited) +
-             "; went on without the lock");
+             " was locked by another process for " + SecondsText(waited) + "; went on without the lock");
       return;
     }
     if (lock_wait_hook == nullptr) {
@@ -188,8 +182,7 @@ void RecordFile::Forget() {
 
 void RecordFile::RequireOpen(Operation op, std::string_view action) const {
   if (!is_open()) {
-    throw BoardFileError(op.Name(), std::string(action), TemplatePath(file_),
-                         "the file is not open");
+    throw BoardFileError(op.Name(), std::string(action), TemplatePath(file_), "the file is not open");
   }
 }
 
@@ -198,10 +191,8 @@ std::string RecordFile::Reason(int error) const {
   // A descriptor opened for one direction only fails the other with EBADF,
   // which says nothing; the reason is why the read/write open failed.
   if (error == EBADF && read_write_refused_ != 0) {
-    reason = std::string("the file is open ") +
-             (access_ == file_io::Access::kReadOnly ? "read-only" : "write-only") +
-             ", because opening it for reading and writing failed: " +
-             file_io::ErrorText(read_write_refused_);
+    reason = std::string("the file is open ") + (access_ == file_io::Access::kReadOnly ? "read-only" : "write-only") +
+             ", because opening it for reading and writing failed: " + file_io::ErrorText(read_write_refused_);
   }
   return reason;
 }

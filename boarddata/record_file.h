@@ -97,8 +97,7 @@ class RecordFile {
   // file system cannot lock, it goes on without the lock and tells the notice
   // sink. An exclusive lock on a file open only for reading is taken shared.
   // `record` names the range in notices ("record 2").
-  void HoldLock(Operation op, int64_t offset, int64_t length, LockKind kind,
-                std::string_view record);
+  void HoldLock(Operation op, int64_t offset, int64_t length, LockKind kind, std::string_view record);
 
   // Where the open file was found.
   const std::string& path() const { return path_; }

@@ -30,15 +30,13 @@ TEST(RecordGuardDeathTest, WriteCloseOfARecordOpenReadDidNotLockStops) {
   TestBoard board;
   board.Write("MWORK/USERS.DAT", Pattern(4 * 1024));
 #ifndef NDEBUG
-  EXPECT_DEATH(WriteCloseOfAnotherRecord(),
-               "UsersWriteClose: record 3 is not record 2, which UsersOpenRead locked");
+  EXPECT_DEATH(WriteCloseOfAnotherRecord(), "UsersWriteClose: record 3 is not record 2, which UsersOpenRead locked");
 #else
   try {
     WriteCloseOfAnotherRecord();
     ADD_FAILURE() << "no error";
   } catch (const BoardFileError& e) {
-    EXPECT_EQ(std::string(e.what()), "UsersWriteClose: cannot write " +
-                                         board.Path("MWORK/USERS.DAT") +
+    EXPECT_EQ(std::string(e.what()), "UsersWriteClose: cannot write " + board.Path("MWORK/USERS.DAT") +
                                          ": record 3 is not record 2, which UsersOpenRead locked, "
                                          "a programming error");
   }
@@ -68,8 +66,12 @@ TEST(RecordGuard, TheRightRecordAndUnlockedWritesStayAllowed) {
 
 TEST(UsersKeptAsFound, RecordInFileFollowsTheFileLength) {
   TestBoard board;
-  struct Case { int64_t length; uint16_t record; bool want; };
-  const Case cases[] = {{-1, 1, false}, {0, 1, false},    {2048, 1, true}, {2048, 2, true},
+  struct Case {
+    int64_t length;
+    uint16_t record;
+    bool want;
+  };
+  const Case cases[] = {{-1, 1, false},   {0, 1, false},   {2048, 1, true},  {2048, 2, true},
                         {2048, 3, false}, {1500, 1, true}, {1500, 2, false}, {2048, 0, false}};
   for (const Case& c : cases) {
     std::filesystem::remove(board.Path("MWORK/USERS.DAT"));
@@ -104,8 +106,7 @@ TEST(UsersKeptAsFound, NoWriteExtendsIt) {
     UsersWriteClose(3);
     ADD_FAILURE() << "no error";
   } catch (const BoardFileError& e) {
-    EXPECT_EQ(std::string(e.what()), "UsersWriteClose: cannot write " +
-                                         board.Path("MWORK/USERS.DAT") +
+    EXPECT_EQ(std::string(e.what()), "UsersWriteClose: cannot write " + board.Path("MWORK/USERS.DAT") +
                                          ": bytes 2048 to 3071 lie outside the file (2048 bytes "
                                          "long), which is not extended");
   }

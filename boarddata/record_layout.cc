@@ -27,9 +27,7 @@ void StoreTextItem(Bytes record, const Field& field, uint32_t offset, std::strin
   std::fill(item + stored + 1, item + field.width, uint8_t{' '});
 }
 
-bool Accepts(const Field& field, int32_t value) {
-  return value >= field.min && value <= field.max;
-}
+bool Accepts(const Field& field, int32_t value) { return value >= field.min && value <= field.max; }
 
 // A byte is a space (0x20) or a NUL exactly when no bit but 0x20 is set in
 // it, so eight bytes are all padding when their word has none of these set.
@@ -61,9 +59,7 @@ size_t TextLength(std::string_view item) {
   return end;
 }
 
-std::string GetText(ConstBytes record, const Field& field) {
-  return TextOfItem(record, field, field.offset);
-}
+std::string GetText(ConstBytes record, const Field& field) { return TextOfItem(record, field, field.offset); }
 
 void SetText(Bytes record, const Field& field, std::string_view value) {
   StoreTextItem(record, field, field.offset, value);
@@ -130,9 +126,7 @@ void SetMember(Bytes record, const Field& field, int member, int value) {
 
 std::string Get(ConstBytes record, TextField field) { return GetText(record, field); }
 void Set(Bytes record, TextField field, std::string_view value) { SetText(record, field, value); }
-std::string Get(ConstBytes record, TextListField field, int index) {
-  return GetTextAt(record, field, index);
-}
+std::string Get(ConstBytes record, TextListField field, int index) { return GetTextAt(record, field, index); }
 void Set(Bytes record, TextListField field, int index, std::string_view value) {
   SetTextAt(record, field, index, value);
 }
@@ -142,12 +136,8 @@ int32_t Get(ConstBytes record, Int32Field field) { return GetInt32(record, field
 void Set(Bytes record, Int32Field field, int32_t value) { SetInt32(record, field, value); }
 int Get(ConstBytes record, FlagBit flag) { return GetFlag(record, flag); }
 void Set(Bytes record, FlagBit flag, int value) { SetFlag(record, flag, value); }
-int Get(ConstBytes record, MembershipField field, int member) {
-  return GetMember(record, field, member);
-}
-void Set(Bytes record, MembershipField field, int member, int value) {
-  SetMember(record, field, member, value);
-}
+int Get(ConstBytes record, MembershipField field, int member) { return GetMember(record, field, member); }
+void Set(Bytes record, MembershipField field, int member, int value) { SetMember(record, field, member, value); }
 
 void SetEmpty(Bytes record, std::span<const Field> layout) {
   for (const Field& field : layout) {

@@ -27,7 +27,7 @@ using Bytes = std::span<uint8_t>;
 using ConstBytes = std::span<const uint8_t>;
 
 enum class Kind : uint8_t {
-  kText,        // text with NUL and space padding
+  kText,  // text with NUL and space padding
   kInt16,
   kInt32,
   kFlagByte,    // a byte of named flag bits
@@ -46,7 +46,7 @@ struct Field {
   uint32_t width;  // bytes of one item
   Kind kind;
   Empty empty;
-  uint32_t count = 1;  // items of an indexed text family, one after the other
+  uint32_t count = 1;                                 // items of an indexed text family, one after the other
   int32_t min = std::numeric_limits<int32_t>::min();  // values the setter stores
   int32_t max = std::numeric_limits<int32_t>::max();
   std::array<std::string_view, 8> bits = {};  // flag names by bit; "" has no accessor
@@ -99,14 +99,10 @@ struct TypedField {
   Field row;
 
   constexpr operator const Field&() const { return row; }  // NOLINT: a row is its handle
-  constexpr TypedField Accepting(int32_t lowest, int32_t highest) const {
-    return {row.Accepting(lowest, highest)};
-  }
+  constexpr TypedField Accepting(int32_t lowest, int32_t highest) const { return {row.Accepting(lowest, highest)}; }
   constexpr TypedField WithoutAccessor() const { return {row.WithoutAccessor()}; }
   // One named bit of a flag byte; a name the row lacks does not compile.
-  consteval FlagBit Bit(std::string_view flag) const
-    requires(K == Kind::kFlagByte)
-  {
+  consteval FlagBit Bit(std::string_view flag) const requires(K == Kind::kFlagByte) {
     return FlagBit{&row, row.BitOf(flag)};
   }
 };
@@ -123,8 +119,7 @@ using BytesField = TypedField<Kind::kBytes>;
 consteval TextField Text(std::string_view name, uint32_t offset, uint32_t width) {
   return {Field{name, offset, width, Kind::kText, Empty::kNulThenSpaces}};
 }
-consteval TextListField TextList(std::string_view name, uint32_t offset, uint32_t width,
-                                 uint32_t items) {
+consteval TextListField TextList(std::string_view name, uint32_t offset, uint32_t width, uint32_t items) {
   return {Field{name, offset, width, Kind::kText, Empty::kNulThenSpaces}.Repeated(items)};
 }
 consteval Int16Field Int16(std::string_view name, uint32_t offset) {
@@ -133,8 +128,7 @@ consteval Int16Field Int16(std::string_view name, uint32_t offset) {
 consteval Int32Field Int32(std::string_view name, uint32_t offset) {
   return {Field{name, offset, 4, Kind::kInt32, Empty::kZero}};
 }
-consteval FlagByteField FlagByte(std::string_view name, uint32_t offset,
-                                 std::array<std::string_view, 8> bits) {
+consteval FlagByteField FlagByte(std::string_view name, uint32_t offset, std::array<std::string_view, 8> bits) {
   return {Field{name, offset, 1, Kind::kFlagByte, Empty::kZero}.WithBits(bits)};
 }
 consteval MembershipField Membership(std::string_view name, uint32_t offset) {

@@ -20,13 +20,16 @@ constexpr Field kMap{"Networks", 0, 2, Kind::kMembership, Empty::kZero};
 std::vector<uint8_t> Bytes(std::string_view text) { return {text.begin(), text.end()}; }
 
 TEST(TextGetter, TrimsTrailingSpacesAndNulsThenLeadingSpaces) {
-  struct Case { std::string_view stored; std::string want; };
+  struct Case {
+    std::string_view stored;
+    std::string want;
+  };
   const Case cases[] = {
       {std::string_view("ABC\0 ", 5), "ABC"},
       {std::string_view("  AB ", 5), "AB"},
       {std::string_view(" AB\0\0", 5), "AB"},
-      {std::string_view("A\0B  ", 5), std::string("A\0B", 3)},   // an inner NUL does not end it
-      {std::string_view(" \0 A ", 5), std::string("\0 A", 3)},   // only spaces lead off
+      {std::string_view("A\0B  ", 5), std::string("A\0B", 3)},  // an inner NUL does not end it
+      {std::string_view(" \0 A ", 5), std::string("\0 A", 3)},  // only spaces lead off
       {std::string_view("\0 \0 \0", 5), ""},
       {"     ", ""},
   };
@@ -81,7 +84,10 @@ TEST(TextLength, IsOnePastTheLastByteThatIsNeitherSpaceNorNul) {
 }
 
 TEST(TextSetter, StoresAtMostWidthLessOneCharactersThenNulAndSpaces) {
-  struct Case { std::string value; std::string_view want; };
+  struct Case {
+    std::string value;
+    std::string_view want;
+  };
   const Case cases[] = {
       {"ABC", std::string_view("ABC\0 ", 5)},
       {"ABCD", std::string_view("ABCD\0", 5)},
@@ -167,15 +173,20 @@ TEST(EmptyValues, TextGetsNulThenSpacesAndTheRestZeros) {
 }
 
 TEST(RoundedQuotient, RoundsHalvesToEven) {
-  struct Case { int64_t numerator, denominator, want; };
+  struct Case {
+    int64_t numerator, denominator, want;
+  };
   const Case cases[] = {
-      {14, 5, 3}, {12, 8, 2}, {10, 4, 2}, {15, 5, 3}, {0, 5, 0}, {7, 2, 4},
-      {5, 2, 2},  {9, 2, 4},  {11, 2, 6}, {1, 3, 0},  {2, 3, 1}, {2560, 1024, 2},
+      {14, 5, 3},      {12, 8, 2},
+      {10, 4, 2},      {15, 5, 3},
+      {0, 5, 0},       {7, 2, 4},
+      {5, 2, 2},       {9, 2, 4},
+      {11, 2, 6},      {1, 3, 0},
+      {2, 3, 1},       {2560, 1024, 2},
       {3584, 1024, 4}, {int64_t{5111730000}, 65535, 78000},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(RoundedQuotient(c.numerator, c.denominator), c.want)
-        << c.numerator << " / " << c.denominator;
+    EXPECT_EQ(RoundedQuotient(c.numerator, c.denominator), c.want) << c.numerator << " / " << c.denominator;
   }
 }
 

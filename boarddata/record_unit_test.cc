@@ -32,7 +32,8 @@ std::vector<uint8_t> NamedRecords(int records, size_t length) {
   std::vector<uint8_t> bytes(static_cast<size_t>(records) * length, 0);
   for (int n = 1; n <= records; ++n) {
     std::string name = "R" + std::to_string(n);
-    std::copy(name.begin(), name.end(), bytes.begin() + static_cast<std::ptrdiff_t>(static_cast<size_t>(n - 1) * length));
+    std::copy(name.begin(), name.end(),
+              bytes.begin() + static_cast<std::ptrdiff_t>(static_cast<size_t>(n - 1) * length));
   }
   return bytes;
 }
@@ -182,9 +183,9 @@ TEST(Paths, WorkDirIsUsedExactlyAsGiven) {
     FAreaOpenRead(1);
     FAIL() << "no MWORK, yet the open succeeded";
   } catch (const BoardFileError& e) {
-    EXPECT_STREQ(e.what(), ("FAreaOpenRead: cannot open " + board.dir() +
-                            "/nowhere/MWORK/FAREA.DAT: No such file or directory")
-                               .c_str());
+    EXPECT_STREQ(
+        e.what(),
+        ("FAreaOpenRead: cannot open " + board.dir() + "/nowhere/MWORK/FAREA.DAT: No such file or directory").c_str());
   }
 }
 
@@ -193,9 +194,9 @@ TEST(Paths, WorkDirIsUsedExactlyAsGiven) {
 // upper-case name in whichever directory was found.
 TEST(Paths, DirectoryAndFileAreFoundWithoutRegardToCase) {
   struct Case {
-    std::string directory;                 // the MWORK directory as it exists
-    std::vector<std::string> files;        // files in it, each with its own record 1 name
-    std::string read_from;                 // the one whose record must be read, "" = created
+    std::string directory;           // the MWORK directory as it exists
+    std::vector<std::string> files;  // files in it, each with its own record 1 name
+    std::string read_from;           // the one whose record must be read, "" = created
   };
   const Case cases[] = {
       {"MWORK", {"FAREA.DAT"}, "FAREA.DAT"},
@@ -238,8 +239,8 @@ TEST(NetworkList, NamesTheNamedMemberNetworksInOrder) {
   const Case cases[] = {
       {{"AB", "XX", "CD"}, {1, 3}, "AB, CD"},
       {{"N1", "N2", "N3", "N4", "N5"}, {2, 5}, "N2, N5"},
-      {{"", "B", "", "D"}, {1, 3, 4}, "D"},           // members without a name add nothing
-      {{"A", "B"}, {2, 16}, "B"},                      // network 16 is not in the file
+      {{"", "B", "", "D"}, {1, 3, 4}, "D"},  // members without a name add nothing
+      {{"A", "B"}, {2, 16}, "B"},            // network 16 is not in the file
       {{"  Lead", "Tail  "}, {1, 2}, "Lead, Tail"},
       {{}, {1, 2}, ""},
   };

@@ -28,7 +28,6 @@ using fileseam::testing::MemoryFileSystem;
 using testing::MemoryBoard;
 using testing::Pattern;
 
-
 std::string MessageOf(const std::function<void()>& call) {
   try {
     call();
@@ -64,13 +63,25 @@ TEST_F(Seam, FailedCallsReportOperationPathAndReason) {
   };
   const std::string path = board_.Path("MWORK/USERS.DAT");
   const Case cases[] = {
-      {Call::kReadAt, EIO, 0, [] { UsersOpenRead(2); },
-       "UsersOpenRead: cannot read " + path + ": Input/output error"},
-      {Call::kWriteAt, ENOSPC, 0, [] { UsersOpenRead(2); UsersSetInt2(7); UsersWriteClose(2); },
+      {Call::kReadAt, EIO, 0, [] { UsersOpenRead(2); }, "UsersOpenRead: cannot read " + path + ": Input/output error"},
+      {Call::kWriteAt, ENOSPC, 0,
+       [] {
+         UsersOpenRead(2);
+         UsersSetInt2(7);
+         UsersWriteClose(2);
+       },
        "UsersWriteClose: cannot write " + path + ": No space left on device"},
-      {Call::kFStat, EIO, 1, [] { UsersOpen(); UsersCount(); },
+      {Call::kFStat, EIO, 1,
+       [] {
+         UsersOpen();
+         UsersCount();
+       },
        "UsersCount: cannot take the length of " + path + ": Input/output error"},
-      {Call::kClose, EIO, 0, [] { UsersOpen(); UsersClose(); },
+      {Call::kClose, EIO, 0,
+       [] {
+         UsersOpen();
+         UsersClose();
+       },
        "UsersClose: cannot close " + path + ": Input/output error"},
   };
   for (const Case& c : cases) {
@@ -104,15 +115,17 @@ TEST_F(Seam, AnErrorAfterAShortWriteSaysHowMuchWasWritten) {
   fake_.LimitWrites("", 100);
   fake_.Fail(Call::kWriteAt, "", ENOSPC, 1, 3);
   FAreaOpen();
-  EXPECT_EQ(MessageOf([] { FAreaWrite(1); }),
-            "FAreaWrite: cannot write " + board_.Path("MWORK/FAREA.DAT") +
-                ": No space left on device, after 300 of 4096 bytes were written");
+  EXPECT_EQ(MessageOf([] { FAreaWrite(1); }), "FAreaWrite: cannot write " + board_.Path("MWORK/FAREA.DAT") +
+                                                  ": No space left on device, after 300 of 4096 bytes were written");
 }
 
 // An open that could get only read access keeps why read/write was refused,
 // and a write failure reports that, not "Bad file descriptor".
 TEST_F(Seam, AWriteToAFileOpenedReadOnlySaysWhy) {
-  struct Case { int error; const char* text; };
+  struct Case {
+    int error;
+    const char* text;
+  };
   const Case cases[] = {{EROFS, "Read-only file system"}, {EACCES, "Permission denied"}};
   for (const Case& c : cases) {
     fake_.ClearCalls();
@@ -122,7 +135,8 @@ TEST_F(Seam, AWriteToAFileOpenedReadOnlySaysWhy) {
     EXPECT_EQ(MessageOf([] { UsersWriteClose(2); }),
               "UsersWriteClose: cannot write " + users_ +
                   ": the file is open read-only, because opening it for reading and writing "
-                  "failed: " + c.text);
+                  "failed: " +
+                  c.text);
     UsersClose();
     // A read-only descriptor takes the record lock shared.
     ASSERT_FALSE(fake_.RecordsOf(Call::kLockRange).empty());
@@ -134,13 +148,42 @@ TEST_F(Seam, AWriteToAFileOpenedReadOnlySaysWhy) {
 // Look-ups take shared locks; read-modify-writes exclusive ones.
 TEST_F(Seam, LookUpsLockSharedAndUpdatesExclusive) {
   board_.Write("NWORK/DOORS.TMP", std::vector<uint8_t>(42, 0));
-  struct Case { const char* what; std::function<void()> run; LockKind lock; };
+  struct Case {
+    const char* what;
+    std::function<void()> run;
+    LockKind lock;
+  };
   const Case cases[] = {
-      {"UsersOpenReadShared", [] { UsersOpenReadShared(2); UsersClose(); }, LockKind::kShared},
-      {"UsersOpenRead", [] { UsersOpenRead(2); UsersClose(); }, LockKind::kExclusive},
-      {"FAreaOpenReadShared", [] { FAreaOpenReadShared(1); FAreaClose(); }, LockKind::kShared},
-      {"DoorsTmpOpenReadShared", [] { DoorsTmpOpenReadShared(); DoorsTmpClose(); }, LockKind::kShared},
-      {"DoorsTmpOpenRead", [] { DoorsTmpOpenRead(); DoorsTmpClose(); }, LockKind::kExclusive},
+      {"UsersOpenReadShared",
+       [] {
+         UsersOpenReadShared(2);
+         UsersClose();
+       },
+       LockKind::kShared},
+      {"UsersOpenRead",
+       [] {
+         UsersOpenRead(2);
+         UsersClose();
+       },
+       LockKind::kExclusive},
+      {"FAreaOpenReadShared",
+       [] {
+         FAreaOpenReadShared(1);
+         FAreaClose();
+       },
+       LockKind::kShared},
+      {"DoorsTmpOpenReadShared",
+       [] {
+         DoorsTmpOpenReadShared();
+         DoorsTmpClose();
+       },
+       LockKind::kShared},
+      {"DoorsTmpOpenRead",
+       [] {
+         DoorsTmpOpenRead();
+         DoorsTmpClose();
+       },
+       LockKind::kExclusive},
   };
   for (const Case& c : cases) {
     fake_.ClearCalls();

@@ -53,9 +53,9 @@ struct Case {
   uint32_t offset;
   std::vector<uint8_t> before;  // the field's bytes in the file
   std::function<void()> set;
-  std::vector<uint8_t> after;   // the field's bytes written back
+  std::vector<uint8_t> after;  // the field's bytes written back
   std::function<std::string()> get;
-  std::string got;              // what the getter gives after the set
+  std::string got;  // what the getter gives after the set
 };
 
 std::vector<Case> Cases() {

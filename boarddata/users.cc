@@ -49,17 +49,17 @@ constexpr auto kLong4 = Int32("Long4", 444);
 constexpr auto kLong5 = Int32("Long5", 448);
 constexpr auto kLong6 = Int32("Long6", 452);
 constexpr auto kNetworks = Membership("Networks", 456);
-constexpr auto kFlagsLow = FlagByte("Flags0-7", 458,
-    {"Flag0", "Flag1", "Flag2", "Flag3", "Flag4", "Flag5", "Flag6", "Flag7"});
+constexpr auto kFlagsLow =
+    FlagByte("Flags0-7", 458, {"Flag0", "Flag1", "Flag2", "Flag3", "Flag4", "Flag5", "Flag6", "Flag7"});
 constexpr auto kFlagsHigh = FlagByte("Flags8-9", 459, {"Flag8", "Flag9"});
 constexpr auto kSpare = Spare("Spare", 460, 8);
 constexpr auto kFiller = Filler("Filler", 468, 556);
 
 constexpr Field kLayout[] = {
-    kName, kText1, kText2, kText3, kText4, kText5, kText6, kText7, kText8, kText9, kText10,
-    kText11, kText12, kText13, kText14, kInt1, kSecurityLevel, kInt2, kInt3, kSavedConference,
-    kSavedFileArea, kInt4, kInt5, kInt6, kInt7, kInt8, kInt9, kInt10, kLong1, kLong2, kLong3,
-    kLong4, kLong5, kLong6, kNetworks, kFlagsLow, kFlagsHigh, kSpare, kFiller};
+    kName,          kText1,  kText2,  kText3,  kText4,    kText5,    kText6,         kText7, kText8, kText9,
+    kText10,        kText11, kText12, kText13, kText14,   kInt1,     kSecurityLevel, kInt2,  kInt3,  kSavedConference,
+    kSavedFileArea, kInt4,   kInt5,   kInt6,   kInt7,     kInt8,     kInt9,          kInt10, kLong1, kLong2,
+    kLong3,         kLong4,  kLong5,  kLong6,  kNetworks, kFlagsLow, kFlagsHigh,     kSpare, kFiller};
 static_assert(TilesRecord(kLayout, kRecordLength));
 
 constexpr FlagBit kFlag0 = kFlagsLow.Bit("Flag0");

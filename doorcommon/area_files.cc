@@ -11,17 +11,33 @@
 namespace doorcommon {
 
 const AreaFiles kFileAreaFiles = {
-    boarddata::FAreaOpenReadShared,     boarddata::FAreaCount,              boarddata::FAreaClose,
-    boarddata::FAreaGetSecurityLevel1,  boarddata::FAreaGetSecurityLevel2,  boarddata::FAreaGetPrivate,
-    boarddata::UsersSpfOpenReadShared,  boarddata::UsersSpfGetAccess,       boarddata::UsersSpfClose,
-    boarddata::UsersSetSavedFileArea,   boarddata::UsersGetSavedFileArea,   boarddata::DoorsTmpSetFileArea,
+    boarddata::FAreaOpenReadShared,
+    boarddata::FAreaCount,
+    boarddata::FAreaClose,
+    boarddata::FAreaGetSecurityLevel1,
+    boarddata::FAreaGetSecurityLevel2,
+    boarddata::FAreaGetPrivate,
+    boarddata::UsersSpfOpenReadShared,
+    boarddata::UsersSpfGetAccess,
+    boarddata::UsersSpfClose,
+    boarddata::UsersSetSavedFileArea,
+    boarddata::UsersGetSavedFileArea,
+    boarddata::DoorsTmpSetFileArea,
 };
 
 const AreaFiles kConferenceFiles = {
-    boarddata::MConfOpenReadShared,      boarddata::MConfCount,               boarddata::MConfClose,
-    boarddata::MConfGetSecurityLevel1,   boarddata::MConfGetSecurityLevel2,   boarddata::MConfGetPrivate,
-    boarddata::UsersSpmOpenReadShared,   boarddata::UsersSpmGetAccess,        boarddata::UsersSpmClose,
-    boarddata::UsersSetSavedConference,  boarddata::UsersGetSavedConference,  boarddata::DoorsTmpSetConference,
+    boarddata::MConfOpenReadShared,
+    boarddata::MConfCount,
+    boarddata::MConfClose,
+    boarddata::MConfGetSecurityLevel1,
+    boarddata::MConfGetSecurityLevel2,
+    boarddata::MConfGetPrivate,
+    boarddata::UsersSpmOpenReadShared,
+    boarddata::UsersSpmGetAccess,
+    boarddata::UsersSpmClose,
+    boarddata::UsersSetSavedConference,
+    boarddata::UsersGetSavedConference,
+    boarddata::DoorsTmpSetConference,
 };
 
 AreaDefinition ReadAreaDefinition(const AreaFiles& files, int16_t n) {

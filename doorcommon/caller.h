@@ -31,9 +31,8 @@ Caller IdentifyCaller(const WorkDirectories& directories);
 // Both doors refuse a caller whose record number names no user: their
 // changes would land in no user's record, in another user's (65537 cut to
 // 16 bits is user 1), or in a new record past the end of USERS.DAT.
-inline constexpr DoorError kCallerNotOnFile = {
-    15, "Error 15 - caller's record in 'DOORS.TMP' is not in 'USERS.DAT'. ",
-    "the caller's record number in DOORS.TMP is not in USERS.DAT"};
+inline constexpr DoorError kCallerNotOnFile = {15, "Error 15 - caller's record in 'DOORS.TMP' is not in 'USERS.DAT'. ",
+                                               "the caller's record number in DOORS.TMP is not in USERS.DAT"};
 
 enum class Exclusion { kNone, kName, kLevel };
 

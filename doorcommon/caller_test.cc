@@ -43,10 +43,14 @@ TEST_F(CallerTest, NameAndLevelOfTheHandedOverRecord) {
 }
 
 TEST_F(CallerTest, RecordNumbersThatNameNoUser) {
-  struct Case { int32_t stored; uint16_t user_record; bool on_file; };
+  struct Case {
+    int32_t stored;
+    uint16_t user_record;
+    bool on_file;
+  };
   const Case cases[] = {
-      {0, 0, false}, {-1, 0, false}, {3, 3, false},        // beyond USERS.DAT
-      {65537, 0, false},                                    // never cut down to user 1
+      {0, 0, false},         {-1, 0, false}, {3, 3, false},  // beyond USERS.DAT
+      {65537, 0, false},                                     // never cut down to user 1
       {65535, 65535, false},
   };
   for (const Case& c : cases) {
@@ -70,7 +74,11 @@ TEST_F(CallerTest, MissingHandoffFileIsNoErrorAndNeverCreated) {
 TEST(FindExclusion, NameListFirstThenLevels) {
   const NameList names = NameListFromText("JO CALLER\r\n");
   const LevelList levels = LevelListFromText("20\r\n5\r\n5\r\n5\r\n5\r\n5\r\n5\r\n5\r\n5\r\n5\r\n");
-  struct Case { std::string name; int16_t level; Exclusion result; };
+  struct Case {
+    std::string name;
+    int16_t level;
+    Exclusion result;
+  };
   const Case cases[] = {
       {"JO CALLER", 20, Exclusion::kName},  // on both lists: the name wins
       {"JO CALLER", 30, Exclusion::kName},  {"Jo Caller", 20, Exclusion::kLevel},

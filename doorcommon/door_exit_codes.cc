@@ -19,12 +19,9 @@ constexpr std::string_view kRunTimeError =
 
 std::string CheckMeaning(const InstallCheck& check) {
   switch (check.kind) {
-    case CheckKind::kFileExists:
-      return std::string(check.subject) + " missing";
-    case CheckKind::kMainNodeUsable:
-      return std::string(kMainNodeKey) + " invalid";
-    case CheckKind::kThisNodeUsable:
-      return std::string(kThisNodeKey) + " invalid";
+    case CheckKind::kFileExists: return std::string(check.subject) + " missing";
+    case CheckKind::kMainNodeUsable: return std::string(kMainNodeKey) + " invalid";
+    case CheckKind::kThisNodeUsable: return std::string(kThisNodeKey) + " invalid";
   }
   return "";
 }

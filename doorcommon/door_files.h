@@ -24,7 +24,7 @@ struct ScreenFiles {
   constexpr std::string_view For(bool ansi_caller) const { return ansi_caller ? ansi : plain; }
 };
 
-inline constexpr ScreenFiles kMainScreen = {"main.ans", "main.asc"};        // Wrenfield's menu
+inline constexpr ScreenFiles kMainScreen = {"main.ans", "main.asc"};           // Wrenfield's menu
 inline constexpr ScreenFiles kBadUserScreen = {"baduser.ans", "baduser.asc"};  // a listed name
 inline constexpr ScreenFiles kBadLevelScreen = {"badsec.ans", "badsec.asc"};   // a listed level
 inline constexpr ScreenFiles kScreenFiles[] = {kMainScreen, kBadUserScreen, kBadLevelScreen};

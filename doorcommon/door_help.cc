@@ -58,8 +58,12 @@ std::string CommandWords(const DoorIdentity& door) {
   return "Start it in the door's directory. WORD is upper-cased before it is read:\n"
          "  (none), LOCAL  local console; asks for the caller's name\n"
          "  NONE           local console, as the sysop\n"
-         "  DEBUG          local; writes the kit's settings into " + error_file + ", ends with " + debug_end + "\n"
-         "  ?              shows " + help_file + ", then offers local mode\n"
+         "  DEBUG          local; writes the kit's settings into " +
+         error_file + ", ends with " + debug_end +
+         "\n"
+         "  ?              shows " +
+         help_file +
+         ", then offers local mode\n"
          "  CONFIG-FILE    board mode with that configuration file, e.g. DOOR.CFG\n"
          "  --help         this text\n"
          "  --version      the program's name and version\n";
@@ -107,16 +111,14 @@ std::string ExitCodes(const DoorIdentity& door) {
 std::string DoorHelpText(const DoorHelp& help) {
   const DoorIdentity& door = help.door;
   return "Usage: " + std::string(door.command) + " [WORD]\n" +
-         Wrapped("", std::string(help.description) + ": " + std::string(help.summary), 0) + CommandWords(door) +
-         "\n" + DoorDirectoryFiles(door) + BoardFiles(help) + "\n" + ExitCodes(door) +
+         Wrapped("", std::string(help.description) + ": " + std::string(help.summary), 0) + CommandWords(door) + "\n" +
+         DoorDirectoryFiles(door) + BoardFiles(help) + "\n" + ExitCodes(door) +
          "\n"
          "Before hooking the door to a board: wrnboard check DOOR-DIRECTORY\n"
          "Documentation: README.md, docs/doors.md and docs/board-mode.md in the\n"
          "source distribution.\n";
 }
 
-ProgramInfo DoorProgramInfo(const DoorHelp& help) {
-  return {help.door.command, help.description, DoorHelpText(help)};
-}
+ProgramInfo DoorProgramInfo(const DoorHelp& help) { return {help.door.command, help.description, DoorHelpText(help)}; }
 
 }  // namespace doorcommon

@@ -18,10 +18,10 @@ TEST(ListLineCount, CountsLinesAsTheListsReadThem) {
       {"one", 1},
       {"one\r\n", 1},
       {"one\r\ntwo\r\n", 2},
-      {"one\ntwo\nthree\n", 3},     // saved on Linux
-      {"one\rtwo\r", 2},            // CR alone
-      {"one\n\r", 2},               // LF CR is two line ends
-      {"\r\n\r\n", 2},              // empty lines fill slots too
+      {"one\ntwo\nthree\n", 3},        // saved on Linux
+      {"one\rtwo\r", 2},               // CR alone
+      {"one\n\r", 2},                  // LF CR is two line ends
+      {"\r\n\r\n", 2},                 // empty lines fill slots too
       {"one\r\ntwo\x1athree\r\n", 2},  // ^Z ends the file
   };
   for (const Case& c : cases) EXPECT_EQ(ListLineCount(c.text), c.lines) << c.text;

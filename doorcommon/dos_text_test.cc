@@ -8,18 +8,23 @@ namespace {
 using Lines = std::vector<std::string>;
 
 TEST(ReadDosLines, LinesEndAtCrLfCrOrLf) {
-  struct Case { std::string text; Lines lines; };
+  struct Case {
+    std::string text;
+    Lines lines;
+  };
   const Case cases[] = {
       {"A\r\nB\r\nC\r\n", {"A", "B", "C", ""}},
       {"A\rB\r", {"A", "B", "", ""}},
-      {"A\nB\nC\n", {"A", "B", "C", ""}},            // as nano and vim write it
-      {"A\nB\nC", {"A", "B", "C", ""}},               // no line end after the last line
-      {"A\n\nB\r\nC", {"A", "", "B", "C"}},         // an empty line between lone LFs
-      {"A\n\rB", {"A", "", "B", ""}},                // LF then CR is two line ends
+      {"A\nB\nC\n", {"A", "B", "C", ""}},    // as nano and vim write it
+      {"A\nB\nC", {"A", "B", "C", ""}},      // no line end after the last line
+      {"A\n\nB\r\nC", {"A", "", "B", "C"}},  // an empty line between lone LFs
+      {"A\n\rB", {"A", "", "B", ""}},        // LF then CR is two line ends
       {"A\r\r\nB", {"A", "", "B", ""}},
-      {"\nA\r\n", {"", "A", "", ""}},                // a leading line end is an empty first line
-      {" A \r\n\tB\n", {" A ", "\tB", "", ""}},      // blanks stay
-      {"A\n\x1A" "B\n", {"A", "", "", ""}},          // ^Z ends the file
+      {"\nA\r\n", {"", "A", "", ""}},            // a leading line end is an empty first line
+      {" A \r\n\tB\n", {" A ", "\tB", "", ""}},  // blanks stay
+      {"A\n\x1A"
+       "B\n",
+       {"A", "", "", ""}},  // ^Z ends the file
       {"A\x1A\nB", {"A", "", "", ""}},
       {"", {"", "", "", ""}},
       {"1\n2\r\n3\r4\n5\n6\n", {"1", "2", "3", "4"}},  // lines after the last slot ignored

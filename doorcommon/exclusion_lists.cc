@@ -5,8 +5,8 @@
 #include <cstring>
 #include <stdexcept>
 
-#include "doorcommon/numeric_reading.h"
 #include "doorcommon/dos_text.h"
+#include "doorcommon/numeric_reading.h"
 #include "doorkit/file_names.h"
 
 namespace doorcommon {
@@ -60,8 +60,6 @@ LevelList LevelListFromText(std::string_view text) {
 
 NameList LoadNameList(std::string_view file_name) { return NameListFromText(ReadListFile(std::string(file_name))); }
 
-LevelList LoadLevelList(std::string_view file_name) {
-  return LevelListFromText(ReadListFile(std::string(file_name)));
-}
+LevelList LoadLevelList(std::string_view file_name) { return LevelListFromText(ReadListFile(std::string(file_name))); }
 
 }  // namespace doorcommon

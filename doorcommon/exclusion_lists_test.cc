@@ -26,7 +26,8 @@ TEST(NameList, TwentyFirstLineIsIgnored) {
 }
 
 TEST(LevelList, ReadsEachLinesLeadingNumber) {
-  const LevelList list = LevelListFromText("20 twits\r\n  5\r\n70000\r\n-3\r\n2.5\r\n7\r\n8\r\n9\r\n10\r\n11\r\n12\r\n");
+  const LevelList list =
+      LevelListFromText("20 twits\r\n  5\r\n70000\r\n-3\r\n2.5\r\n7\r\n8\r\n9\r\n10\r\n11\r\n12\r\n");
   EXPECT_TRUE(list.Contains(20));
   EXPECT_TRUE(list.Contains(5));
   EXPECT_TRUE(list.Contains(-3));
@@ -38,7 +39,10 @@ TEST(LevelList, ReadsEachLinesLeadingNumber) {
 }
 
 TEST(LevelList, EmptyOrWordyLineExcludesLevelZero) {
-  struct Case { std::string text; bool level_zero; };
+  struct Case {
+    std::string text;
+    bool level_zero;
+  };
   const Case cases[] = {
       {"1\r\n2\r\n3\r\n4\r\n5\r\n6\r\n7\r\n8\r\n9\r\n10\r\n", false},
       {"1\r\n2\r\n\r\n4\r\n5\r\n6\r\n7\r\n8\r\n9\r\n10\r\n", true},

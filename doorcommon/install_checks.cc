@@ -5,18 +5,13 @@
 
 namespace doorcommon {
 
-bool DoorFileExists(const std::string& name) {
-  return doorkit::FindFile(name).has_value();
-}
+bool DoorFileExists(const std::string& name) { return doorkit::FindFile(name).has_value(); }
 
 bool CheckPasses(const InstallCheck& check, const WorkDirectories& directories) {
   switch (check.kind) {
-    case CheckKind::kFileExists:
-      return DoorFileExists(std::string(check.subject));
-    case CheckKind::kMainNodeUsable:
-      return DirectoryCheckPasses(directories.main_node);
-    case CheckKind::kThisNodeUsable:
-      return DirectoryCheckPasses(directories.this_node);
+    case CheckKind::kFileExists: return DoorFileExists(std::string(check.subject));
+    case CheckKind::kMainNodeUsable: return DirectoryCheckPasses(directories.main_node);
+    case CheckKind::kThisNodeUsable: return DirectoryCheckPasses(directories.this_node);
   }
   return false;
 }

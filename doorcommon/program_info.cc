@@ -23,8 +23,8 @@ void WriteOut(std::string_view text) {
 std::string_view ProgramVersion() { return DOORS_VERSION; }
 
 std::string VersionText(const ProgramInfo& program) {
-  return std::string(program.command) + " (" + std::string(program.description) + ") " +
-         std::string(ProgramVersion()) + "\n";
+  return std::string(program.command) + " (" + std::string(program.description) + ") " + std::string(ProgramVersion()) +
+         "\n";
 }
 
 std::optional<InfoRequest> InfoRequestOf(int argc, const char* const* argv, bool short_help) {
@@ -35,8 +35,7 @@ std::optional<InfoRequest> InfoRequestOf(int argc, const char* const* argv, bool
   return std::nullopt;
 }
 
-std::optional<int> AnswerInfoRequest(int argc, const char* const* argv, const ProgramInfo& program,
-                                     bool short_help) {
+std::optional<int> AnswerInfoRequest(int argc, const char* const* argv, const ProgramInfo& program, bool short_help) {
   const std::optional<InfoRequest> request = InfoRequestOf(argc, argv, short_help);
   if (!request) return std::nullopt;
   WriteOut(*request == InfoRequest::kHelp ? program.help : VersionText(program));

@@ -8,7 +8,10 @@ namespace doorcommon {
 namespace {
 
 TEST(CommandTail, JoinedUpperCasedWithoutLeadingBlanks) {
-  struct Case { std::vector<const char*> argv; const char* tail; };
+  struct Case {
+    std::vector<const char*> argv;
+    const char* tail;
+  };
   const Case cases[] = {
       {{"wrnfd"}, ""},
       {{"wrnfd", "door.cfg"}, "DOOR.CFG"},

@@ -5,9 +5,7 @@
 
 namespace fileseam {
 
-std::string CallFailure::Describe() const {
-  return std::string(call) + " " + path + ": " + ErrorText(error);
-}
+std::string CallFailure::Describe() const { return std::string(call) + " " + path + ": " + ErrorText(error); }
 
 std::string ErrorText(int error) { return std::strerror(error); }
 

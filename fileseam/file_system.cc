@@ -66,7 +66,9 @@ int64_t FileSystem::WriteAt(int fd, const void* from, size_t size, int64_t offse
   return Kept(Call::kWriteAt, PathOf(fd), DoWriteAt(fd, from, size, offset));
 }
 
-int64_t FileSystem::Read(int fd, void* into, size_t size) { return Kept(Call::kRead, PathOf(fd), DoRead(fd, into, size)); }
+int64_t FileSystem::Read(int fd, void* into, size_t size) {
+  return Kept(Call::kRead, PathOf(fd), DoRead(fd, into, size));
+}
 
 int64_t FileSystem::Write(int fd, const void* from, size_t size) {
   return Kept(Call::kWrite, PathOf(fd), DoWrite(fd, from, size));

@@ -51,8 +51,21 @@ enum class LockKind { kShared, kExclusive };
 
 // The calls by name, for failure records and the fake's log.
 enum class Call {
-  kOpen, kClose, kFStat, kStat, kLStat, kReadAt, kWriteAt, kRead, kWrite,
-  kLockRange, kListDirectory, kMakeDirectory, kUnlink, kCurrentDirectory, kChangeDirectory,
+  kOpen,
+  kClose,
+  kFStat,
+  kStat,
+  kLStat,
+  kReadAt,
+  kWriteAt,
+  kRead,
+  kWrite,
+  kLockRange,
+  kListDirectory,
+  kMakeDirectory,
+  kUnlink,
+  kCurrentDirectory,
+  kChangeDirectory,
 };
 
 // "open", "close", "fstat", "stat", "lstat", "pread", "pwrite", "read",

@@ -16,9 +16,8 @@ bool Exists(FileSystem& files, const std::string& path, Existence existence) {
 
 }  // namespace
 
-std::optional<std::string> LookUpComponent(FileSystem& files, const std::string& prefix,
-                                           const std::string& listing, std::string_view name,
-                                           Existence existence) {
+std::optional<std::string> LookUpComponent(FileSystem& files, const std::string& prefix, const std::string& listing,
+                                           std::string_view name, Existence existence) {
   std::string exact = prefix + std::string(name);
   if (Exists(files, exact, existence)) return exact;
   std::vector<std::string> names;
@@ -40,8 +39,7 @@ std::optional<std::string> FindPath(FileSystem& files, const std::string& path) 
   size_t start = path[0] == '/' ? 1 : 0;
   while (start <= path.size()) {
     const size_t slash = path.find('/', start);
-    const std::string component =
-        path.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
+    const std::string component = path.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
     start = slash == std::string::npos ? path.size() + 1 : slash + 1;
     if (component.empty()) continue;  // doubled or trailing separator
     const std::string prefix = found.empty() ? "" : (found.back() == '/' ? found : found + "/");
@@ -59,8 +57,7 @@ std::optional<std::string> FindPath(FileSystem& files, const std::string& path) 
 
 std::string FindEntry(FileSystem& files, const std::string& directory, std::string_view name) {
   const std::string prefix = directory + "/";
-  return LookUpComponent(files, prefix, prefix, name, Existence::kEntryItself)
-      .value_or(prefix + std::string(name));
+  return LookUpComponent(files, prefix, prefix, name, Existence::kEntryItself).value_or(prefix + std::string(name));
 }
 
 }  // namespace fileseam

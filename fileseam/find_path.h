@@ -26,9 +26,8 @@ enum class Existence { kFollowLinks, kEntryItself };
 // One step: `prefix` + `name` when that exists, otherwise `prefix` + the
 // first entry of `listing` that equals `name` without regard to case;
 // nullopt when neither. An unreadable directory has no entries to match.
-std::optional<std::string> LookUpComponent(FileSystem& files, const std::string& prefix,
-                                           const std::string& listing, std::string_view name,
-                                           Existence existence);
+std::optional<std::string> LookUpComponent(FileSystem& files, const std::string& prefix, const std::string& listing,
+                                           std::string_view name, Existence existence);
 
 // The existing path that `path` names: itself when it exists, otherwise the
 // path whose every component is kept as written when it exists and is

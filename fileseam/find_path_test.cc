@@ -26,14 +26,17 @@ class FindPathTest : public ::testing::Test {
 };
 
 TEST_F(FindPathTest, WholePathsComponentByComponent) {
-  struct Case { const char* path; std::optional<std::string> want; };
+  struct Case {
+    const char* path;
+    std::optional<std::string> want;
+  };
   const Case cases[] = {
       {"/bbs/MWORK/USERS.DAT", "/bbs/MWORK/USERS.DAT"},  // exact
       {"/BBS/mwork/Users.Dat", "/bbs/MWORK/USERS.DAT"},  // the first in byte order
       {"/bbs/MWORK2/FAREA.DAT", "/bbs/mwork2/Farea.Dat"},
-      {"MAIN.ANS", "Main.Ans"},                           // relative, from the current directory
+      {"MAIN.ANS", "Main.Ans"},  // relative, from the current directory
       {"./main.ans", "./Main.Ans"},
-      {"\x8eRGER.TXT", "\x84rger.txt"},                   // the board's upper case of CP437
+      {"\x8eRGER.TXT", "\x84rger.txt"},  // the board's upper case of CP437
       {"/bbs/MWORK/NOPE.DAT", std::nullopt},
       {"", std::nullopt},
   };
@@ -41,7 +44,11 @@ TEST_F(FindPathTest, WholePathsComponentByComponent) {
 }
 
 TEST_F(FindPathTest, OneEntryOfAKnownDirectory) {
-  struct Case { const char* directory; const char* name; const char* want; };
+  struct Case {
+    const char* directory;
+    const char* name;
+    const char* want;
+  };
   const Case cases[] = {
       {"/bbs", "MWORK", "/bbs/MWORK"},
       {"/bbs", "MWORK2", "/bbs/mwork2"},

@@ -41,14 +41,12 @@ const Matrix kMatrices[] = {
      [](uint16_t u, int16_t c) { boarddata::UsersSpfReadOnce(u, c); },
      [](uint16_t u, int16_t c) { boarddata::UsersSpfOpenRead(u, c); },
      [](uint16_t u, int16_t c) { boarddata::UsersSpfWrite(u, c); }, [] { boarddata::UsersSpfClose(); },
-     [] { return static_cast<int>(boarddata::UsersSpfGetAccess()); },
-     [](int v) { boarddata::UsersSpfSetAccess(v); }},
+     [] { return static_cast<int>(boarddata::UsersSpfGetAccess()); }, [](int v) { boarddata::UsersSpfSetAccess(v); }},
     {"MWORK/USERS.SPM", "MWORK/MCONF.DAT", boarddata::kMConfRecordLength, 13, 12,
      [](uint16_t u, int16_t c) { boarddata::UsersSpmReadOnce(u, c); },
      [](uint16_t u, int16_t c) { boarddata::UsersSpmOpenRead(u, c); },
      [](uint16_t u, int16_t c) { boarddata::UsersSpmWrite(u, c); }, [] { boarddata::UsersSpmClose(); },
-     [] { return static_cast<int>(boarddata::UsersSpmGetAccess()); },
-     [](int v) { boarddata::UsersSpmSetAccess(v); }},
+     [] { return static_cast<int>(boarddata::UsersSpmGetAccess()); }, [](int v) { boarddata::UsersSpmSetAccess(v); }},
 };
 
 const std::string& BoardDirectory() { return fuzz::ScratchDirectory("access-matrix-fuzz", {"MWORK"}); }
@@ -115,7 +113,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   matrix.set_access(0);
   matrix.read_once(user, column);
-  const int expected_access = fits ? window_before[static_cast<size_t>(offset - window_start + matrix.flag_offset)] & 1 : 0;
+  const int expected_access =
+      fits ? window_before[static_cast<size_t>(offset - window_start + matrix.flag_offset)] & 1 : 0;
   FUZZ_CHECK(matrix.get_access() == expected_access);
 
   matrix.open_read(user, column);
@@ -138,9 +137,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (!board_sized && fits) {
     std::string whole_expected = whole_before;
     whole_expected.resize(static_cast<size_t>(length_expected), '\0');
-    whole_expected.replace(static_cast<size_t>(window_start),
-                           std::min<size_t>(window_expected.size(), whole_expected.size() - static_cast<size_t>(window_start)),
-                           window_expected.substr(0, whole_expected.size() - static_cast<size_t>(window_start)));
+    whole_expected.replace(
+        static_cast<size_t>(window_start),
+        std::min<size_t>(window_expected.size(), whole_expected.size() - static_cast<size_t>(window_start)),
+        window_expected.substr(0, whole_expected.size() - static_cast<size_t>(window_start)));
     FUZZ_CHECK(BytesAt(matrix.path, 0, length_expected) == whole_expected);
   }
   return 0;

@@ -93,8 +93,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   before.resize(static_cast<size_t>(length), '\0');
   const bool in_range = unit.last_record == 0 || (record >= 1 && record <= unit.last_record);
   if (in_range) {
-    const int64_t end = unit.last_record == 0 ? unit.record_length
-                                              : int64_t{record} * unit.record_length;
+    const int64_t end = unit.last_record == 0 ? unit.record_length : int64_t{record} * unit.record_length;
     if (end > length) before.resize(static_cast<size_t>(end), '\0');
   }
   FUZZ_CHECK(ReadFile(path) == before);

@@ -29,9 +29,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   const doorkit::DoorConfig config = doorkit::ParseDoorConfig(file);
   const doorkit::KitSettings& kit = config.kit;
-  for (const auto* value : {&kit.bbs_name, &kit.sysop_first, &kit.sysop_last, &kit.door_file,
-                            &kit.max_time, &kit.kb_time, &kit.fossil, &kit.comport, &kit.comport_h,
-                            &kit.irq, &kit.extra}) {
+  for (const auto* value : {&kit.bbs_name, &kit.sysop_first, &kit.sysop_last, &kit.door_file, &kit.max_time,
+                            &kit.kb_time, &kit.fossil, &kit.comport, &kit.comport_h, &kit.irq, &kit.extra}) {
     CheckSetting(*value);
   }
   for (const std::string& line : config.stored_lines) {

@@ -14,10 +14,9 @@ namespace {
 using doorkit::DropFormat;
 
 constexpr DropFormat kFormats[] = {
-    DropFormat::kPcboardSys,  DropFormat::kUsersSys,   DropFormat::kAuntieSys,
-    DropFormat::kDorinfoDef,  DropFormat::kCallinfoBbs, DropFormat::kDoorSys,
-    DropFormat::kChainTxt,    DropFormat::kUbbsSys,    DropFormat::kSfdoorsDat,
-    DropFormat::kTribbsSys,   DropFormat::kStandardSys, DropFormat::kDoor32Sys,
+    DropFormat::kPcboardSys,  DropFormat::kUsersSys,  DropFormat::kAuntieSys,   DropFormat::kDorinfoDef,
+    DropFormat::kCallinfoBbs, DropFormat::kDoorSys,   DropFormat::kChainTxt,    DropFormat::kUbbsSys,
+    DropFormat::kSfdoorsDat,  DropFormat::kTribbsSys, DropFormat::kStandardSys, DropFormat::kDoor32Sys,
 };
 
 }  // namespace

@@ -27,7 +27,7 @@ namespace {
 namespace fs = std::filesystem;
 
 struct DoorFile {
-  const char* path;  // below the scratch directory
+  const char* path;       // below the scratch directory
   int32_t record_length;  // 0 for text, else the board file's record length
 };
 
@@ -86,8 +86,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (file.record_length > 1) {
       // Mostly whole records, now and then a few bytes more.
       const size_t records = input.ConsumeIntegralInRange<size_t>(0, 3);
-      const size_t length = records * static_cast<size_t>(file.record_length) +
-                            (input.ConsumeIntegralInRange<int>(0, 7) == 0 ? input.ConsumeIntegralInRange<size_t>(1, 3) : 0);
+      const size_t length =
+          records * static_cast<size_t>(file.record_length) +
+          (input.ConsumeIntegralInRange<int>(0, 7) == 0 ? input.ConsumeIntegralInRange<size_t>(1, 3) : 0);
       bytes.resize(length, '\0');
     }
     Put(root + "/" + file.path, !missing, bytes);

@@ -97,11 +97,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       case 1: {
         const auto verb = static_cast<unsigned char>(input.ConsumeIntegralInRange<int>(telnet::kWill, telnet::kDont));
         // Mostly the options the door cares about, so states change often.
-        const auto option = input.ConsumeBool()
-                                ? input.PickValueInArray<unsigned char>({telnet::kBinary, telnet::kEcho,
-                                                                         telnet::kSuppressGoAhead,
-                                                                         telnet::kTerminalType, telnet::kWindowSize})
-                                : input.ConsumeIntegral<unsigned char>();
+        const auto option =
+            input.ConsumeBool()
+                ? input.PickValueInArray<unsigned char>({telnet::kBinary, telnet::kEcho, telnet::kSuppressGoAhead,
+                                                         telnet::kTerminalType, telnet::kWindowSize})
+                : input.ConsumeIntegral<unsigned char>();
         piece = Bytes({telnet::kIac, verb, option});
         break;
       }

@@ -69,8 +69,7 @@ void StoreChoice(const DoorSession& session, const AreaKind& kind, int16_t chose
 }  // namespace
 
 int32_t TypedAreaNumber(std::string_view typed) {
-  const std::optional<int16_t> number =
-      doorcommon::AsInt16(doorcommon::NumericReading(doorcommon::TrimCrLf(typed)));
+  const std::optional<int16_t> number = doorcommon::AsInt16(doorcommon::NumericReading(doorcommon::TrimCrLf(typed)));
   return number && *number >= 0 ? *number : -1;
 }
 
@@ -99,8 +98,7 @@ void ChooseArea(const DoorSession& session, const AreaKind& kind) {
     }
     if (definition.is_private == 1) {
       if (doorcommon::ReadAccess(*kind.files, session.caller.user_record, chosen) == 0) {
-        Refuse(std::string(kind.private_refusal_before) + NumberText(chosen) +
-               std::string(kind.private_refusal_after));
+        Refuse(std::string(kind.private_refusal_before) + NumberText(chosen) + std::string(kind.private_refusal_after));
         continue;
       }
     }

@@ -3,7 +3,6 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-
 #include "savedoor/testing/wrenfield_fixture.h"
 
 namespace savedoor {
@@ -14,8 +13,8 @@ using doorcommon::testing::kHandoffFileAreaOffset;
 using doorcommon::testing::kUsersSavedConferenceOffset;
 using doorcommon::testing::kUsersSavedFileAreaOffset;
 using testing::ChangedOffsets;
-using testing::Span;
 using ::testing::IsSubsetOf;
+using testing::Span;
 
 const std::string kFileAreaPrompt = "File area to set to ('0' to abort)? ";
 
@@ -36,11 +35,14 @@ TEST_F(ChooseAreaTest, PromptShowsTheCountInItsColours) {
 }
 
 TEST_F(ChooseAreaTest, AcceptedFileAreaIsSavedAndCurrent) {
-  struct Case { const char* typed; int16_t area; };
+  struct Case {
+    const char* typed;
+    int16_t area;
+  };
   const Case cases[] = {
       {"1\r", 1},
-      {"4\r", 4},    // the caller reaches the second level only
-      {"5\r", 5},    // private, and the caller has access
+      {"4\r", 4},  // the caller reaches the second level only
+      {"5\r", 5},  // private, and the caller has access
       {"5 please\r", 5},
   };
   for (const Case& c : cases) {
@@ -75,7 +77,10 @@ TEST_F(ChooseAreaTest, AcceptedConferenceIsSavedAndCurrent) {
 }
 
 TEST_F(ChooseAreaTest, RefusalsShowTheirMessageForSevenSecondsThenPromptAgain) {
-  struct Case { const char* keys; const char* message; };
+  struct Case {
+    const char* keys;
+    const char* message;
+  };
   const Case cases[] = {
       {"22\r0\r6", "You don't have the security level for file area  2"},
       {"26\r0\r6", "You don't have the security level for file area  6"},  // private with access, level too low
@@ -123,7 +128,10 @@ TEST_F(ChooseAreaTest, NothingTypedOrZeroGoesBackToTheMenu) {
 
 TEST_F(ChooseAreaTest, TypedFractionsRoundHalvesToEven) {
   board_->WriteHandoff(1, 1, 1);  // the sysop may use every area
-  struct Case { const char* typed; int16_t area; };
+  struct Case {
+    const char* typed;
+    int16_t area;
+  };
   const Case cases[] = {{"1.7\r", 2}, {"2.5\r", 2}, {"3.5\r", 4}, {"4.5\r", 4}, {"0.6\r", 1}, {"  4x\r", 4}};
   for (const Case& c : cases) {
     EXPECT_EQ(RunDoor(std::string("2") + c.typed + "6"), 0) << c.typed;
@@ -132,9 +140,12 @@ TEST_F(ChooseAreaTest, TypedFractionsRoundHalvesToEven) {
 }
 
 TEST(TypedAreaNumber, SixteenBitsOrNothing) {
-  struct Case { const char* typed; int32_t number; };
-  const Case cases[] = {{"12", 12}, {"\r\n12\r\n", 12}, {"", 0}, {"-1", -1}, {"32767", 32767},
-                        {"32768", -1}, {"65538", -1}, {"99999999", -1}};
+  struct Case {
+    const char* typed;
+    int32_t number;
+  };
+  const Case cases[] = {{"12", 12},       {"\r\n12\r\n", 12}, {"", 0},       {"-1", -1},
+                        {"32767", 32767}, {"32768", -1},      {"65538", -1}, {"99999999", -1}};
   for (const Case& c : cases) EXPECT_EQ(TypedAreaNumber(c.typed), c.number) << c.typed;
 }
 

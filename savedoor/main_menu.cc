@@ -78,25 +78,13 @@ void RunMainMenu(const DoorSession& session) {
   ShowMainMenuScreen();
   for (;;) {
     switch (MenuKeyValue(doorkit::GetKey())) {
-      case 1:
-        SaveCurrentAsSaved(session);
-        break;
-      case 2:
-        ChooseArea(session, kFileAreas);
-        break;
-      case 3:
-        ChooseArea(session, kConferences);
-        break;
-      case 4:
-        ResetSaved(session);
-        break;
-      case 5:
-        ShowValues(session);
-        break;
-      case 6:
-        doorcommon::CommonExit(kWrenfield, 0);
-      default:
-        continue;  // not a menu key: no echo and no redraw
+      case 1: SaveCurrentAsSaved(session); break;
+      case 2: ChooseArea(session, kFileAreas); break;
+      case 3: ChooseArea(session, kConferences); break;
+      case 4: ResetSaved(session); break;
+      case 5: ShowValues(session); break;
+      case 6: doorcommon::CommonExit(kWrenfield, 0);
+      default: continue;  // not a menu key: no echo and no redraw
     }
     ShowMainMenuScreen();
   }

@@ -76,11 +76,15 @@ TEST_F(MainMenuTest, KeyFiveShowsTheFourValues) {
 // Key 5 shows what is stored, also numbers that name no area or conference
 // (never saved, or removed by the sysop since): Wrenfield does not judge them.
 TEST_F(MainMenuTest, KeyFiveShowsSavedNumbersThatNameNoRecordAsStored) {
-  struct Case { int16_t saved_area, saved_conference; const char* area_text; const char* conference_text; };
+  struct Case {
+    int16_t saved_area, saved_conference;
+    const char* area_text;
+    const char* conference_text;
+  };
   const Case cases[] = {
-      {0, 0, " 0", " 0"},                  // a caller who never saved
-      {99, -5, " 99", "-5"},               // beyond the last area; below 1
-      {7, 5, " 7", " 5"},                  // one past the last of each
+      {0, 0, " 0", " 0"},     // a caller who never saved
+      {99, -5, " 99", "-5"},  // beyond the last area; below 1
+      {7, 5, " 7", " 5"},     // one past the last of each
       {-32768, 32767, "-32768", " 32767"},
   };
   for (const Case& c : cases) {
@@ -92,7 +96,8 @@ TEST_F(MainMenuTest, KeyFiveShowsSavedNumbersThatNameNoRecordAsStored) {
                             "\r\nYour current message conference is:  2\r\nYour saved conference area is     : " +
                             c.conference_text + "\r\n"),
               std::string::npos)
-        << c.area_text << " " << c.conference_text << "\n" << output();
+        << c.area_text << " " << c.conference_text << "\n"
+        << output();
     EXPECT_EQ(Users(), users);  // looking changes nothing
   }
 }

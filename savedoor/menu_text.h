@@ -9,11 +9,11 @@
 
 namespace savedoor {
 
-inline int CountColour() { return doorkit::ColorAttr(14, 0); }   // yellow
-inline int PromptColour() { return doorkit::ColorAttr(10, 0); }  // light green
-inline int InputColour() { return doorkit::ColorAttr(15, 0); }   // bright white
-inline int RefusalColour() { return doorkit::ColorAttr(12, 0); } // light red
-inline int SpacingColour() { return doorkit::ColorAttr(0, 0); }  // black
+inline int CountColour() { return doorkit::ColorAttr(14, 0); }    // yellow
+inline int PromptColour() { return doorkit::ColorAttr(10, 0); }   // light green
+inline int InputColour() { return doorkit::ColorAttr(15, 0); }    // bright white
+inline int RefusalColour() { return doorkit::ColorAttr(12, 0); }  // light red
+inline int SpacingColour() { return doorkit::ColorAttr(0, 0); }   // black
 
 // A number as the texts show it: one blank before a value of 0 or more, the
 // minus sign in that place for a negative one.

@@ -79,12 +79,9 @@ void RunWrenfield(const std::string& command_tail) {
   doorkit::SetCallerSecurityLevel(session.caller.security_level);  // for the sysop's status line
 
   switch (doorcommon::FindExclusion(session.caller, excluded_names, excluded_levels)) {
-    case doorcommon::Exclusion::kName:
-      TurnAway(doorcommon::kBadUserScreen);
-    case doorcommon::Exclusion::kLevel:
-      TurnAway(doorcommon::kBadLevelScreen);
-    case doorcommon::Exclusion::kNone:
-      break;
+    case doorcommon::Exclusion::kName: TurnAway(doorcommon::kBadUserScreen);
+    case doorcommon::Exclusion::kLevel: TurnAway(doorcommon::kBadLevelScreen);
+    case doorcommon::Exclusion::kNone: break;
   }
   RunMainMenu(session);
 }

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-
 #include "doorcommon/door_files.h"
 #include "savedoor/testing/wrenfield_fixture.h"
 
@@ -16,9 +15,14 @@ using doorcommon::kMainScreen;
 const std::string kNamesFile(doorcommon::kExcludedNamesFile);
 const std::string kLevelsFile(doorcommon::kExcludedLevelsFile);
 
-constexpr std::string_view kInstallationFiles[] = {
-    kMainScreen.ansi,    kMainScreen.plain,    doorcommon::kExcludedLevelsFile, doorcommon::kExcludedNamesFile,
-    kBadUserScreen.ansi, kBadUserScreen.plain, kBadLevelScreen.ansi,            kBadLevelScreen.plain};
+constexpr std::string_view kInstallationFiles[] = {kMainScreen.ansi,
+                                                   kMainScreen.plain,
+                                                   doorcommon::kExcludedLevelsFile,
+                                                   doorcommon::kExcludedNamesFile,
+                                                   kBadUserScreen.ansi,
+                                                   kBadUserScreen.plain,
+                                                   kBadLevelScreen.ansi,
+                                                   kBadLevelScreen.plain};
 
 class WrenfieldStartTest : public testing::WrenfieldFixture {
  protected:
@@ -37,7 +41,11 @@ TEST_F(WrenfieldStartTest, CompleteInstallationReachesTheMenu) {
 }
 
 TEST_F(WrenfieldStartTest, EachMissingPieceGivesItsNumberAndLine) {
-  struct Case { std::string missing; int code; const char* line; };
+  struct Case {
+    std::string missing;
+    int code;
+    const char* line;
+  };
   const Case cases[] = {
       {std::string(kMainScreen.ansi), 3, "Error 3 - file 'MAIN.ANS' is missing. "},
       {std::string(kMainScreen.plain), 4, "Error 4 - file 'MAIN.ASC' is missing. "},
@@ -81,17 +89,20 @@ TEST_F(WrenfieldStartTest, FilesAreFoundWithoutRegardToCase) {
 TEST_F(WrenfieldStartTest, DirectoryValues) {
   WriteFile("plain-file", "x");
   MakeDirectory("empty");
-  struct Case { std::string main_node; int code; };
+  struct Case {
+    std::string main_node;
+    int code;
+  };
   const Case cases[] = {
-      {dir() + "/main/", 0},           // holds MWORK
-      {dir() + "/empty/", 6},          // a trailing slash needs an entry inside
-      {dir() + "/plain-file", 20},     // passes the check; the board files then cannot be opened
+      {dir() + "/main/", 0},        // holds MWORK
+      {dir() + "/empty/", 6},       // a trailing slash needs an entry inside
+      {dir() + "/plain-file", 20},  // passes the check; the board files then cannot be opened
       {dir() + "/nope", 6},
       {"", 6},
-      {".", 6},                        // a search for "." finds only "." itself
+      {".", 6},  // a search for "." finds only "." itself
       {dir() + "/main/.", 6},
       {dir() + "/node1/../main/..", 6},
-      {dir() + "/main/./", 0},         // the entries of main: passes
+      {dir() + "/main/./", 0},  // the entries of main: passes
   };
   for (const Case& c : cases) {
     ConfigureNodes(c.main_node);
@@ -106,7 +117,11 @@ TEST_F(WrenfieldStartTest, MainNodeIsCheckedBeforeThisNode) {
 }
 
 TEST_F(WrenfieldStartTest, SessionWithoutAKnownCallerIsRefused) {
-  struct Case { int32_t record; int code; const char* line; };
+  struct Case {
+    int32_t record;
+    int code;
+    const char* line;
+  };
   const Case cases[] = {
       {0, 15, "Error 15 - caller's record in 'DOORS.TMP' is not in 'USERS.DAT'. "},
       {3, 15, "Error 15 - caller's record in 'DOORS.TMP' is not in 'USERS.DAT'. "},
@@ -127,7 +142,11 @@ TEST_F(WrenfieldStartTest, SessionWithoutAKnownCallerIsRefused) {
 }
 
 TEST_F(WrenfieldStartTest, ExcludedCallersSeeTheirScreenForFifteenSeconds) {
-  struct Case { const char* names; const char* levels; const char* screen; };
+  struct Case {
+    const char* names;
+    const char* levels;
+    const char* screen;
+  };
   const Case cases[] = {
       {"JO CALLER\r\n", "5\r\n", "[baduser.ans]"},
       {"", "20\r\n1\r\n1\r\n1\r\n1\r\n1\r\n1\r\n1\r\n1\r\n1\r\n", "[badsec.ans]"},
@@ -162,12 +181,15 @@ class WrenfieldPlainCallerTest : public WrenfieldStartTest {
   // A board caller on the door's own input and output, without ANSI graphics.
   void SetUp() override {
     WrenfieldStartTest::SetUp();
-    WriteFile("DORINFO1.DEF", "Wren Valley\r\nSam\r\nSysop\r\nCOM1\r\n38400 BAUD,N,8,1\r\n0\r\nJO\r\nCALLER\r\n"
-                              "Marsh\r\n0\r\n20\r\n30\r\n");
-    WriteFile("board.cfg", "DOORFILE=" + dir() + "/DORINFO1.DEF\r\nMAINNODE=" + dir() + "/main\r\nTHISNODE=" +
-                               dir() + "/node1\r\n");
+    WriteFile("DORINFO1.DEF",
+              "Wren Valley\r\nSam\r\nSysop\r\nCOM1\r\n38400 BAUD,N,8,1\r\n0\r\nJO\r\nCALLER\r\n"
+              "Marsh\r\n0\r\n20\r\n30\r\n");
+    WriteFile("board.cfg",
+              "DOORFILE=" + dir() + "/DORINFO1.DEF\r\nMAINNODE=" + dir() + "/main\r\nTHISNODE=" + dir() + "/node1\r\n");
   }
-  int RunOnTheBoard() { return Run([] { RunWrenfield("BOARD.CFG"); }); }
+  int RunOnTheBoard() {
+    return Run([] { RunWrenfield("BOARD.CFG"); });
+  }
 };
 
 TEST_F(WrenfieldPlainCallerTest, MenuAndValuesWithoutEscapeSequences) {

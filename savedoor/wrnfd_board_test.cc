@@ -143,7 +143,6 @@ TEST_F(WrnfdBoardTest, ForcedEndWritesOneLine) {
   EXPECT_TRUE(TerminalIsCooked(door.TerminalSettings()));
 }
 
-
 // DEBUG without a terminal, as a script or ssh without one runs it: the
 // report is written (with the drop file, the line as the door would use it,
 // and the exclusion lists) and the program ends with 7, not at the name
@@ -192,8 +191,9 @@ TEST_F(WrnfdBoardTest, CallerOnATelnetSocketFromDoor32) {
 TEST_F(WrnfdBoardTest, CallerOnASerialPort) {
   std::string device;
   std::unique_ptr<LineEnd> modem = OpenPortStandIn(device);
-  UseDropFileAs("DORINFO1.DEF", "Wren Valley BBS\r\nSam\r\nSysop\r\nCOM1\r\n19200 BAUD,N,8,1\r\n0\r\nADA\r\nREED\r\n"
-                                "Here\r\n1\r\n20\r\n30\r\n",
+  UseDropFileAs("DORINFO1.DEF",
+                "Wren Valley BBS\r\nSam\r\nSysop\r\nCOM1\r\n19200 BAUD,N,8,1\r\n0\r\nADA\r\nREED\r\n"
+                "Here\r\n1\r\n20\r\n30\r\n",
                 "DORINFO1.DEF", "COMPORT=" + device + "\r\n");
   PtyProcess door(wrnfd_, {"DOOR.CFG"}, DoorDir(), {"LANG=C.UTF-8"});
   ASSERT_TRUE(CallerSees(*modem, door, kMenuPrompt)) << modem->output() << door.output();

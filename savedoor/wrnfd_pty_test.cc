@@ -78,7 +78,8 @@ TEST_F(WrnfdTerminalTest, MissingScreenIsLoggedWithItsNumber) {
   std::remove((DoorDir() + "/" + std::string(doorcommon::kBadUserScreen.plain)).c_str());
   PtyProcess door(wrnfd_, {"none"}, DoorDir());
   EXPECT_EQ(door.WaitForExit(), 11);
-  EXPECT_TRUE(Read("door/wrnfd.err").starts_with("Error 11 - file 'BADUSER.ASC' is missing. ")) << Read("door/wrnfd.err");
+  EXPECT_TRUE(Read("door/wrnfd.err").starts_with("Error 11 - file 'BADUSER.ASC' is missing. "))
+      << Read("door/wrnfd.err");
 }
 
 // Lists saved by a Linux editor, LF alone at each line's end, turn the
@@ -87,7 +88,11 @@ TEST_F(WrnfdTerminalTest, MissingScreenIsLoggedWithItsNumber) {
 class WrnfdLinuxListTest : public WrnfdTerminalTest, public ::testing::WithParamInterface<int> {};
 
 TEST_P(WrnfdLinuxListTest, TurnsTheCallerAway) {
-  struct Case { std::string_view file; const char* text; const char* screen_text; };
+  struct Case {
+    std::string_view file;
+    const char* text;
+    const char* screen_text;
+  };
   const Case cases[] = {
       {doorcommon::kExcludedNamesFile, "TWIT USER\nGUEST\nAda Reed\n", "not available to your account"},
       {doorcommon::kExcludedLevelsFile, "0\n5\n20\n", "not available at your security level"},
@@ -109,11 +114,11 @@ INSTANTIATE_TEST_SUITE_P(NameAndLevelLists, WrnfdLinuxListTest, ::testing::Value
 
 TEST_F(WrnfdTerminalTest, DotAsMainNodeIsInvalid) {
   for (const char* value : {".", "../board/main/..", "../board/main/."}) {
-    std::ofstream(DoorDir() + "/DOOR.CFG", std::ios::binary) << "MAINNODE=" << value << "\r\nTHISNODE=../board/node1\r\n";
+    std::ofstream(DoorDir() + "/DOOR.CFG", std::ios::binary)
+        << "MAINNODE=" << value << "\r\nTHISNODE=../board/node1\r\n";
     PtyProcess door(wrnfd_, {"NONE"}, DoorDir(), {"LANG=C.UTF-8"});
     EXPECT_EQ(door.WaitForExit(), 6) << value << door.output();
-    EXPECT_TRUE(
-        Read("door/wrnfd.err").starts_with("Error 6 - variable 'MAINNODE' in configuration file is invalid. "))
+    EXPECT_TRUE(Read("door/wrnfd.err").starts_with("Error 6 - variable 'MAINNODE' in configuration file is invalid. "))
         << Read("door/wrnfd.err");
     std::remove((DoorDir() + "/wrnfd.err").c_str());
   }

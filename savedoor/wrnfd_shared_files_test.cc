@@ -81,7 +81,10 @@ TEST_F(WrnfdSharedFilesTest, AHangUpDuringALockWaitEndsTheDoorAndWritesNothing) 
 }
 
 TEST_F(WrnfdSharedFilesTest, AUserFileCutShortOrRemovedIsNeverExtendedOrMadeAgain) {
-  struct Case { const char* what; bool remove; };
+  struct Case {
+    const char* what;
+    bool remove;
+  };
   for (const Case c : {Case{"cut to user 1", false}, Case{"removed", true}}) {
     SCOPED_TRACE(c.what);
     TearDown();

@@ -13,10 +13,10 @@
 #include <fstream>
 
 #include "doorcommon/testing/telnet_client_fixture.h"
+#include "doorkit/cp437.h"
 #include "doorkit/testing/drop_files.h"
 #include "doorkit/testing/loopback_board.h"
 #include "doorkit/testing/pty_runner.h"
-#include "doorkit/cp437.h"
 
 namespace {
 
@@ -32,9 +32,8 @@ constexpr char kAreaPrompt[] = "File area to set to ('0' to abort)? ";
 constexpr char kMarkedFF[] = "[\xff]";
 
 std::string DoorSys() {
-  return doorkit::testing::TextDropFile(52, {{1, "COM1:"}, {2, "38400"}, {5, "38400"}, {10, "Ada Reed"}, {19, "30"},
-                                             {20, "GR"}},
-                                        "\n");
+  return doorkit::testing::TextDropFile(
+      52, {{1, "COM1:"}, {2, "38400"}, {5, "38400"}, {10, "Ada Reed"}, {19, "30"}, {20, "GR"}}, "\n");
 }
 
 // CP437 bytes as a UTF-8 terminal should get them: each byte from 0x80 up
@@ -224,8 +223,7 @@ TEST_F(WrnfdTelnetClientTest, Utf8CallerThroughAPtyBoard) {
   ASSERT_TRUE(CallerSees(*client, nullptr, kMenuPrompt, 0)) << client->output();
   std::string screen = Read("door/main.ans");
   screen = screen.substr(0, screen.find('\x1a'));
-  EXPECT_NE(client->output().find(AsUtf8(screen)), std::string::npos)
-      << "the menu screen, every CP437 glyph as UTF-8";
+  EXPECT_NE(client->output().find(AsUtf8(screen)), std::string::npos) << "the menu screen, every CP437 glyph as UTF-8";
   EXPECT_EQ(pty_board.DoorOutput().find(screen), std::string::npos) << "no raw CP437 left";
   client->Send("6");
   EXPECT_EQ(pty_board.WaitForExit(), 0);

@@ -63,10 +63,10 @@ constexpr auto kCurrentConference = static_cast<int64_t>(doorcommon::testing::kH
 // choice is refused and no refusal pause slows the run.
 constexpr int kChoices = 3;
 
-const char* const kBoardFiles[] = {"board/main/MWORK/FAREA.DAT", "board/main/MWORK/MCONF.DAT",
+const char* const kBoardFiles[] = {"board/main/MWORK/FAREA.DAT",   "board/main/MWORK/MCONF.DAT",
                                    "board/main/MWORK/NETWORK.DAT", "board/main/MWORK/USERS.DAT",
-                                   "board/main/MWORK/USERS.SPF", "board/main/MWORK/USERS.SPM",
-                                   "board/node1/NWORK/DOORS.TMP", "board/node2/NWORK/DOORS.TMP"};
+                                   "board/main/MWORK/USERS.SPF",   "board/main/MWORK/USERS.SPM",
+                                   "board/node1/NWORK/DOORS.TMP",  "board/node2/NWORK/DOORS.TMP"};
 constexpr char kUsers[] = "board/main/MWORK/USERS.DAT";
 
 // How much each writer does in one run.
@@ -79,10 +79,10 @@ struct Amounts {
 // A node and its caller: the node's door installation and the caller's user
 // record, with what that caller's saved and current pair must be.
 struct Node {
-  std::string name;        // "node1"
-  std::string door;        // below the root
+  std::string name;  // "node1"
+  std::string door;  // below the root
   uint16_t user_record;
-  std::string caller;      // as the drop file names them
+  std::string caller;  // as the drop file names them
   int16_t saved_conference;
   int16_t saved_file_area;
   int16_t current_conference;
@@ -143,9 +143,11 @@ class BoardSoakTest : public doorcommon::testing::SampleInstallationTest {
     if (HasFatalFailure()) return;
     // A second node and a door installation for it, and a drop file on each
     // node for its caller.
-    const std::string setup = "cp -r '" + root_ + "/board/node1' '" + root_ + "/board/node2' && cp -r '" +
-                              root_ + "/door' '" + root_ + "/door2' && sed -i 's|^THISNODE=../board/node1|"
-                              "THISNODE=../board/node2|' '" + root_ + "/door2/DOOR.CFG'";
+    const std::string setup = "cp -r '" + root_ + "/board/node1' '" + root_ + "/board/node2' && cp -r '" + root_ +
+                              "/door' '" + root_ +
+                              "/door2' && sed -i 's|^THISNODE=../board/node1|"
+                              "THISNODE=../board/node2|' '" +
+                              root_ + "/door2/DOOR.CFG'";
     ASSERT_EQ(std::system(setup.c_str()), 0);
     nodes_ = {{"node1", "door", 2, "Ada Reed", 4, 4, 2, 1},  // as the sample board has them
               {"node2", "door2", 5, "Dan Heron", 3, 2, 2, 1}};
@@ -205,8 +207,8 @@ class BoardSoakTest : public doorcommon::testing::SampleInstallationTest {
       const size_t from = session.output().size();
       session.Send(keys);
       if (session.WaitFor(expect, 15000, from)) return true;
-      findings.Add(where + what + ": no \"" + expect + "\" in time; the session showed: " +
-                   session.output().substr(from, 300));
+      findings.Add(where + what + ": no \"" + expect +
+                   "\" in time; the session showed: " + session.output().substr(from, 300));
       return false;
     };
     auto saved_pair_is = [&](int64_t conference, int64_t file_area, const std::string& when) {
@@ -269,7 +271,7 @@ class BoardSoakTest : public doorcommon::testing::SampleInstallationTest {
       }
       const int32_t value = base + i;
       const int code = RunToEnd({DOORS_BIN_DIR "/wrnboard", "set", root_ + "/board/main", "USERS.DAT",
-                            std::to_string(record), field.name, std::to_string(value)});
+                                 std::to_string(record), field.name, std::to_string(value)});
       if (code != 0) {
         findings.Add("wrnboard set " + std::string(field.name) + " ended with " + std::to_string(code));
         continue;
@@ -297,8 +299,10 @@ class BoardSoakTest : public doorcommon::testing::SampleInstallationTest {
           }
         });
       }
-      writers.emplace_back([&] { long1 = ToolLoop(kLong1, 100000, amounts.tool_writes_per_loop, findings, operations); });
-      writers.emplace_back([&] { long2 = ToolLoop(kLong2, 200000, amounts.tool_writes_per_loop, findings, operations); });
+      writers.emplace_back(
+          [&] { long1 = ToolLoop(kLong1, 100000, amounts.tool_writes_per_loop, findings, operations); });
+      writers.emplace_back(
+          [&] { long2 = ToolLoop(kLong2, 200000, amounts.tool_writes_per_loop, findings, operations); });
       if (also) writers.emplace_back([&] { also(findings); });
       for (std::thread& writer : writers) writer.join();
     }
@@ -375,10 +379,26 @@ TEST_F(BoardSoakTest, StalledWriterLosesNothing) {
     // held back four seconds, past the three-second lock wait of the rest.
     std::thread stalled([&] {
       // (A sanitizer build's leak check cannot run under a tracer.)
-      const int code = RunToEnd({"strace", "-f", "-qq", "-o", trace, "-E", "ASAN_OPTIONS=detect_leaks=0", "-e",
-                            "trace=pwrite64", "-e", "signal=none", "-e",
-                            "inject=pwrite64:delay_enter=4000000", DOORS_BIN_DIR "/wrnboard", "set",
-                            root_ + "/board/main", "USERS.DAT", std::to_string(record), kLong3.name, "777"});
+      const int code = RunToEnd({"strace",
+                                 "-f",
+                                 "-qq",
+                                 "-o",
+                                 trace,
+                                 "-E",
+                                 "ASAN_OPTIONS=detect_leaks=0",
+                                 "-e",
+                                 "trace=pwrite64",
+                                 "-e",
+                                 "signal=none",
+                                 "-e",
+                                 "inject=pwrite64:delay_enter=4000000",
+                                 DOORS_BIN_DIR "/wrnboard",
+                                 "set",
+                                 root_ + "/board/main",
+                                 "USERS.DAT",
+                                 std::to_string(record),
+                                 kLong3.name,
+                                 "777"});
       if (code != 0) findings.Add("the stalled wrnboard set ended with " + std::to_string(code));
     });
     // strace writes the call out as the delay starts: from then on the
@@ -392,7 +412,7 @@ TEST_F(BoardSoakTest, StalledWriterLosesNothing) {
     // This writer waits out the lock wait and goes on while the other still
     // holds its stale copy of the record.
     const int code = RunToEnd({DOORS_BIN_DIR "/wrnboard", "set", root_ + "/board/main", "USERS.DAT",
-                          std::to_string(record), kLong4.name, "4242"});
+                               std::to_string(record), kLong4.name, "4242"});
     if (code != 0) findings.Add("wrnboard set Long4 ended with " + std::to_string(code));
     stalled.join();
     const int64_t long4 = UserField(record, kLong4.offset, 4);

@@ -47,9 +47,7 @@ int32_t Number(const std::string& text) {
   return value;
 }
 
-bool IsMatrix(BoardFileId file) {
-  return file == BoardFileId::kUsersSpf || file == BoardFileId::kUsersSpm;
-}
+bool IsMatrix(BoardFileId file) { return file == BoardFileId::kUsersSpf || file == BoardFileId::kUsersSpm; }
 
 // The numbers a file takes: none for DOORS.TMP, user and column for a
 // matrix, a record number otherwise.
@@ -63,8 +61,7 @@ BoardFileId FileArgument(const std::string& dir, const std::string& name) {
   if (!file) throw UsageError("not a board file: " + name);
   boarddata::WorkDir = dir;
   if (!boarddata::BoardFileExists(*file)) {
-    throw UsageError("no " + std::string(boarddata::BoardFileName(*file)) + " at " +
-                     boarddata::BoardFilePath(*file));
+    throw UsageError("no " + std::string(boarddata::BoardFileName(*file)) + " at " + boarddata::BoardFilePath(*file));
   }
   return *file;
 }
@@ -144,32 +141,30 @@ Access AccessOf(BoardFileId file) {
               },
               boarddata::UsersClose};
     case BoardFileId::kUsersSpf:
-      return {[](int32_t u, int32_t a) {
-                boarddata::UsersSpfOpenRead(static_cast<uint16_t>(u), static_cast<int16_t>(a));
-              },
-              [](int32_t u, int32_t a) {
-                const bool written =
-                    boarddata::UsersSpfWrite(static_cast<uint16_t>(u), static_cast<int16_t>(a)) == 1;
-                boarddata::UsersSpfClose();
-                return written;
-              },
-              boarddata::UsersSpfClose};
+      return {
+          [](int32_t u, int32_t a) { boarddata::UsersSpfOpenRead(static_cast<uint16_t>(u), static_cast<int16_t>(a)); },
+          [](int32_t u, int32_t a) {
+            const bool written = boarddata::UsersSpfWrite(static_cast<uint16_t>(u), static_cast<int16_t>(a)) == 1;
+            boarddata::UsersSpfClose();
+            return written;
+          },
+          boarddata::UsersSpfClose};
     case BoardFileId::kUsersSpm:
-      return {[](int32_t u, int32_t c) {
-                boarddata::UsersSpmOpenRead(static_cast<uint16_t>(u), static_cast<int16_t>(c));
-              },
-              [](int32_t u, int32_t c) {
-                const bool written =
-                    boarddata::UsersSpmWrite(static_cast<uint16_t>(u), static_cast<int16_t>(c)) == 1;
-                boarddata::UsersSpmClose();
-                return written;
-              },
-              boarddata::UsersSpmClose};
-    case BoardFileId::kDoorsTmp:
-      break;
+      return {
+          [](int32_t u, int32_t c) { boarddata::UsersSpmOpenRead(static_cast<uint16_t>(u), static_cast<int16_t>(c)); },
+          [](int32_t u, int32_t c) {
+            const bool written = boarddata::UsersSpmWrite(static_cast<uint16_t>(u), static_cast<int16_t>(c)) == 1;
+            boarddata::UsersSpmClose();
+            return written;
+          },
+          boarddata::UsersSpmClose};
+    case BoardFileId::kDoorsTmp: break;
   }
   return {[](int32_t, int32_t) { boarddata::DoorsTmpOpenRead(); },
-          [](int32_t, int32_t) { boarddata::DoorsTmpWriteClose(); return true; },
+          [](int32_t, int32_t) {
+            boarddata::DoorsTmpWriteClose();
+            return true;
+          },
           boarddata::DoorsTmpClose};
 }
 
@@ -182,11 +177,10 @@ std::string OutsideRowText(BoardFileId file, int32_t user, int32_t column) {
   const int64_t entries = shape.entry_size > 0 ? shape.row_width / shape.entry_size : 0;
   return std::string(boarddata::BoardFileName(file)) + " user " + std::to_string(user) + ", " +
          (areas ? "file area " : "conference ") + std::to_string(column) +
-         ": the entry lies outside the user's row and cannot be stored: a row is " +
-         std::to_string(shape.row_width) + " bytes wide (" + std::to_string(entries) +
-         " entries of " + std::to_string(shape.entry_size) + (shape.entry_size == 1 ? " byte" : " bytes") +
-         "), but " + (areas ? "FAREA.DAT has " : "MCONF.DAT has ") + std::to_string(shape.columns) +
-         (areas ? " file areas" : " conferences") +
+         ": the entry lies outside the user's row and cannot be stored: a row is " + std::to_string(shape.row_width) +
+         " bytes wide (" + std::to_string(entries) + " entries of " + std::to_string(shape.entry_size) +
+         (shape.entry_size == 1 ? " byte" : " bytes") + "), but " + (areas ? "FAREA.DAT has " : "MCONF.DAT has ") +
+         std::to_string(shape.columns) + (areas ? " file areas" : " conferences") +
          "; writing it would lengthen the file and shift every user's entries. Nothing was changed.";
 }
 
@@ -195,13 +189,12 @@ void CheckNumbers(BoardFileId file, int32_t a, int32_t b) {
   if (IsMatrix(file)) {
     const boarddata::MatrixShape shape = MatrixShapeOf(file);
     if (a < 1 || a > shape.users || b < 1 || b > shape.columns) {
-      throw UsageError("the matrix has users 1 to " + std::to_string(shape.users) +
-                       " and columns 1 to " + std::to_string(shape.columns));
+      throw UsageError("the matrix has users 1 to " + std::to_string(shape.users) + " and columns 1 to " +
+                       std::to_string(shape.columns));
     }
     return;
   }
-  const int32_t last = file == BoardFileId::kUsers ? UINT16_MAX
-                       : file == BoardFileId::kNetwork ? 16 : INT16_MAX;
+  const int32_t last = file == BoardFileId::kUsers ? UINT16_MAX : file == BoardFileId::kNetwork ? 16 : INT16_MAX;
   if (a < 1 || a > last) throw UsageError("record numbers run from 1 to " + std::to_string(last));
 }
 
@@ -221,16 +214,15 @@ int Set(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
   const boarddata::SetResult result = boarddata::SetFieldFromText(file, field, value);
   if (result != boarddata::SetResult::kSet) {
     access.close();
-    throw UsageError(result == boarddata::SetResult::kNoSuchField
-                         ? "no settable field " + field + " in " + args[2]
-                         : "value not accepted for " + field + ": " + value);
+    throw UsageError(result == boarddata::SetResult::kNoSuchField ? "no settable field " + field + " in " + args[2]
+                                                                  : "value not accepted for " + field + ": " + value);
   }
   if (!access.write(a, b)) {
     err << "wrnboard: " << OutsideRowText(file, a, b) << "\n";
     return kRefusedExitCode;
   }
-  out << boarddata::BoardFileName(file) << (numbers > 0 ? " " + args[3] : "")
-      << (numbers > 1 ? " " + args[4] : "") << ": " << field << " = " << value << "\n";
+  out << boarddata::BoardFileName(file) << (numbers > 0 ? " " + args[3] : "") << (numbers > 1 ? " " + args[4] : "")
+      << ": " << field << " = " << value << "\n";
   return 0;
 }
 

@@ -19,7 +19,7 @@ namespace boardtools {
 
 // Exit codes of the tool besides 0; a board file error ends it with the
 // library's code, base::kRunTimeErrorExitCode.
-inline constexpr int kUsageExitCode = 2;    // bad command line, unknown file or field
+inline constexpr int kUsageExitCode = 2;  // bad command line, unknown file or field
 // A board is there already (sample without --force), or set was given an
 // access entry that lies outside its user's row and cannot be stored.
 inline constexpr int kRefusedExitCode = 3;

@@ -89,8 +89,7 @@ TEST_F(BoardTool, SampleBoardHoldsWhatItPromises) {
     }
     for (int16_t c = 1; c <= static_cast<int16_t>(SampleConferences().size()); ++c) {
       boarddata::UsersSpmReadOnce(u, c);
-      const bool granted =
-          std::count(user.private_conferences.begin(), user.private_conferences.end(), c) > 0;
+      const bool granted = std::count(user.private_conferences.begin(), user.private_conferences.end(), c) > 0;
       EXPECT_EQ(boarddata::UsersSpmGetAccess(), granted ? 1 : 0) << "user " << u << " conf " << c;
     }
   }
@@ -124,7 +123,10 @@ TEST_F(BoardTool, SampleRefusesToOverwriteUnlessForced) {
 }
 
 TEST_F(BoardTool, ShowPrintsOneFieldPerLine) {
-  struct Case { std::vector<std::string> args; std::vector<std::string> lines; };
+  struct Case {
+    std::vector<std::string> args;
+    std::vector<std::string> lines;
+  };
   const Case cases[] = {
       {{"show", main_, "FAREA.DAT", "4"},
        {"FAREA.DAT record 4 of 6", "Name = Beta Testers", "SecurityLevel1 = 20", "Private = 1"}},
@@ -193,7 +195,10 @@ TEST_F(BoardTool, SetOfAnEntryOutsideItsUsersRowIsRefused) {
   ASSERT_EQ(Tool({"set", main_, "MCONF.DAT", "6", "Name", "New Conference"}).code, 0);
   const std::vector<uint8_t> spf = board_.Read("main/MWORK/USERS.SPF");
   const std::vector<uint8_t> spm = board_.Read("main/MWORK/USERS.SPM");
-  struct Case { std::vector<std::string> request; std::string want; };
+  struct Case {
+    std::vector<std::string> request;
+    std::string want;
+  };
   const Case cases[] = {
       {{"set", main_, "USERS.SPF", "2", "7", "Access", "1"},
        "wrnboard: USERS.SPF user 2, file area 7: the entry lies outside the user's row and cannot "
@@ -222,8 +227,7 @@ TEST_F(BoardTool, SetOfAnEntryOutsideItsUsersRowIsRefused) {
 TEST_F(BoardTool, ProgramEndsWithTheBoardFileErrorCode) {
   std::filesystem::remove(board_.Path("main/MWORK/FAREA.DAT"));
   std::filesystem::create_directory(board_.Path("main/MWORK/FAREA.DAT"));
-  const std::string command =
-      std::string(DOORS_BIN_DIR) + "/wrnboard show " + main_ + " FAREA.DAT 2>&1";
+  const std::string command = std::string(DOORS_BIN_DIR) + "/wrnboard show " + main_ + " FAREA.DAT 2>&1";
   FILE* pipe = popen(command.c_str(), "r");
   ASSERT_NE(pipe, nullptr);
   std::string output;

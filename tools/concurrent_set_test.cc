@@ -47,9 +47,7 @@ bool StraceWorks(const std::string& scratch) {
 }
 
 // The door stand-in's lock wait runs through its steps without sleeping.
-boarddata::LockWaitAnswer NoSleep(const boarddata::LockWaitStep&) {
-  return boarddata::LockWaitAnswer::kWaitOn;
-}
+boarddata::LockWaitAnswer NoSleep(const boarddata::LockWaitStep&) { return boarddata::LockWaitAnswer::kWaitOn; }
 int notices = 0;
 void CountNotice(std::string_view) { ++notices; }
 
@@ -66,9 +64,8 @@ TEST(ConcurrentSet, AStalledWriterLosesNobodysChange) {
   // wait, while it holds the lock on record 2. (The leak checker of a
   // sanitizer build cannot run under a tracer, hence ASAN_OPTIONS.)
   const pid_t stalled =
-      Spawn({"strace", "-o", "/dev/null", "-E", "ASAN_OPTIONS=detect_leaks=0", "-e",
-             "trace=pwrite64", "-e", "inject=pwrite64:delay_enter=5000000", tool, "set", main_dir,
-             "USERS.DAT", "2", "Int2", "99"},
+      Spawn({"strace", "-o", "/dev/null", "-E", "ASAN_OPTIONS=detect_leaks=0", "-e", "trace=pwrite64", "-e",
+             "inject=pwrite64:delay_enter=5000000", tool, "set", main_dir, "USERS.DAT", "2", "Int2", "99"},
             board.Path("a.out"));
   for (int tries = 0; boarddata::testing::LockOn(users, 1024, 1024) != F_WRLCK; ++tries) {
     ASSERT_LT(tries, 2000) << "the stalled writer never locked the record";
@@ -76,8 +73,7 @@ TEST(ConcurrentSet, AStalledWriterLosesNobodysChange) {
     nanosleep(&poll, nullptr);
   }
 
-  const pid_t waiting = Spawn({tool, "set", main_dir, "USERS.DAT", "2", "Int3", "7"},
-                              board.Path("b.out"));
+  const pid_t waiting = Spawn({tool, "set", main_dir, "USERS.DAT", "2", "Int3", "7"}, board.Path("b.out"));
   const pid_t door = fork();
   if (door == 0) {
     boarddata::WorkDir = main_dir;
@@ -101,11 +97,11 @@ TEST(ConcurrentSet, AStalledWriterLosesNobodysChange) {
   const std::vector<uint8_t> said = board.Read("a.out");
   EXPECT_EQ(std::string(said.begin(), said.end()), "USERS.DAT 2: Int2 = 99\n");
 
-  want[1024 + 410] = 99;   // Int2, from the stalled wrnboard
+  want[1024 + 410] = 99;  // Int2, from the stalled wrnboard
   want[1024 + 411] = 0;
-  want[1024 + 412] = 7;    // Int3, from the waiting one
+  want[1024 + 412] = 7;  // Int3, from the waiting one
   want[1024 + 413] = 0;
-  want[1024 + 416] = 3;    // SavedFileArea, from the door
+  want[1024 + 416] = 3;  // SavedFileArea, from the door
   want[1024 + 417] = 0;
   want[1024 + 458] |= 1 << 5;  // Flag5, from the door
   EXPECT_EQ(board.Read("main/MWORK/USERS.DAT"), want);

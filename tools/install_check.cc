@@ -21,8 +21,8 @@
 #include "doorcommon/install_checks.h"
 #include "doorcommon/work_directories.h"
 #include "doorkit/config_lint.h"
-#include "doorkit/door_kit.h"
 #include "doorkit/door_config.h"
+#include "doorkit/door_kit.h"
 #include "doorkit/dos_text.h"
 #include "doorkit/drop_file.h"
 #include "doorkit/file_names.h"
@@ -36,9 +36,9 @@ using boarddata::BoardFileId;
 using doorcommon::CheckKind;
 
 // Each screen in both its forms.
-constexpr std::string_view kScreens[] = {
-    doorcommon::kMainScreen.ansi,    doorcommon::kMainScreen.plain,    doorcommon::kBadUserScreen.ansi,
-    doorcommon::kBadUserScreen.plain, doorcommon::kBadLevelScreen.ansi, doorcommon::kBadLevelScreen.plain};
+constexpr std::string_view kScreens[] = {doorcommon::kMainScreen.ansi,     doorcommon::kMainScreen.plain,
+                                         doorcommon::kBadUserScreen.ansi,  doorcommon::kBadUserScreen.plain,
+                                         doorcommon::kBadLevelScreen.ansi, doorcommon::kBadLevelScreen.plain};
 
 const doorcommon::DoorIdentity* const kDoors[] = {&savedoor::kWrenfield, &applydoor::kWrenmarsh};
 
@@ -68,9 +68,8 @@ std::optional<Configuration> ReadConfiguration(const std::string& config_name, F
   const std::optional<std::string> path =
       config_name.empty() ? doorkit::FirstConfigFile(".") : doorkit::FindFile(config_name);
   if (!path) {
-    findings.Problem(
-        (config_name.empty() ? std::string("no *.cfg file is here") : config_name + " is not here") +
-        " (kit error 4 when a door starts): copy DOOR.CFG from examples/door and edit it");
+    findings.Problem((config_name.empty() ? std::string("no *.cfg file is here") : config_name + " is not here") +
+                     " (kit error 4 when a door starts): copy DOOR.CFG from examples/door and edit it");
     return std::nullopt;
   }
   Configuration config;
@@ -108,9 +107,9 @@ void CheckConfigurationLines(const Configuration& config, Findings& findings) {
   for (const doorkit::UnknownTerminalValue& unknown : doorkit::FindUnknownTerminalValues(kit)) {
     const std::string& first = unknown.choices.front();
     const std::string& second = unknown.choices.back();
-    findings.Problem(config.name + " " + unknown.key + "=" + Quoted(unknown.value) + " is neither " + first +
-                     " nor " + second + ", so the kit uses " + unknown.used + " (" + unknown.meaning + "): write " +
-                     unknown.key + "=" + first + " or " + unknown.key + "=" + second);
+    findings.Problem(config.name + " " + unknown.key + "=" + Quoted(unknown.value) + " is neither " + first + " nor " +
+                     second + ", so the kit uses " + unknown.used + " (" + unknown.meaning + "): write " + unknown.key +
+                     "=" + first + " or " + unknown.key + "=" + second);
   }
 }
 
@@ -132,8 +131,8 @@ FailedCheck WhatToDo(const doorcommon::InstallCheck& check, const doorcommon::Wo
       const bool main = check.kind == CheckKind::kMainNodeUsable;
       const std::string key(main ? doorcommon::kMainNodeKey : doorcommon::kThisNodeKey);
       const std::string& value = main ? directories.main_node : directories.this_node;
-      const std::string what = main ? "the main node's directory, the one holding MWORK"
-                                    : "this node's directory, the one holding NWORK";
+      const std::string what =
+          main ? "the main node's directory, the one holding MWORK" : "this node's directory, the one holding NWORK";
       if (value.empty()) return {key + "= is not set", "add a line " + key + "= with " + what};
       if (value.back() == '/') {
         return {key + " " + Quoted(value) + " ends in \"/\" and names no directory with entries",
@@ -155,8 +154,7 @@ void CheckDoorInstallation(const doorcommon::WorkDirectories& directories, Findi
       if (doorcommon::CheckPasses(check, directories)) continue;
       FailedCheck finding = WhatToDo(check, directories);
       if (!numbers.contains(finding.problem)) order.push_back(finding);
-      numbers[finding.problem].push_back(std::string(door->command) + " error " +
-                                         std::to_string(check.number));
+      numbers[finding.problem].push_back(std::string(door->command) + " error " + std::to_string(check.number));
     }
   }
   for (const FailedCheck& finding : order) {
@@ -195,30 +193,24 @@ std::optional<std::string> WorkSubdirectory(std::string_view key, const std::str
   if (found && doorkit::KindOf(*found) == doorkit::EntryKind::kDirectory) return found;
   if (IsNamed(value, sub)) {
     findings.Problem(std::string(key) + " " + Quoted(value) + " points at the " + std::string(sub) +
-                     " directory itself, so the doors look in " + value + "/" + std::string(sub) +
-                     ": set " + std::string(key) + "=" + ParentOf(value));
+                     " directory itself, so the doors look in " + value + "/" + std::string(sub) + ": set " +
+                     std::string(key) + "=" + ParentOf(value));
   } else {
-    findings.Problem(std::string(key) + " " + Quoted(value) + " holds no " + std::string(sub) +
-                     " directory: set " + std::string(key) + " to the directory that holds " + std::string(sub));
+    findings.Problem(std::string(key) + " " + Quoted(value) + " holds no " + std::string(sub) + " directory: set " +
+                     std::string(key) + " to the directory that holds " + std::string(sub));
   }
   return std::nullopt;
 }
 
 int64_t RecordLengthOf(BoardFileId file) {
   switch (file) {
-    case BoardFileId::kFArea:
-      return boarddata::kFAreaRecordLength;
-    case BoardFileId::kMConf:
-      return boarddata::kMConfRecordLength;
-    case BoardFileId::kNetwork:
-      return boarddata::kNetworkRecordLength;
-    case BoardFileId::kUsers:
-      return boarddata::kUsersRecordLength;
-    case BoardFileId::kDoorsTmp:
-      return boarddata::kDoorsTmpRecordLength;
+    case BoardFileId::kFArea: return boarddata::kFAreaRecordLength;
+    case BoardFileId::kMConf: return boarddata::kMConfRecordLength;
+    case BoardFileId::kNetwork: return boarddata::kNetworkRecordLength;
+    case BoardFileId::kUsers: return boarddata::kUsersRecordLength;
+    case BoardFileId::kDoorsTmp: return boarddata::kDoorsTmpRecordLength;
     case BoardFileId::kUsersSpf:
-    case BoardFileId::kUsersSpm:
-      break;
+    case BoardFileId::kUsersSpm: break;
   }
   return 0;  // the matrices' shape is checked on its own
 }
@@ -253,8 +245,9 @@ bool CheckBoardFile(BoardFileId file, Findings& findings) {
     return false;
   }
   if (opened.access == io::Access::kReadOnly && DoorsWrite(file)) {
-    findings.Problem(path + " is not writable (exit code 20 when a door stores a change): let the doors' user "
-                            "write it");
+    findings.Problem(path +
+                     " is not writable (exit code 20 when a door stores a change): let the doors' user "
+                     "write it");
   }
   const int64_t record = RecordLengthOf(file);
   if (record > 0 && length.bytes % record != 0) {
@@ -280,8 +273,9 @@ void CheckMatrixShape(BoardFileId file, Findings& findings) {
   const std::string columns = spf ? "file areas (FAREA.DAT)" : "conferences (MCONF.DAT)";
   const std::string needed = std::to_string(shape.columns * shape.entry_size);
   if (shape.users == 0) {
-    if (shape.length != 0) findings.Problem(path + " holds " + std::to_string(shape.length) +
-                                            " bytes, but USERS.DAT no user: it belongs to another board");
+    if (shape.length != 0)
+      findings.Problem(path + " holds " + std::to_string(shape.length) +
+                       " bytes, but USERS.DAT no user: it belongs to another board");
     return;
   }
   if (shape.length != shape.users * shape.row_width || shape.row_width < shape.columns * shape.entry_size) {
@@ -315,8 +309,9 @@ void CheckBoard(const doorcommon::WorkDirectories& directories, Findings& findin
 
 void CheckDropFile(const doorkit::KitSettings& kit, Findings& findings) {
   if (!kit.door_file) {
-    findings.Note("no DOORFILE= line: a board session would run like a local one and ask for a name; before "
-                  "hooking the doors to a board, add DOORFILE= and the path of the node's drop file");
+    findings.Note(
+        "no DOORFILE= line: a board session would run like a local one and ask for a name; before "
+        "hooking the doors to a board, add DOORFILE= and the path of the node's drop file");
     return;
   }
   if (base::UpperCaseCp437(*kit.door_file) == "DIRECT") {
@@ -350,8 +345,10 @@ void CheckDropFile(const doorkit::KitSettings& kit, Findings& findings) {
                                      : "; it is not there now, which is right between sessions (a door "
                                        "started without it ends with kit error 2)";
   if (!format) {
-    findings.Note("DOORFILE " + Quoted(path) + " is no drop-file format's name, so the door takes no caller from "
-                  "it and asks for a name, as with DIRECT" + presence);
+    findings.Note("DOORFILE " + Quoted(path) +
+                  " is no drop-file format's name, so the door takes no caller from "
+                  "it and asks for a name, as with DIRECT" +
+                  presence);
   } else if (!doorkit::HasKnownLayout(*format)) {
     findings.Note("DOORFILE " + Quoted(path) + " names a " + std::string(doorkit::DropFormatName(*format)) +
                   ", whose layout is not known, so it is read like DIRECT" + presence);
@@ -398,11 +395,13 @@ void CheckScreens(Findings& findings) {
     }
     const std::string_view shown = doorkit::UpToControlZ(bytes);
     if (shown.find_first_not_of(" \t\r\n") == std::string::npos) {
-      findings.Problem(std::string(screen) + " is empty, so the caller would see a blank screen: put the "
-                                             "screen's text in it");
+      findings.Problem(std::string(screen) +
+                       " is empty, so the caller would see a blank screen: put the "
+                       "screen's text in it");
     } else if (screen.ends_with(".asc") && shown.find('\x1b') != std::string::npos) {
-      findings.Note(std::string(screen) + " holds escape sequences; plain callers get it without them, which "
-                                          "may not look as meant: keep .asc screens plain text");
+      findings.Note(std::string(screen) +
+                    " holds escape sequences; plain callers get it without them, which "
+                    "may not look as meant: keep .asc screens plain text");
     }
   }
 }

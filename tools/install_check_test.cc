@@ -49,7 +49,9 @@ class InstallCheckTest : public doorcommon::testing::SampleInstallationTest {
     Write("door/DOOR.CFG", text);
   }
 
-  void Cut(const std::string& relative, std::uintmax_t size) const { std::filesystem::resize_file(Path(relative), size); }
+  void Cut(const std::string& relative, std::uintmax_t size) const {
+    std::filesystem::resize_file(Path(relative), size);
+  }
 };
 
 TEST_F(InstallCheckTest, TheSampleInstallationIsWell) {
@@ -75,8 +77,7 @@ struct BrokenCase {
 const BrokenCase kBroken[] = {
     {"MAINNODE at MWORK",
      [](const InstallCheckTest& t) { t.SetConfig("MAINNODE=../board/main", "MAINNODE=../board/main/MWORK"); },
-     {"problem: MAINNODE \"../board/main/MWORK\" points at the MWORK directory itself",
-      "set MAINNODE=../board/main"}},
+     {"problem: MAINNODE \"../board/main/MWORK\" points at the MWORK directory itself", "set MAINNODE=../board/main"}},
     {"MAINNODE without MWORK",
      [](const InstallCheckTest& t) { t.SetConfig("MAINNODE=../board/main", "MAINNODE=../board"); },
      {"problem: MAINNODE \"../board\" holds no MWORK directory"}},
@@ -214,7 +215,9 @@ const NoteCase kNotes[] = {
     {"DIRECT", [](const InstallCheckTest& t) { t.Append("door/DOOR.CFG", "DOORFILE=DIRECT\r\n"); },
      "note: DOORFILE=DIRECT: no drop file; without COMPORT= every session is local"},
     {"an environment variable the board sets",
-     [](const InstallCheckTest& t) { t.Append("door/DOOR.CFG", "DOORFILE=../board/node1%WREN_UNSET_NODE%/DOOR.SYS\r\n"); },
+     [](const InstallCheckTest& t) {
+       t.Append("door/DOOR.CFG", "DOORFILE=../board/node1%WREN_UNSET_NODE%/DOOR.SYS\r\n");
+     },
      "note: DOORFILE= uses %WREN_UNSET_NODE%, which is not set here"},
     {"TELNET= and CHARSET= as the kit takes them",
      [](const InstallCheckTest& t) { t.Append("door/DOOR.CFG", "TELNET=no\r\nCHARSET=utf8\r\n"); },
@@ -264,9 +267,9 @@ TEST_F(InstallCheckTest, BoardFilesTheDoorsCannotOpenAsTheyNeed) {
     // With only the first refused, the write-only attempt opens it: a file
     // the doors cannot read.
     const std::string inject = "-e inject=openat:error=EACCES:when=" + std::string(c.refused_opens);
-    const testing::ProgramRun run = RunShellCommand("cd '" + DoorDir() + "' && strace -f -qq -o /dev/null -P '../" +
-                                                    std::string(c.file) + "' -e trace=openat " + inject + " '" DOORS_BIN_DIR
-                                                    "/wrnboard' check 2>&1");
+    const testing::ProgramRun run =
+        RunShellCommand("cd '" + DoorDir() + "' && strace -f -qq -o /dev/null -P '../" + std::string(c.file) +
+                        "' -e trace=openat " + inject + " '" DOORS_BIN_DIR "/wrnboard' check 2>&1");
     EXPECT_EQ(run.exit_code, 1) << run.out;
     EXPECT_NE(run.out.find(c.named), std::string::npos) << run.out;
   }

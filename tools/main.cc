@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "base/exit_codes.h"
-
 #include "boarddata/board_file_error.h"
 #include "doorcommon/program_info.h"
 #include "tools/board_tool.h"
@@ -16,8 +15,7 @@ int main(int argc, char** argv) {
     return *answered;
   }
   try {
-    return boardtools::RunBoardTool(std::vector<std::string>(argv + 1, argv + argc), std::cout,
-                                    std::cerr);
+    return boardtools::RunBoardTool(std::vector<std::string>(argv + 1, argv + argc), std::cout, std::cerr);
   } catch (const boarddata::BoardFileError& e) {
     std::cerr << "wrnboard: " << e.what() << "\n";
     return base::kRunTimeErrorExitCode;

@@ -1,6 +1,8 @@
 // --help and --version of the three real programs: answered on standard
 // output with exit code 0, before the kit sees the command line, so nothing
 // is waited for and no file (no error file) is made.
+#include "doorcommon/program_info.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -8,7 +10,6 @@
 #include <sstream>
 
 #include "applydoor/wrenmarsh_info.h"
-#include "doorcommon/program_info.h"
 #include "savedoor/wrenfield_info.h"
 #include "tools/testing/program_run.h"
 #include "tools/tool_info.h"
@@ -26,13 +27,10 @@ struct InfoCase {
 };
 
 const InfoCase kInfoCases[] = {
-    {"wrnfd", "--help", &savedoor::WrenfieldInfo(), false},
-    {"wrnfd", "--version", &savedoor::WrenfieldInfo(), true},
+    {"wrnfd", "--help", &savedoor::WrenfieldInfo(), false},  {"wrnfd", "--version", &savedoor::WrenfieldInfo(), true},
     {"wrnfd", "--HELP", &savedoor::WrenfieldInfo(), false},  // as a board's upper-cased command line
-    {"wrnms", "--help", &applydoor::WrenmarshInfo(), false},
-    {"wrnms", "--version", &applydoor::WrenmarshInfo(), true},
-    {"wrnboard", "--help", &kWrnboardInfo, false},
-    {"wrnboard", "-h", &kWrnboardInfo, false},
+    {"wrnms", "--help", &applydoor::WrenmarshInfo(), false}, {"wrnms", "--version", &applydoor::WrenmarshInfo(), true},
+    {"wrnboard", "--help", &kWrnboardInfo, false},           {"wrnboard", "-h", &kWrnboardInfo, false},
     {"wrnboard", "--version", &kWrnboardInfo, true},
 };
 
@@ -61,9 +59,8 @@ TEST_F(ProgramInfoTest, EachProgramAnswersHelpAndVersionOnStandardOutput) {
     SCOPED_TRACE(std::string(c.program) + " " + c.argument);
     // No terminal and no input: a program that took the word for anything
     // else would wait, log an error or make its error file.
-    const testing::ProgramRun run = RunShellCommand("cd '" + root_ + "/run' && '" DOORS_BIN_DIR "/" +
-                                                    c.program + "' " + c.argument + " </dev/null 2>'" + root_ +
-                                                    "/stderr'");
+    const testing::ProgramRun run = RunShellCommand("cd '" + root_ + "/run' && '" DOORS_BIN_DIR "/" + c.program + "' " +
+                                                    c.argument + " </dev/null 2>'" + root_ + "/stderr'");
     EXPECT_EQ(run.exit_code, 0);
     EXPECT_EQ(run.out, c.version ? doorcommon::VersionText(*c.info) : std::string(c.info->help));
     EXPECT_EQ(ErrorOutput(), "");
@@ -73,7 +70,8 @@ TEST_F(ProgramInfoTest, EachProgramAnswersHelpAndVersionOnStandardOutput) {
 
 TEST_F(ProgramInfoTest, TheVersionIsTheProjectsAndTheHelpNamesTheDocs) {
   const testing::ProgramRun run = RunShellCommand("'" DOORS_BIN_DIR "/wrnfd' --version");
-  EXPECT_EQ(run.out, "wrnfd (Wrenfield, the save-preferences door) " + std::string(doorcommon::ProgramVersion()) + "\n");
+  EXPECT_EQ(run.out,
+            "wrnfd (Wrenfield, the save-preferences door) " + std::string(doorcommon::ProgramVersion()) + "\n");
   EXPECT_FALSE(doorcommon::ProgramVersion().empty());
   for (const doorcommon::ProgramInfo* info :
        {&savedoor::WrenfieldInfo(), &applydoor::WrenmarshInfo(), &kWrnboardInfo}) {

@@ -48,18 +48,14 @@ struct RecordUnit {
 };
 
 const RecordUnit kRecordUnits[] = {
-    {BoardFileId::kFArea, boarddata::FAreaOpen,
-     [](int32_t n) { boarddata::FAreaRead(static_cast<int16_t>(n)); }, boarddata::FAreaCount,
-     boarddata::FAreaClose, INT16_MAX},
-    {BoardFileId::kMConf, boarddata::MConfOpen,
-     [](int32_t n) { boarddata::MConfRead(static_cast<int16_t>(n)); }, boarddata::MConfCount,
-     boarddata::MConfClose, INT16_MAX},
-    {BoardFileId::kNetwork, boarddata::NetworkOpen,
-     [](int32_t n) { boarddata::NetworkRead(static_cast<int16_t>(n)); }, boarddata::NetworkCount,
-     boarddata::NetworkClose, 16},
-    {BoardFileId::kUsers, boarddata::UsersOpen,
-     [](int32_t n) { boarddata::UsersRead(static_cast<uint16_t>(n)); }, boarddata::UsersCount,
-     boarddata::UsersClose, UINT16_MAX},
+    {BoardFileId::kFArea, boarddata::FAreaOpen, [](int32_t n) { boarddata::FAreaRead(static_cast<int16_t>(n)); },
+     boarddata::FAreaCount, boarddata::FAreaClose, INT16_MAX},
+    {BoardFileId::kMConf, boarddata::MConfOpen, [](int32_t n) { boarddata::MConfRead(static_cast<int16_t>(n)); },
+     boarddata::MConfCount, boarddata::MConfClose, INT16_MAX},
+    {BoardFileId::kNetwork, boarddata::NetworkOpen, [](int32_t n) { boarddata::NetworkRead(static_cast<int16_t>(n)); },
+     boarddata::NetworkCount, boarddata::NetworkClose, 16},
+    {BoardFileId::kUsers, boarddata::UsersOpen, [](int32_t n) { boarddata::UsersRead(static_cast<uint16_t>(n)); },
+     boarddata::UsersCount, boarddata::UsersClose, UINT16_MAX},
 };
 
 const RecordUnit& UnitOf(BoardFileId file) {
@@ -82,13 +78,23 @@ struct Matrix {
 
 Matrix MatrixOf(BoardFileId file) {
   if (file == BoardFileId::kUsersSpf) {
-    return {file, "file area", boarddata::UsersSpfOpen, boarddata::UsersSpfRead,
-            boarddata::UsersSpfShape, boarddata::UsersSpfGetAccess,
-            boarddata::UsersSpfEntriesPerUser, boarddata::UsersSpfClose};
+    return {file,
+            "file area",
+            boarddata::UsersSpfOpen,
+            boarddata::UsersSpfRead,
+            boarddata::UsersSpfShape,
+            boarddata::UsersSpfGetAccess,
+            boarddata::UsersSpfEntriesPerUser,
+            boarddata::UsersSpfClose};
   }
-  return {file, "conference", boarddata::UsersSpmOpen, boarddata::UsersSpmRead,
-          boarddata::UsersSpmShape, boarddata::UsersSpmGetAccess,
-          boarddata::UsersSpmEntriesPerUser, boarddata::UsersSpmClose};
+  return {file,
+          "conference",
+          boarddata::UsersSpmOpen,
+          boarddata::UsersSpmRead,
+          boarddata::UsersSpmShape,
+          boarddata::UsersSpmGetAccess,
+          boarddata::UsersSpmEntriesPerUser,
+          boarddata::UsersSpmClose};
 }
 
 std::string UserName(uint16_t user) {
@@ -128,8 +134,7 @@ void ShowRecords(BoardFileId file, std::optional<int32_t> record, std::ostream& 
   unit.close();
 }
 
-void ShowMatrix(BoardFileId file, std::optional<int32_t> user, std::optional<int32_t> column,
-                std::ostream& out) {
+void ShowMatrix(BoardFileId file, std::optional<int32_t> user, std::optional<int32_t> column, std::ostream& out) {
   const Matrix matrix = MatrixOf(file);
   matrix.open();
   const boarddata::MatrixShape shape = matrix.shape();
@@ -146,14 +151,14 @@ void ShowMatrix(BoardFileId file, std::optional<int32_t> user, std::optional<int
         matrix.read(static_cast<uint16_t>(u), static_cast<int16_t>(c));
         if (matrix.access() == 1) granted += (granted.empty() ? "" : ", ") + std::to_string(c);
       }
-      out << "user " << u << " (" << UserName(static_cast<uint16_t>(u)) << ") granted "
-          << matrix.columns << "s = " << (granted.empty() ? "none" : granted) << "\n";
+      out << "user " << u << " (" << UserName(static_cast<uint16_t>(u)) << ") granted " << matrix.columns
+          << "s = " << (granted.empty() ? "none" : granted) << "\n";
     }
   } else {
     if (*user < 1 || *user > shape.users || (column && (*column < 1 || *column > shape.columns))) {
       matrix.close();
-      throw std::invalid_argument(name + " has users 1 to " + std::to_string(shape.users) + " and " +
-                                  matrix.columns + "s 1 to " + std::to_string(shape.columns));
+      throw std::invalid_argument(name + " has users 1 to " + std::to_string(shape.users) + " and " + matrix.columns +
+                                  "s 1 to " + std::to_string(shape.columns));
     }
     const int64_t first = column.value_or(1);
     const int64_t last = column ? *column : shape.columns;

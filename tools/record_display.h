@@ -20,8 +20,8 @@ void ShowRecords(boarddata::BoardFileId file, std::optional<int32_t> record, std
 
 // Shows USERS.SPF or USERS.SPM: without a user its shape and, per user, the
 // columns granted; with a user that user's row, or one entry with a column too.
-void ShowMatrix(boarddata::BoardFileId file, std::optional<int32_t> user,
-                std::optional<int32_t> column, std::ostream& out);
+void ShowMatrix(boarddata::BoardFileId file, std::optional<int32_t> user, std::optional<int32_t> column,
+                std::ostream& out);
 
 // The shape of USERS.SPF or USERS.SPM (WorkDir must be set): opened, measured
 // and closed.

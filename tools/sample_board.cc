@@ -1,11 +1,10 @@
 // The sample board, written through the board data-file library.
 #include "tools/sample_board.h"
 
-
 #include "boarddata/board_file_error.h"
 #include "boarddata/doors_tmp.h"
-#include "boarddata/file_io.h"
 #include "boarddata/farea.h"
+#include "boarddata/file_io.h"
 #include "boarddata/inspect.h"
 #include "boarddata/mconf.h"
 #include "boarddata/network.h"
@@ -21,16 +20,14 @@ namespace {
 // board file error like any other (exit code 20, with the path and reason).
 void MakeOrFail(std::string_view action, const std::string& path, int (*make)(const std::string&)) {
   if (const int error = make(path)) {
-    throw boarddata::BoardFileError("wrnboard sample", std::string(action), path,
-                                    boarddata::file_io::ErrorText(error));
+    throw boarddata::BoardFileError("wrnboard sample", std::string(action), path, boarddata::file_io::ErrorText(error));
   }
 }
 
 using boarddata::BoardFileId;
 
-constexpr BoardFileId kMainFiles[] = {BoardFileId::kFArea,   BoardFileId::kMConf,
-                                      BoardFileId::kNetwork, BoardFileId::kUsers,
-                                      BoardFileId::kUsersSpf, BoardFileId::kUsersSpm};
+constexpr BoardFileId kMainFiles[] = {BoardFileId::kFArea, BoardFileId::kMConf,    BoardFileId::kNetwork,
+                                      BoardFileId::kUsers, BoardFileId::kUsersSpf, BoardFileId::kUsersSpm};
 
 std::string List(const std::vector<int16_t>& numbers) {
   std::string text;
@@ -48,8 +45,8 @@ void WriteAreas(std::ostream& report) {
     boarddata::FAreaSetSecurityLevel2(area.level2);
     boarddata::FAreaSetPrivate(area.is_private);
     boarddata::FAreaWrite(n);
-    report << "  file area " << n << ": " << area.name << ", levels " << area.level1 << "/"
-           << area.level2 << (area.is_private ? ", private" : "") << "\n";
+    report << "  file area " << n << ": " << area.name << ", levels " << area.level1 << "/" << area.level2
+           << (area.is_private ? ", private" : "") << "\n";
   }
   boarddata::FAreaClose();
 }
@@ -77,9 +74,9 @@ void WriteConferences(std::ostream& report) {
     boarddata::MConfSetPrivate(conference.is_private);
     for (int16_t network : conference.networks) boarddata::MConfSetNetwork(network, 1);
     boarddata::MConfWrite(n);
-    report << "  conference " << n << ": " << conference.name << ", levels " << conference.level1
-           << "/" << conference.level2 << (conference.is_private ? ", private" : "")
-           << ", networks " << List(conference.networks) << "\n";
+    report << "  conference " << n << ": " << conference.name << ", levels " << conference.level1 << "/"
+           << conference.level2 << (conference.is_private ? ", private" : "") << ", networks "
+           << List(conference.networks) << "\n";
   }
   boarddata::MConfClose();
 }
@@ -118,9 +115,8 @@ void WriteUsers(std::ostream& report) {
       boarddata::UsersSpmWrite(n, conference);
       boarddata::UsersSpmClose();
     }
-    report << "  user " << n << ": " << user.name << ", level " << user.level
-           << ", saved file area " << user.saved_area << ", saved conference "
-           << user.saved_conference << ", private file areas " << List(user.private_areas)
+    report << "  user " << n << ": " << user.name << ", level " << user.level << ", saved file area " << user.saved_area
+           << ", saved conference " << user.saved_conference << ", private file areas " << List(user.private_areas)
            << ", private conferences " << List(user.private_conferences) << "\n";
   }
 }
@@ -138,26 +134,28 @@ void WriteDoorsTmp(const std::string& node_dir, std::ostream& report) {
   boarddata::DoorsTmpSetFileArea(caller.current_area);
   boarddata::DoorsTmpSetConference(caller.current_conference);
   boarddata::DoorsTmpWriteClose();
-  report << "  caller: user record " << caller.user_record << ", current file area "
-         << caller.current_area << ", current conference " << caller.current_conference << "\n";
+  report << "  caller: user record " << caller.user_record << ", current file area " << caller.current_area
+         << ", current conference " << caller.current_conference << "\n";
 }
 
 }  // namespace
 
 const std::vector<SampleArea>& SampleAreas() {
   static const std::vector<SampleArea> areas = {
-      {"General Files", 10, 10, 0},        {"Utilities", 20, 20, 0},
-      {"Games", 100, 20, 0},               {"Beta Testers", 20, 20, 1},
-      {"Registered Software", 100, 100, 0}, {"Sysop Uploads", 255, 255, 1},
+      {"General Files", 10, 10, 0},
+      {"Utilities", 20, 20, 0},
+      {"Games", 100, 20, 0},
+      {"Beta Testers", 20, 20, 1},
+      {"Registered Software", 100, 100, 0},
+      {"Sysop Uploads", 255, 255, 1},
   };
   return areas;
 }
 
 const std::vector<SampleConference>& SampleConferences() {
   static const std::vector<SampleConference> conferences = {
-      {"Main Board", 10, 10, 0, {}},   {"Local Chat", 10, 10, 0, {1}},
-      {"Programming", 20, 20, 0, {1, 2}}, {"Moderators", 20, 20, 1, {}},
-      {"Sysop Lounge", 255, 255, 1, {2}},
+      {"Main Board", 10, 10, 0, {}}, {"Local Chat", 10, 10, 0, {1}},     {"Programming", 20, 20, 0, {1, 2}},
+      {"Moderators", 20, 20, 1, {}}, {"Sysop Lounge", 255, 255, 1, {2}},
   };
   return conferences;
 }
@@ -169,12 +167,8 @@ const std::vector<std::string>& SampleNetworks() {
 
 const std::vector<SampleUser>& SampleUsers() {
   static const std::vector<SampleUser> users = {
-      {"SYSOP", 255, 1, 1, {4, 6}, {4, 5}},
-      {"Ada Reed", 20, 4, 4, {4}, {4}},
-      {"Ben Marsh", 10, 2, 3, {}, {}},
-      {"Cora Finch", 100, 5, 3, {4}, {4}},
-      {"Dan Heron", 20, 6, 5, {}, {}},
-      {"Eve Sparrow", 10, 1, 2, {}, {}},
+      {"SYSOP", 255, 1, 1, {4, 6}, {4, 5}}, {"Ada Reed", 20, 4, 4, {4}, {4}}, {"Ben Marsh", 10, 2, 3, {}, {}},
+      {"Cora Finch", 100, 5, 3, {4}, {4}},  {"Dan Heron", 20, 6, 5, {}, {}},  {"Eve Sparrow", 10, 1, 2, {}, {}},
   };
   return users;
 }

@@ -55,8 +55,7 @@ std::string Pattern(size_t size, unsigned seed) {
 
 int16_t Int16At(const std::string& bytes, size_t offset) {
   if (bytes.size() < offset + 2) return 0;
-  return static_cast<int16_t>(static_cast<uint8_t>(bytes[offset]) |
-                              (static_cast<uint8_t>(bytes[offset + 1]) << 8));
+  return static_cast<int16_t>(static_cast<uint8_t>(bytes[offset]) | (static_cast<uint8_t>(bytes[offset + 1]) << 8));
 }
 
 BoardBuilder::BoardBuilder(std::string main_dir, std::string node_dir)

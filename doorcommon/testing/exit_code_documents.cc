@@ -81,9 +81,8 @@ std::string RoffText(const std::string& line) {
     text.clear();
     for (const std::string& argument : arguments) text += (alternating || text.empty() ? "" : " ") + argument;
   }
-  const std::pair<std::string, std::string> escapes[] = {
-      {"\\-", "-"}, {"\\(lq", "\""}, {"\\(rq", "\""}, {"\\fB", ""}, {"\\fI", ""}, {"\\fP", ""}, {"\\fR", ""},
-      {"\\&", ""}};
+  const std::pair<std::string, std::string> escapes[] = {{"\\-", "-"}, {"\\(lq", "\""}, {"\\(rq", "\""}, {"\\fB", ""},
+                                                         {"\\fI", ""}, {"\\fP", ""},    {"\\fR", ""},    {"\\&", ""}};
   for (const auto& [from, to] : escapes) {
     for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size())) {
       text.replace(at, from.size(), to);

@@ -50,7 +50,8 @@ TEST(ExitCodeDocuments, DriftIsNamed) {
       {{{"0", "normal end"}, {"3", "kit: time limit; main.ans missing, in short"}}, true, {}},
       {{{"0", "normal end"}}, true, {"code 3 is not listed"}},
       {{{"0", "normal end"}, {"3", "time limit"}}, true, {"code 3 does not say \"main.ans missing\": time limit"}},
-      {{{"0", "normal end"}, {"3", "time limit, main.ans missing"}, {"4", "gone"}}, true,
+      {{{"0", "normal end"}, {"3", "time limit, main.ans missing"}, {"4", "gone"}},
+       true,
        {"code 4 is no code of the door: gone"}},
       {{{"0", "normal end"}, {"3", "time limit, main.ans missing"}, {"4", "another door's"}}, false, {}},
   };

@@ -24,8 +24,8 @@ class SampleInstallationTest : public ::testing::Test {
     ASSERT_NE(mkdtemp(pattern), nullptr);
     root_ = pattern;
     const std::string setup = "cp -r '" DOORS_SOURCE_DIR "/examples/door' '" + root_ + "/door' && '" +
-                              std::string(DOORS_BIN_DIR) + "/wrnboard' sample '" + root_ + "/board/main' '" +
-                              root_ + "/board/node1' >/dev/null";
+                              std::string(DOORS_BIN_DIR) + "/wrnboard' sample '" + root_ + "/board/main' '" + root_ +
+                              "/board/node1' >/dev/null";
     ASSERT_EQ(std::system(setup.c_str()), 0);
   }
   void TearDown() override { std::system(("rm -rf '" + root_ + "'").c_str()); }

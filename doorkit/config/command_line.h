@@ -9,11 +9,11 @@
 namespace doorkit {
 
 enum class StartMode {
-  kLocal,         // "" or LOCAL: local console, the kit asks for a name
-  kLocalNoName,   // NONE: local console as the sysop, no question
-  kDebug,         // DEBUG: local; the kit logs its settings and ends with 7
-  kHelp,          // ?: the help file, then local mode or the end
-  kBoard,         // anything else: the name of the configuration file
+  kLocal,        // "" or LOCAL: local console, the kit asks for a name
+  kLocalNoName,  // NONE: local console as the sysop, no question
+  kDebug,        // DEBUG: local; the kit logs its settings and ends with 7
+  kHelp,         // ?: the help file, then local mode or the end
+  kBoard,        // anything else: the name of the configuration file
 };
 
 struct CommandLine {

@@ -6,12 +6,20 @@ namespace doorkit {
 namespace {
 
 TEST(CommandLine, OneWordPicksTheMode) {
-  struct Case { const char* word; StartMode mode; const char* config_file; };
+  struct Case {
+    const char* word;
+    StartMode mode;
+    const char* config_file;
+  };
   const Case cases[] = {
-      {"", StartMode::kLocal, ""},           {"   ", StartMode::kLocal, ""},
-      {"LOCAL", StartMode::kLocal, ""},      {"local", StartMode::kLocal, ""},
-      {"NONE", StartMode::kLocalNoName, ""}, {"DEBUG", StartMode::kDebug, ""},
-      {"?", StartMode::kHelp, ""},           {" door.cfg ", StartMode::kBoard, "DOOR.CFG"},
+      {"", StartMode::kLocal, ""},
+      {"   ", StartMode::kLocal, ""},
+      {"LOCAL", StartMode::kLocal, ""},
+      {"local", StartMode::kLocal, ""},
+      {"NONE", StartMode::kLocalNoName, ""},
+      {"DEBUG", StartMode::kDebug, ""},
+      {"?", StartMode::kHelp, ""},
+      {" door.cfg ", StartMode::kBoard, "DOOR.CFG"},
       {"/bbs/doors/wren.cfg", StartMode::kBoard, "/BBS/DOORS/WREN.CFG"},
       {"LOCAL NOW", StartMode::kBoard, "LOCAL NOW"},
   };

@@ -22,7 +22,7 @@ constexpr KitKey kKitKeys[] = {
     {"MAXTIME=", &KitSettings::max_time},   {"KBTIME=", &KitSettings::kb_time},
     {"FOSSIL=", &KitSettings::fossil},      {"COMPORT=", &KitSettings::comport},
     {"COMPORT=H", &KitSettings::comport_h}, {"IRQ=", &KitSettings::irq},
-    {"EXTRA=", &KitSettings::extra},       {"TELNET=", &KitSettings::telnet},
+    {"EXTRA=", &KitSettings::extra},        {"TELNET=", &KitSettings::telnet},
     {"CHARSET=", &KitSettings::charset},
 };
 
@@ -83,8 +83,7 @@ std::string LookUpConfigVar(const std::vector<std::string>& stored_lines, std::s
 }
 
 std::string SysopName(const KitSettings& kit) {
-  return UpperCaseCp437(kit.sysop_first.value_or("")) + " " +
-         UpperCaseCp437(kit.sysop_last.value_or(""));
+  return UpperCaseCp437(kit.sysop_first.value_or("")) + " " + UpperCaseCp437(kit.sysop_last.value_or(""));
 }
 
 std::optional<long> MinutesOf(const std::optional<std::string>& value) {

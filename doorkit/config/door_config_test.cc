@@ -41,18 +41,23 @@ TEST(DoorConfig, KeyValueIsTheLineWithTheKeyRemovedEverywhere) {
 }
 
 TEST(DoorConfig, ControlZEndsTheFile) {
-  const DoorConfig config = ParseDoorConfig("MAINNODE=/bbs\r\n\x1A" "THISNODE=/node\r\n");
+  const DoorConfig config = ParseDoorConfig(
+      "MAINNODE=/bbs\r\n\x1A"
+      "THISNODE=/node\r\n");
   EXPECT_EQ(config.stored_lines, std::vector<std::string>{"MAINNODE=/bbs"});
 }
 
 TEST(GetConfigVar, FirstStoredLineHoldingTheNameAnywhereWins) {
   const std::vector<std::string> stored = {" THISNODE=C:\\NODE1", "OLDMAINNODE=C:\\OLD", "MAINNODE=C:\\NEW",
                                            "path=/bbs/Main Node ", "x=MAINNODE=nested"};
-  struct Case { const char* name; const char* value; };
+  struct Case {
+    const char* name;
+    const char* value;
+  };
   const Case cases[] = {
-      {"THISNODE", "C:\\NODE1"}, {"thisnode", "C:\\NODE1"}, {"MAINNODE", "C:\\OLD"},
-      {"PATH", "/bbs/Main Node "},  // not trimmed, case kept
-      {"NODE", "C:\\NODE1"},       // part of a longer name still matches
+      {"THISNODE", "C:\\NODE1"}, {"thisnode", "C:\\NODE1"},
+      {"MAINNODE", "C:\\OLD"},   {"PATH", "/bbs/Main Node "},  // not trimmed, case kept
+      {"NODE", "C:\\NODE1"},                                   // part of a longer name still matches
       {"MISSING", ""},
   };
   for (const Case& c : cases) {
@@ -68,10 +73,19 @@ TEST(SysopName, UpperCasedWithOneBlank) {
 }
 
 TEST(MinutesOf, WholeMinutesOrNothing) {
-  struct Case { std::optional<std::string> text; std::optional<long> minutes; };
+  struct Case {
+    std::optional<std::string> text;
+    std::optional<long> minutes;
+  };
   const Case cases[] = {
-      {std::nullopt, std::nullopt}, {"", std::nullopt}, {"abc", std::nullopt}, {"0", 0},
-      {"60", 60},  {" 5 minutes", 5}, {"1.5", 1}, {"-3", 0},
+      {std::nullopt, std::nullopt},
+      {"", std::nullopt},
+      {"abc", std::nullopt},
+      {"0", 0},
+      {"60", 60},
+      {" 5 minutes", 5},
+      {"1.5", 1},
+      {"-3", 0},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(MinutesOf(c.text), c.minutes) << c.text.value_or("(absent)");

@@ -14,11 +14,11 @@ struct FormatName {
 
 // In the order they are tested; no name is part of another.
 constexpr FormatName kFormatNames[] = {
-    {DropFormat::kPcboardSys, "PCBOARD.SYS"}, {DropFormat::kUsersSys, "USERS.SYS"},
-    {DropFormat::kAuntieSys, "AUNTIE.SYS"},   {DropFormat::kDorinfoDef, "DORINFO"},
+    {DropFormat::kPcboardSys, "PCBOARD.SYS"},   {DropFormat::kUsersSys, "USERS.SYS"},
+    {DropFormat::kAuntieSys, "AUNTIE.SYS"},     {DropFormat::kDorinfoDef, "DORINFO"},
     {DropFormat::kCallinfoBbs, "CALLINFO.BBS"}, {DropFormat::kDoorSys, "DOOR.SYS"},
-    {DropFormat::kChainTxt, "CHAIN.TXT"},     {DropFormat::kUbbsSys, "UBBS.SYS"},
-    {DropFormat::kSfdoorsDat, "SFDOORS.DAT"}, {DropFormat::kTribbsSys, "TRIBBS.SYS"},
+    {DropFormat::kChainTxt, "CHAIN.TXT"},       {DropFormat::kUbbsSys, "UBBS.SYS"},
+    {DropFormat::kSfdoorsDat, "SFDOORS.DAT"},   {DropFormat::kTribbsSys, "TRIBBS.SYS"},
     {DropFormat::kStandardSys, "STANDARD.SYS"}, {DropFormat::kDoor32Sys, "DOOR32.SYS"},
 };
 
@@ -54,26 +54,17 @@ bool HasKnownLayout(DropFormat format) {
 DropFileInfo ReadDropFile(DropFormat format, std::string_view bytes) {
   switch (format) {
     case DropFormat::kPcboardSys:
-    case DropFormat::kUsersSys:
-      return ReadPcboardSys(bytes);
-    case DropFormat::kDorinfoDef:
-      return ReadDorinfoDef(bytes);
-    case DropFormat::kCallinfoBbs:
-      return ReadCallinfoBbs(bytes);
-    case DropFormat::kDoorSys:
-      return ReadDoorSys(bytes);
-    case DropFormat::kChainTxt:
-      return ReadChainTxt(bytes);
-    case DropFormat::kSfdoorsDat:
-      return ReadSfdoorsDat(bytes);
-    case DropFormat::kTribbsSys:
-      return ReadTribbsSys(bytes);
-    case DropFormat::kDoor32Sys:
-      return ReadDoor32Sys(bytes);
+    case DropFormat::kUsersSys: return ReadPcboardSys(bytes);
+    case DropFormat::kDorinfoDef: return ReadDorinfoDef(bytes);
+    case DropFormat::kCallinfoBbs: return ReadCallinfoBbs(bytes);
+    case DropFormat::kDoorSys: return ReadDoorSys(bytes);
+    case DropFormat::kChainTxt: return ReadChainTxt(bytes);
+    case DropFormat::kSfdoorsDat: return ReadSfdoorsDat(bytes);
+    case DropFormat::kTribbsSys: return ReadTribbsSys(bytes);
+    case DropFormat::kDoor32Sys: return ReadDoor32Sys(bytes);
     case DropFormat::kAuntieSys:
     case DropFormat::kUbbsSys:
-    case DropFormat::kStandardSys:
-      break;
+    case DropFormat::kStandardSys: break;
   }
   return {};
 }

@@ -14,11 +14,10 @@ namespace doorkit {
 
 // How gtest shows a result that differs.
 void PrintTo(const DropFileInfo& info, std::ostream* out) {
-  *out << "{name \"" << info.caller_name << "\", ansi "
-       << (info.ansi ? (*info.ansi ? "yes" : "no") : "unknown") << ", seconds "
-       << (info.seconds_left ? std::to_string(*info.seconds_left) : "unknown") << ", line kind "
-       << static_cast<int>(info.line.kind) << " port " << info.line.port << " speed " << info.line.speed
-       << " handle " << info.line.handle << "}";
+  *out << "{name \"" << info.caller_name << "\", ansi " << (info.ansi ? (*info.ansi ? "yes" : "no") : "unknown")
+       << ", seconds " << (info.seconds_left ? std::to_string(*info.seconds_left) : "unknown") << ", line kind "
+       << static_cast<int>(info.line.kind) << " port " << info.line.port << " speed " << info.line.speed << " handle "
+       << info.line.handle << "}";
 }
 
 namespace {
@@ -56,8 +55,8 @@ void ExpectCases(const std::vector<Case>& cases) {
 
 TEST(DropFileTest, RealSamplesReadAsTheirProvenanceSays) {
   ExpectCases({
-      {"CHAIN.TXT: seconds with a fraction, COM1 at 2400", DropFormat::kChainTxt,
-       Sample("CHAIN.TXT-from-dominion"), Info("ANTONIN ARTAUD", true, 2259, {kRemote, 1, 2400, -1})},
+      {"CHAIN.TXT: seconds with a fraction, COM1 at 2400", DropFormat::kChainTxt, Sample("CHAIN.TXT-from-dominion"),
+       Info("ANTONIN ARTAUD", true, 2259, {kRemote, 1, 2400, -1})},
       {"52-line DOOR.SYS, LF only", DropFormat::kDoorSys, Sample("DOOR.SYS-from-demoscene"),
        Info("Dexter Cellfish", true, 999 * 60, {kRemote, 1, 38400, -1})},
       {"52-line DOOR.SYS, a local logon with 32756 minutes", DropFormat::kDoorSys,
@@ -66,25 +65,27 @@ TEST(DropFileTest, RealSamplesReadAsTheirProvenanceSays) {
        Info("Frank Boyd", true, 998 * 60, {kRemote, 4, 19200, -1})},
       {"DOOR32.SYS telnet with descriptor 8, no final newline", DropFormat::kDoor32Sys,
        Sample("door32.sys-from-ec2game"), Info("Mason Green", true, 90 * 60, {kSocket, 0, 38400, 8})},
-      {"DOOR32.SYS comm type 0: standard input and output", DropFormat::kDoor32Sys,
-       Sample("door32.sys-from-mg_advent"), Info("Robbie Whiting", true, 90 * 60, {kRemote, 0, 67600, -1})},
+      {"DOOR32.SYS comm type 0: standard input and output", DropFormat::kDoor32Sys, Sample("door32.sys-from-mg_advent"),
+       Info("Robbie Whiting", true, 90 * 60, {kRemote, 0, 67600, -1})},
       {"DORINFO1.DEF with COM2: and no last name", DropFormat::kDorinfoDef, Sample("dorinfo1.def-from-sonic_bbs"),
        Info("anubis", true, 19 * 60, {kRemote, 2, 2400, -1})},
   });
 }
 
 TEST(DropFileTest, DoorSys) {
-  const std::vector<std::pair<int, std::string>> remote = {
-      {1, "COM2:"}, {2, "14400"}, {5, "57600"}, {10, "Pat Quill"}, {18, "1500"}, {19, "25"}, {20, "GR"}};
+  const std::vector<std::pair<int, std::string>> remote = {{1, "COM2:"}, {2, "14400"}, {5, "57600"}, {10, "Pat Quill"},
+                                                           {18, "1500"}, {19, "25"},   {20, "GR"}};
   ExpectCases({
-      {"52 lines, CR LF", DropFormat::kDoorSys, TextDropFile(52, remote), Info("Pat Quill", true, 1500, {kRemote, 2, 57600, -1})},
+      {"52 lines, CR LF", DropFormat::kDoorSys, TextDropFile(52, remote),
+       Info("Pat Quill", true, 1500, {kRemote, 2, 57600, -1})},
       {"LF only, no newline after the last line", DropFormat::kDoorSys, TextDropFile(31, remote, "\n", false),
        Info("Pat Quill", true, 1500, {kRemote, 2, 57600, -1})},
       {"blanks around values, lower-case com0", DropFormat::kDoorSys,
        TextDropFile(52, {{1, "  com0:  "}, {10, "\tPat Quill  "}, {19, " 30 "}, {20, " NG "}}),
        Info("Pat Quill", false, 1800, {kLocal, 0, 0, -1})},
       {"NG, but ANSI in plain mode on line 39", DropFormat::kDoorSys,
-       TextDropFile(52, {{1, "COM1:"}, {2, "2400"}, {20, "NG"}, {39, "Y"}}), Info("", true, std::nullopt, {kRemote, 1, 2400, -1})},
+       TextDropFile(52, {{1, "COM1:"}, {2, "2400"}, {20, "NG"}, {39, "Y"}}),
+       Info("", true, std::nullopt, {kRemote, 1, 2400, -1})},
       {"line 5 a Y/N flag in the original form: speed from line 2", DropFormat::kDoorSys,
        TextDropFile(31, {{1, "COM1:"}, {2, "9600"}, {5, "Y"}, {19, "10"}, {20, "7E"}}),
        Info("", false, 600, {kRemote, 1, 9600, -1})},
@@ -101,8 +102,8 @@ TEST(DropFileTest, DoorSys) {
        "Robin Mare\r\n1\r\n2400\r\n45\r\nG\r\nS\r\n", Info("Robin Mare", true, 2700, {kRemote, 1, 2400, -1})},
       {"6-line form, local and mono", DropFormat::kDoorSys, "Robin Mare\n0\n0\n45\nM\nA\nextra\n",
        Info("Robin Mare", false, 2700, {kLocal, 0, 0, -1})},
-      {"neither form: nothing is trusted", DropFormat::kDoorSys, TextDropFile(52, {{1, "Pat Quill"}, {10, "x"}, {20, "GR"}}),
-       Info("", std::nullopt, std::nullopt, {})},
+      {"neither form: nothing is trusted", DropFormat::kDoorSys,
+       TextDropFile(52, {{1, "Pat Quill"}, {10, "x"}, {20, "GR"}}), Info("", std::nullopt, std::nullopt, {})},
       {"empty file", DropFormat::kDoorSys, "", Info("", std::nullopt, std::nullopt, {})},
   });
 }
@@ -110,7 +111,8 @@ TEST(DropFileTest, DoorSys) {
 TEST(DropFileTest, DorinfoDef) {
   const auto file = [](const std::string& port, const std::string& speed, const std::string& graphics,
                        const std::string& minutes) {
-    return TextDropFile(13, {{1, "Wren BBS"}, {4, port}, {5, speed}, {7, "PAT"}, {8, "QUILL"}, {10, graphics}, {12, minutes}});
+    return TextDropFile(
+        13, {{1, "Wren BBS"}, {4, port}, {5, speed}, {7, "PAT"}, {8, "QUILL"}, {10, graphics}, {12, minutes}});
   };
   ExpectCases({
       {"COM1 at 2400, ANSI 1", DropFormat::kDorinfoDef, file("COM1", "2400 BAUD,N,8,1", "1", "30"),
@@ -133,15 +135,17 @@ TEST(DropFileTest, DorinfoDef) {
 }
 
 TEST(DropFileTest, CallinfoBbs) {
-  const std::vector<std::pair<int, std::string>> remote = {
-      {1, "PAT QUILL"}, {2, "3"}, {5, "42"}, {6, "COLOR"}, {28, "REMOTE"}, {29, "COM2"}, {31, "9600"}};
+  const std::vector<std::pair<int, std::string>> remote = {{1, "PAT QUILL"}, {2, "3"},     {5, "42"},   {6, "COLOR"},
+                                                           {28, "REMOTE"},   {29, "COM2"}, {31, "9600"}};
   ExpectCases({
-      {"remote caller", DropFormat::kCallinfoBbs, TextDropFile(36, remote), Info("PAT QUILL", true, 2520, {kRemote, 2, 9600, -1})},
+      {"remote caller", DropFormat::kCallinfoBbs, TextDropFile(36, remote),
+       Info("PAT QUILL", true, 2520, {kRemote, 2, 9600, -1})},
       {"LOCAL on line 28 although line 29 says COM1", DropFormat::kCallinfoBbs,
        TextDropFile(36, {{1, "PAT QUILL"}, {2, "0"}, {5, "42"}, {6, "MONO"}, {28, "LOCAL"}, {29, "COM1"}}),
        Info("PAT QUILL", false, 2520, {kLocal, 0, 0, -1})},
       {"short file: speed code 5 is local", DropFormat::kCallinfoBbs,
-       TextDropFile(6, {{1, "PAT QUILL"}, {2, "5"}, {5, "42"}, {6, "COLOR"}}), Info("PAT QUILL", true, 2520, {kLocal, 0, 0, -1})},
+       TextDropFile(6, {{1, "PAT QUILL"}, {2, "5"}, {5, "42"}, {6, "COLOR"}}),
+       Info("PAT QUILL", true, 2520, {kLocal, 0, 0, -1})},
       {"lines shifted by a repeated speed code: only the name", DropFormat::kCallinfoBbs,
        TextDropFile(38, {{1, "PAT QUILL"}, {2, "3"}, {3, "4"}, {6, "42"}, {7, "COLOR"}, {29, "REMOTE"}}),
        Info("PAT QUILL", std::nullopt, std::nullopt, {})},
@@ -150,12 +154,16 @@ TEST(DropFileTest, CallinfoBbs) {
 
 TEST(DropFileTest, ChainTxt) {
   const auto file = [](const std::string& remote, const std::string& speed) {
-    return TextDropFile(30, {{2, "ALIAS"}, {3, "REAL NAME"}, {14, "0"}, {15, remote}, {16, "    1234.00"}, {20, speed}, {21, "2"}});
+    return TextDropFile(
+        30, {{2, "ALIAS"}, {3, "REAL NAME"}, {14, "0"}, {15, remote}, {16, "    1234.00"}, {20, speed}, {21, "2"}});
   };
   ExpectCases({
-      {"remote at 19200 on COM2", DropFormat::kChainTxt, file("1", "19200"), Info("ALIAS", false, 1234, {kRemote, 2, 19200, -1})},
-      {"KB on line 20 is local", DropFormat::kChainTxt, file("1", "KB"), Info("ALIAS", false, 1234, {kLocal, 0, 0, -1})},
-      {"remote flag 0 is local", DropFormat::kChainTxt, file("0", "2400"), Info("ALIAS", false, 1234, {kLocal, 0, 0, -1})},
+      {"remote at 19200 on COM2", DropFormat::kChainTxt, file("1", "19200"),
+       Info("ALIAS", false, 1234, {kRemote, 2, 19200, -1})},
+      {"KB on line 20 is local", DropFormat::kChainTxt, file("1", "KB"),
+       Info("ALIAS", false, 1234, {kLocal, 0, 0, -1})},
+      {"remote flag 0 is local", DropFormat::kChainTxt, file("0", "2400"),
+       Info("ALIAS", false, 1234, {kLocal, 0, 0, -1})},
       {"line 20 is no speed: its lines are not trusted", DropFormat::kChainTxt, file("1", "BBS.LOG"),
        Info("ALIAS", false, 1234, {kRemote, 0, 0, -1})},
       {"no alias: the real name", DropFormat::kChainTxt, TextDropFile(3, {{3, "REAL NAME"}}),
@@ -168,7 +176,8 @@ TEST(DropFileTest, SfdoorsDat) {
       {"remote", DropFormat::kSfdoorsDat,
        TextDropFile(32, {{2, "Pat Quill"}, {5, "38400"}, {6, "1"}, {7, "60"}, {10, "TRUE"}}),
        Info("Pat Quill", true, 3600, {kRemote, 1, 38400, -1})},
-      {"speed 0 is local", DropFormat::kSfdoorsDat, TextDropFile(10, {{2, "Pat Quill"}, {5, "0"}, {7, "60"}, {10, "FALSE"}}),
+      {"speed 0 is local", DropFormat::kSfdoorsDat,
+       TextDropFile(10, {{2, "Pat Quill"}, {5, "0"}, {7, "60"}, {10, "FALSE"}}),
        Info("Pat Quill", false, 3600, {kLocal, 0, 0, -1})},
   });
 }
@@ -193,8 +202,10 @@ TEST(DropFileTest, TribbsSys) {
 TEST(DropFileTest, Door32Sys) {
   const auto file = [](const std::string& type, const std::string& handle, const std::string& board,
                        const std::string& minutes, const std::string& emulation) {
-    return TextDropFile(11, {{1, type}, {2, handle}, {3, "115200"}, {4, board}, {6, "Pat Quill"}, {7, "pq"}, {9, minutes},
-                         {10, emulation}}, "\n");
+    return TextDropFile(
+        11,
+        {{1, type}, {2, handle}, {3, "115200"}, {4, board}, {6, "Pat Quill"}, {7, "pq"}, {9, minutes}, {10, emulation}},
+        "\n");
   };
   ExpectCases({
       {"telnet socket", DropFormat::kDoor32Sys, file("2", "5", "Board A", "30", "1"),
@@ -209,7 +220,8 @@ TEST(DropFileTest, Door32Sys) {
        Info("Pat Quill", true, kMaxSecondsLeft, {kRemote, 0, 115200, -1})},
       {"an unknown comm type leaves the line unknown", DropFormat::kDoor32Sys, file("7", "3", "X", "30", "1"),
        Info("Pat Quill", true, 1800, {})},
-      {"only the comm lines", DropFormat::kDoor32Sys, "2\n4\n", Info("", std::nullopt, std::nullopt, {kSocket, 0, 0, 4})},
+      {"only the comm lines", DropFormat::kDoor32Sys, "2\n4\n",
+       Info("", std::nullopt, std::nullopt, {kSocket, 0, 0, 4})},
   });
 }
 
@@ -261,9 +273,9 @@ TEST(DropFileTest, PcboardSys) {
   Put(v12, 10, "2400");
   Put(v12, 14, "ROBIN MARE");
   Put(v12, 56, "-1");
-  PutMbf(v12, 72, 36000);   // logged on at 10:00
-  PutMbf(v12, 76, 3600);    // an hour allowed
-  PutMbf(v12, 80, 37800);   // the door opened at 10:30
+  PutMbf(v12, 72, 36000);  // logged on at 10:00
+  PutMbf(v12, 76, 3600);   // an hour allowed
+  PutMbf(v12, 80, 37800);  // the door opened at 10:30
   std::string v12_local = v12;
   Put(v12_local, 10, "Loca");
   Put(v12_local, 56, " 0");
@@ -280,14 +292,16 @@ TEST(DropFileTest, PcboardSys) {
       {"NUL padding", DropFormat::kPcboardSys, nul_padded, Info("PAT QUILL", false, 720, {kRemote, 1, 38400, -1})},
       {"ANSI from the byte at 128; connect field holds the connection type", DropFormat::kPcboardSys, ansi_byte,
        Info("PAT QUILL", true, 3600, {kRemote, 1, 19200, -1})},
-      {"no full name: the first name", DropFormat::kPcboardSys, first_name_only, Info("PAT", true, 300, {kRemote, 2, 2400, -1})},
+      {"no full name: the first name", DropFormat::kPcboardSys, first_name_only,
+       Info("PAT", true, 300, {kRemote, 2, 2400, -1})},
       {"USERS.SYS reads the PCBOARD.SYS bytes", DropFormat::kUsersSys, PcboardV14('Y', "9600 ", "9600 ", '3', 1),
        Info("PAT QUILL", true, 60, {kRemote, 3, 9600, -1})},
       {"32767 minutes are clamped", DropFormat::kPcboardSys, PcboardV14('Y', "9600 ", "9600 ", '3', 32767),
        Info("PAT QUILL", true, kMaxSecondsLeft, {kRemote, 3, 9600, -1})},
       {"v12: time allowed less the time since logon", DropFormat::kPcboardSys, v12,
        Info("ROBIN MARE", true, 1800, {kRemote, 0, 2400, -1})},
-      {"v12 local, across midnight", DropFormat::kPcboardSys, v12_local, Info("ROBIN MARE", false, 3000, {kLocal, 0, 0, -1})},
+      {"v12 local, across midnight", DropFormat::kPcboardSys, v12_local,
+       Info("ROBIN MARE", false, 3000, {kLocal, 0, 0, -1})},
       {"neither layout", DropFormat::kPcboardSys, std::string(128, 'x'), Info("", std::nullopt, std::nullopt, {})},
       {"too short for anything", DropFormat::kPcboardSys, "-1", Info("", std::nullopt, std::nullopt, {})},
   });

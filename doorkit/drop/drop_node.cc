@@ -33,12 +33,9 @@ std::optional<int> DropFileNode(DropFormat format, std::string_view bytes, const
       if (!ComPort(text.Text(1))) return std::nullopt;
       return NodeNumber(text.Number(4));
     }
-    case DropFormat::kDoor32Sys:
-      return NodeNumber(DropText(bytes).Number(11));
-    case DropFormat::kDorinfoDef:
-      return DorinfoNode(path);
-    default:
-      return std::nullopt;
+    case DropFormat::kDoor32Sys: return NodeNumber(DropText(bytes).Number(11));
+    case DropFormat::kDorinfoDef: return DorinfoNode(path);
+    default: return std::nullopt;
   }
 }
 

@@ -14,19 +14,19 @@ namespace doorkit {
 namespace {
 
 // v14/v15 offsets.
-constexpr size_t kGraphicsMode = 11;   // 'Y' ANSI, 'N' none, '7' 7E1 caller
-constexpr size_t kDteSpeed = 13;       // 5 characters
-constexpr size_t kConnectSpeed = 18;   // 5 characters: a number, "Local", "Telne", ...
-constexpr size_t kFirstName = 25;      // 15 characters
-constexpr size_t kFullName = 84;       // 25 characters
-constexpr size_t kMinutesLeft = 109;   // int16
-constexpr size_t kComPort = 125;       // an ASCII digit, '0' none
-constexpr size_t kUseAnsi = 128;       // byte 1 (or character '1') for yes
+constexpr size_t kGraphicsMode = 11;  // 'Y' ANSI, 'N' none, '7' 7E1 caller
+constexpr size_t kDteSpeed = 13;      // 5 characters
+constexpr size_t kConnectSpeed = 18;  // 5 characters: a number, "Local", "Telne", ...
+constexpr size_t kFirstName = 25;     // 15 characters
+constexpr size_t kFullName = 84;      // 25 characters
+constexpr size_t kMinutesLeft = 109;  // int16
+constexpr size_t kComPort = 125;      // an ASCII digit, '0' none
+constexpr size_t kUseAnsi = 128;      // byte 1 (or character '1') for yes
 
 // v12 offsets.
-constexpr size_t kV12Speed = 10;       // 4 characters, "Loca" when local
-constexpr size_t kV12FullName = 14;    // 25 characters
-constexpr size_t kV12Graphics = 56;    // "-1" on, " 0" off
+constexpr size_t kV12Speed = 10;     // 4 characters, "Loca" when local
+constexpr size_t kV12FullName = 14;  // 25 characters
+constexpr size_t kV12Graphics = 56;  // "-1" on, " 0" off
 constexpr size_t kV12LogonSeconds = 72;
 constexpr size_t kV12AllowedSeconds = 76;
 constexpr size_t kV12DoorSeconds = 80;

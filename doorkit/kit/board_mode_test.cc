@@ -7,14 +7,14 @@
 #include <functional>
 #include <vector>
 
-#include "doorkit/session/active_session.h"
 #include "doorkit/door_kit.h"
+#include "doorkit/session/active_session.h"
 #include "doorkit/session/key_decoder.h"
 #include "doorkit/session/session.h"
-#include "fileseam/testing/memory_file_system.h"
 #include "doorkit/testing/fake_line.h"
 #include "doorkit/testing/kit_fixture.h"
 #include "doorkit/testing/log_text.h"
+#include "fileseam/testing/memory_file_system.h"
 
 namespace doorkit {
 namespace {
@@ -122,7 +122,7 @@ TEST_F(BoardModeTest, EachFormatGivesTheCallerTheirAnsiAndTheirTime) {
     EXPECT_EQ(session().TimeLimitSeconds(), c.time_limit) << c.name;
     EXPECT_EQ(session().KeyboardLimitMs(), 300 * 1000) << c.name;
     EXPECT_EQ(lines().serial_attempts(), 0) << c.name;  // COM1 in the file opens no port
-    EXPECT_EQ(output(), "") << c.name;                 // no name question for a board caller
+    EXPECT_EQ(output(), "") << c.name;                  // no name question for a board caller
     DiscardSession();
   }
 }
@@ -160,8 +160,9 @@ TEST_F(BoardModeTest, UsersSysReadsThePcboardSysBesideIt) {
 
   fake_.files().Remove("PCBOARD.SYS");
   EXPECT_EQ(RunBoard("USERS.SYS", "x"), 2);
-  EXPECT_EQ(MaskStamps(ErrorFile()), "Error # 2 occured within the DoorInit SUB.\r\n      * " + dir() +
-                                         "/PCBOARD.SYS file not found.\r\n  At MM-DD-YYYY HH:MM:SS, no drop file, caller not known yet\r\n");
+  EXPECT_EQ(MaskStamps(ErrorFile()),
+            "Error # 2 occured within the DoorInit SUB.\r\n      * " + dir() +
+                "/PCBOARD.SYS file not found.\r\n  At MM-DD-YYYY HH:MM:SS, no drop file, caller not known yet\r\n");
 }
 
 TEST_F(BoardModeTest, FilesWithoutAKnownLayoutAreReadAsDirect) {
@@ -224,8 +225,9 @@ TEST_F(BoardModeTest, TimeLeftRunsOutWithErrorThree) {
             3);
   EXPECT_EQ(fake_.clock.NowMs() - start - 5000, 120000);
   EXPECT_NE(output().find("Time limit exceeded!\r\n"), std::string::npos);
-  EXPECT_EQ(MaskStamps(ErrorFile()), "Error # 3 occured within the GetKey SUB.\r\n      * Time limit exceeded!\r\n"
-                                     "  At MM-DD-YYYY HH:MM:SS, no node in the drop file, caller Pat Quill\r\n");
+  EXPECT_EQ(MaskStamps(ErrorFile()),
+            "Error # 3 occured within the GetKey SUB.\r\n      * Time limit exceeded!\r\n"
+            "  At MM-DD-YYYY HH:MM:SS, no node in the drop file, caller Pat Quill\r\n");
 }
 
 TEST_F(BoardModeTest, ACallerGoneOnStandardIoEndsWithSevenAndNoPause) {
@@ -264,16 +266,22 @@ TEST_F(BoardModeTest, SocketHandedOverInDoor32CarriesTelnet) {
   EXPECT_FALSE(session().local);
 
   // The caller's client offers echo and asks for binary, then types.
-  line().caller().Type(std::string("\xff\xfb\x01\xff\xfd\x00", 6) + "4\xff\xff" "2\r");
+  line().caller().Type(std::string("\xff\xfb\x01\xff\xfd\x00", 6) +
+                       "4\xff\xff"
+                       "2\r");
   line().caller().Type(std::string("\r\0", 2));
-  EXPECT_EQ(InputLine(10, 0, 9876, "", 15, "", "Number? "), "4\xff" "2");
+  EXPECT_EQ(InputLine(10, 0, 9876, "", 15, "", "Number? "),
+            "4\xff"
+            "2");
   EXPECT_EQ(InputLine(10, 0, 9876, "", 15, "", "Again? "), "");
   PrintText(-1, 0, "\xdb\xff\xdb");
   const std::string& sent = line().output();
-  EXPECT_NE(sent.find("\xff\xfe\x01"), std::string::npos);                  // DONT ECHO
+  EXPECT_NE(sent.find("\xff\xfe\x01"), std::string::npos);                                // DONT ECHO
   EXPECT_TRUE(sent.starts_with(std::string("\xff\xfb\x01\xff\xfb\x03\xff\xfb\x00", 9)));  // the door's offers
   EXPECT_EQ(sent.find(std::string("\xff\xfc\x00", 3)), std::string::npos);  // DO BINARY accepted, not refused
-  EXPECT_NE(sent.find("4\xff\xff" "2\r\n"), std::string::npos);             // the echo, escaped
+  EXPECT_NE(sent.find("4\xff\xff"
+                      "2\r\n"),
+            std::string::npos);  // the echo, escaped
   EXPECT_NE(sent.find("\xdb\xff\xff\xdb"), std::string::npos);
   EXPECT_EQ(output(), "");  // the console is no terminal: nothing shown there
 }
@@ -372,7 +380,11 @@ TEST_F(BoardModeTest, CarrierDropIsSeenWithinASecondAnywhere) {
     const char* part;
   };
   const Case cases[] = {
-      {"at the menu", [] { for (;;) GetKey(); }, "GetKey SUB."},
+      {"at the menu",
+       [] {
+         for (;;) GetKey();
+       },
+       "GetKey SUB."},
       {"at a prompt", [] { InputLine(10, 0, 9876, "", 15, "", "Number? "); }, "InputLine SUB."},
       {"in a pause", [] { PauseSeconds(15); }, "Pause SUB."},
       {"in a pause with keys typed ahead", [] { PauseSeconds(15); }, "Pause SUB."},
@@ -520,7 +532,11 @@ TEST_F(IdleWaitTest, ASocketHangingUpEndsTheWaitAtTheMomentItDrops) {
     bool for_input;
   };
   const Case cases[] = {
-      {"at the menu", [] { for (;;) GetKey(); }, "GetKey SUB.", true},
+      {"at the menu",
+       [] {
+         for (;;) GetKey();
+       },
+       "GetKey SUB.", true},
       {"at a prompt", [] { InputLine(10, 0, 9876, "", 15, "", "Number? "); }, "InputLine SUB.", true},
       {"in a pause", [] { PauseSeconds(15); }, "Pause SUB.", false},
   };
@@ -592,8 +608,7 @@ TEST_F(BoardModeTest, StatusLineOnTheSysopsScreenOnly) {
     StartBoard("door32.sys", Door32Sys(2, 4, 1));  // Pat Quill, 30 minutes
     SetCallerSecurityLevel(20);
     PrintText(7, 1, "menu");
-    EXPECT_EQ(output().find(" Testdoor   Pat Quill   Level 20   30 min left") != std::string::npos, c.shown)
-        << c.rows;
+    EXPECT_EQ(output().find(" Testdoor   Pat Quill   Level 20   30 min left") != std::string::npos, c.shown) << c.rows;
     EXPECT_EQ(output().find("\x1b[26;1H") != std::string::npos, c.shown) << c.rows;
     // One wait of 150 seconds: the line changes at each minute within it.
     line().caller().TypeAfter(150000, "x");

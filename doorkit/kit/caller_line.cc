@@ -4,17 +4,17 @@
 #include <cerrno>
 #include <cstring>
 
-#include "doorkit/line/caller_terminal.h"
 #include "doorkit/cp437.h"
 #include "doorkit/door_kit.h"
 #include "doorkit/drop/drop_node.h"
 #include "doorkit/drop/drop_text.h"
 #include "doorkit/file_names.h"
-#include "doorkit/kit_errors.h"
 #include "doorkit/kit/kit_files.h"
-#include "doorkit/os/platform.h"
+#include "doorkit/kit_errors.h"
+#include "doorkit/line/caller_terminal.h"
 #include "doorkit/line/telnet_channel.h"
 #include "doorkit/line/utf8_channel.h"
+#include "doorkit/os/platform.h"
 
 namespace doorkit {
 namespace {
@@ -122,7 +122,7 @@ std::unique_ptr<Channel> OpenSerialLine(Session& session, const std::string& dev
   }
   session.Fatal(KitError::kFileRetriesSpent, kPart,
                 {"      * File sharing timeout error.", "  Error#: " + std::to_string(failure.error) + " (" +
-                                                           std::strerror(failure.error) + ") " + failure.call});
+                                                            std::strerror(failure.error) + ") " + failure.call});
 }
 
 // A caller's line that speaks UTF-8 gets every byte converted.
@@ -133,12 +133,8 @@ void SpeakTheCallersCharset(Session& session) {
 
 void Connect(Session& session, const LinePlan& plan) {
   switch (plan.choice) {
-    case LineChoice::kLocalConsole:
-      session.local = true;
-      return;
-    case LineChoice::kStandardIo:
-      session.UseConsoleAsLine();
-      return;
+    case LineChoice::kLocalConsole: session.local = true; return;
+    case LineChoice::kStandardIo: session.UseConsoleAsLine(); return;
     case LineChoice::kSocket:
       if (plan.telnet) {
         session.UseLine(std::make_unique<TelnetChannel>(session.lines()->OpenSocket(plan.socket_fd)));
@@ -146,9 +142,7 @@ void Connect(Session& session, const LinePlan& plan) {
         session.UseLine(session.lines()->OpenSocket(plan.socket_fd));
       }
       return;
-    case LineChoice::kSerial:
-      session.UseLine(OpenSerialLine(session, plan.device, plan.speed));
-      return;
+    case LineChoice::kSerial: session.UseLine(OpenSerialLine(session, plan.device, plan.speed)); return;
   }
 }
 
@@ -216,9 +210,7 @@ std::string LineSettingsText(long speed, const KitSettings& kit) {
 LinePlan PlanLine(const DropLine& line, const KitSettings& kit, const std::function<bool(int)>& is_socket) {
   LinePlan plan;
   switch (line.kind) {
-    case DropLineKind::kLocal:
-      plan.choice = LineChoice::kLocalConsole;
-      return plan;
+    case DropLineKind::kLocal: plan.choice = LineChoice::kLocalConsole; return plan;
     case DropLineKind::kSocket:
       if (is_socket(line.handle)) {
         plan.choice = LineChoice::kSocket;
@@ -288,8 +280,7 @@ void ConnectCaller(Session& session) {
   LineOpener* lines = session.lines();
   const LinePlan plan = PlanLine(info.line, kit, [lines](int fd) { return lines && lines->IsSocket(fd); });
   report.push_back("  Drop file ....... " + *found + " (" + std::string(DropFormatName(*format)) + ")");
-  const std::optional<Door32Words> door32 =
-      *format == DropFormat::kDoor32Sys ? Door32Line(drop_bytes) : std::nullopt;
+  const std::optional<Door32Words> door32 = *format == DropFormat::kDoor32Sys ? Door32Line(drop_bytes) : std::nullopt;
   report.push_back(Describe(info, door32));
   NoteSerialSettings(kit, report);
   report.push_back(Describe(plan, kit));

@@ -5,10 +5,10 @@
 #include <map>
 #include <optional>
 
-#include "doorkit/line/caller_terminal.h"
 #include "doorkit/cp437.h"
 #include "doorkit/door_config.h"
 #include "doorkit/kit/edit_distance.h"
+#include "doorkit/line/caller_terminal.h"
 
 namespace doorkit {
 namespace {
@@ -17,13 +17,9 @@ namespace {
 // key, where two would match unrelated words, two for a longer one.
 size_t SlipAllowance(std::string_view key) { return key.size() <= 4 ? 1 : 2; }
 
-bool IsQuoted(std::string_view value) {
-  return !value.empty() && (value.front() == '"' || value.front() == '\'');
-}
+bool IsQuoted(std::string_view value) { return !value.empty() && (value.front() == '"' || value.front() == '\''); }
 
-bool EndsInBlank(std::string_view value) {
-  return !value.empty() && (value.back() == ' ' || value.back() == '\t');
-}
+bool EndsInBlank(std::string_view value) { return !value.empty() && (value.back() == ' ' || value.back() == '\t'); }
 
 // What a missing kit setting does, where it is worse than a default.
 std::string ConsequenceOfMissing(std::string_view key) {
@@ -85,8 +81,8 @@ std::vector<ConfigWarning> FindConfigNearMisses(std::string_view file_text,
     };
 
     // A kit setting: only its value can be wrong.
-    const auto kit_text = std::find_if(kit_texts.begin(), kit_texts.end(),
-                                       [&](std::string_view text) { return line.starts_with(text); });
+    const auto kit_text =
+        std::find_if(kit_texts.begin(), kit_texts.end(), [&](std::string_view text) { return line.starts_with(text); });
     if (kit_text != kit_texts.end()) {
       const std::string key(kit_text->substr(0, kit_text->find('=')));
       if (IsQuoted(line.substr(equals + 1))) {
@@ -117,12 +113,11 @@ std::vector<ConfigWarning> FindConfigNearMisses(std::string_view file_text,
         warn(key, "a second " + std::string(key) + "= line; the doors take the one on line " +
                       std::to_string(seen->second) + " and ignore this one");
       } else if (name != key) {
-        warn(key, "the doors take " + std::string(key) + " from this line, where it is part of \"" +
-                      std::string(bare) + "=\"; write " + std::string(key) +
-                      "= alone or remove the \"=\" from this line");
+        warn(key, "the doors take " + std::string(key) + " from this line, where it is part of \"" + std::string(bare) +
+                      "=\"; write " + std::string(key) + "= alone or remove the \"=\" from this line");
       } else if (IsQuoted(value)) {
-        warn(key, "the value is in quotes, and the doors use it with them as a path; write " +
-                      std::string(key) + "= and the directory without quotes");
+        warn(key, "the value is in quotes, and the doors use it with them as a path; write " + std::string(key) +
+                      "= and the directory without quotes");
       } else if (EndsInBlank(value)) {
         warn(key, "the value ends in blanks, which the doors keep as part of the path; remove them");
       }
@@ -135,10 +130,10 @@ std::vector<ConfigWarning> FindConfigNearMisses(std::string_view file_text,
     if (kit_key != kit_keys.end()) {
       const std::string& key = *kit_key;
       const bool capitals = bare == key;
-      const std::string how = capitals    ? "indented; the kit reads " + key + "= only at the very start of a line"
-                              : indented  ? "indented and not in capitals; the kit reads " + key +
+      const std::string how = capitals   ? "indented; the kit reads " + key + "= only at the very start of a line"
+                              : indented ? "indented and not in capitals; the kit reads " + key +
                                                "= only at the very start of a line and in capitals"
-                                          : "not in capitals; the kit reads " + key + "= only in capitals";
+                                         : "not in capitals; the kit reads " + key + "= only in capitals";
       warn(key, how + ", so this line sets nothing" + ConsequenceOfMissing(key) + "; write " + key +
                     "= at the start of the line");
       continue;
@@ -147,9 +142,8 @@ std::vector<ConfigWarning> FindConfigNearMisses(std::string_view file_text,
     if (const std::optional<Slip> slip = SlipOf(name, kit_keys, program_keys)) {
       const std::string reader = slip->program_key ? "the doors look for " : "the kit's key is ";
       warn(slip->key, "\"" + std::string(bare) + "=\" is no key: " + reader + slip->key +
-                          "=, so this line sets nothing" +
-                          (slip->program_key ? "" : ConsequenceOfMissing(slip->key)) + "; write " + slip->key +
-                          "=");
+                          "=, so this line sets nothing" + (slip->program_key ? "" : ConsequenceOfMissing(slip->key)) +
+                          "; write " + slip->key + "=");
     }
   }
   return warnings;
@@ -165,12 +159,12 @@ std::vector<UnknownTerminalValue> FindUnknownTerminalValues(const KitSettings& k
   const CallerTerminal terminal = CallerTerminalOf(kit);
   std::vector<UnknownTerminalValue> unknown;
   if (terminal.telnet_unknown) {
-    unknown.push_back({"TELNET", *kit.telnet, "YES", "a socket the board hands over is taken to carry telnet",
-                       {"YES", "NO"}});
+    unknown.push_back(
+        {"TELNET", *kit.telnet, "YES", "a socket the board hands over is taken to carry telnet", {"YES", "NO"}});
   }
   if (terminal.charset_unknown) {
-    unknown.push_back({"CHARSET", *kit.charset, "CP437", "the caller's terminal is taken to speak CP437",
-                       {"CP437", "UTF-8"}});
+    unknown.push_back(
+        {"CHARSET", *kit.charset, "CP437", "the caller's terminal is taken to speak CP437", {"CP437", "UTF-8"}});
   }
   return unknown;
 }

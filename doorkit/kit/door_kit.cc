@@ -3,17 +3,17 @@
 
 #include <cstring>
 
-#include "doorkit/screen/ansi_strip.h"
-#include "doorkit/kit/caller_line.h"
 #include "doorkit/cp437.h"
 #include "doorkit/file_names.h"
-#include "doorkit/kit_errors.h"
+#include "doorkit/kit/caller_line.h"
 #include "doorkit/kit/kit_files.h"
-#include "doorkit/session/line_editor.h"
-#include "doorkit/session/local_login.h"
+#include "doorkit/kit_errors.h"
 #include "doorkit/program.h"
+#include "doorkit/screen/ansi_strip.h"
 #include "doorkit/screen/screen_file.h"
 #include "doorkit/session/active_session.h"
+#include "doorkit/session/line_editor.h"
+#include "doorkit/session/local_login.h"
 #include "doorkit/session/session.h"
 
 namespace doorkit {
@@ -57,9 +57,7 @@ void DoorInit(const std::string& command_line) {
   }
 }
 
-std::string GetConfigVar(const std::string& name) {
-  return LookUpConfigVar(S().config.stored_lines, name);
-}
+std::string GetConfigVar(const std::string& name) { return LookUpConfigVar(S().config.stored_lines, name); }
 
 void SetCallerSecurityLevel(int level) {
   Session& session = S();
@@ -82,12 +80,10 @@ void PrintText(int colour, int line_break, const std::string& text) {
   if (line_break != 0) session.Send(CrLf);
 }
 
-int ColorAttr(int foreground, int background) {
-  return foreground + 16 * background + (foreground > 15 ? 112 : 0);
-}
+int ColorAttr(int foreground, int background) { return foreground + 16 * background + (foreground > 15 ? 112 : 0); }
 
-std::string InputLine(int prompt_colour, int max_length, int /*mode*/, const std::string& initial,
-                      int input_colour, const std::string& hot_keys, const std::string& prompt) {
+std::string InputLine(int prompt_colour, int max_length, int /*mode*/, const std::string& initial, int input_colour,
+                      const std::string& hot_keys, const std::string& prompt) {
   Session& session = S();
   PrintText(prompt_colour, 0, prompt);
   const int limit_wanted = max_length > 0 ? max_length : 77 - static_cast<int>(prompt.size());

@@ -4,13 +4,13 @@
 
 #include <cerrno>
 
+#include "doorkit/os/platform.h"
 #include "doorkit/session/active_session.h"
 #include "doorkit/session/key_decoder.h"
-#include "doorkit/os/platform.h"
 #include "doorkit/session/session.h"
-#include "fileseam/testing/memory_file_system.h"
 #include "doorkit/testing/kit_fixture.h"
 #include "doorkit/testing/log_text.h"
+#include "fileseam/testing/memory_file_system.h"
 
 namespace doorkit {
 namespace {
@@ -18,8 +18,7 @@ namespace {
 using fileseam::testing::MemoryFileSystem;
 using testing::KitFixture;
 
-constexpr char kConfig[] =
-    "BBSNAME=Wren Valley\r\nSYSOPF=Sam\r\nSYSOPL=Sysop\r\nMAINNODE=/bbs/main\r\n";
+constexpr char kConfig[] = "BBSNAME=Wren Valley\r\nSYSOPF=Sam\r\nSYSOPL=Sysop\r\nMAINNODE=/bbs/main\r\n";
 
 class DoorKitTest : public KitFixture {
  protected:
@@ -53,12 +52,17 @@ TEST_F(DoorKitTest, LocalSessionAsTheSysop) {
 }
 
 TEST_F(DoorKitTest, NameQuestion) {
-  struct Case { std::string keys; std::string name; };
+  struct Case {
+    std::string keys;
+    std::string name;
+  };
   const Case cases[] = {
       {"\r", "SAM SYSOP"},
       {"Jo Caller\r", "Jo Caller"},
       {"Jx\bo\r", "Jo"},
-      {"\b\bAB\x1b[A\x01" "C\r", "ABC"},                 // arrows and control codes are not taken
+      {"\b\bAB\x1b[A\x01"
+       "C\r",
+       "ABC"},                                                   // arrows and control codes are not taken
       {"abcdefghijklmnopqrstuvwxyz\r", "abcdefghijklmnopqrst"},  // at most 20 characters
   };
   for (const Case& c : cases) {
@@ -87,10 +91,14 @@ TEST_F(DoorKitTest, NameQuestionEscapeOrTimeoutEndsWithZero) {
 }
 
 TEST_F(DoorKitTest, MissingConfigurationFileIsErrorFour) {
-  struct Case { const char* command_line; const char* detail; };
+  struct Case {
+    const char* command_line;
+    const char* detail;
+  };
   const Case cases[] = {
       {"", "      * *.CFG file not found.\r\n  At MM-DD-YYYY HH:MM:SS, local session, caller not known yet\r\n"},
-      {"nope.cfg", "      * NOPE.CFG file not found.\r\n  At MM-DD-YYYY HH:MM:SS, no drop file, caller not known yet\r\n"},
+      {"nope.cfg",
+       "      * NOPE.CFG file not found.\r\n  At MM-DD-YYYY HH:MM:SS, no drop file, caller not known yet\r\n"},
   };
   for (const Case& c : cases) {
     WriteFile("test.err", "");
@@ -98,8 +106,7 @@ TEST_F(DoorKitTest, MissingConfigurationFileIsErrorFour) {
     const int64_t slept_before = fake_.clock.slept_ms();
     EXPECT_EQ(Run([&] { DoorInit(c.command_line); }), 4);
     EXPECT_EQ(ErrorFile(), std::string("Error # 4 occured within the DoorInit SUB.\r\n") + c.detail);
-    EXPECT_NE(output().find("Check test.err for more details on error that has occured.\r\n"),
-              std::string::npos);
+    EXPECT_NE(output().find("Check test.err for more details on error that has occured.\r\n"), std::string::npos);
     EXPECT_EQ(fake_.clock.slept_ms() - slept_before, 5000);
     DiscardSession();
   }
@@ -128,8 +135,8 @@ TEST_F(DoorKitTest, UnreadableConfigurationIsErrorOneAfterTenRetries) {
   WriteFile("wren.cfg", kConfig);
   fake_.files().Fail(fileseam::Call::kRead, "wren.cfg", EIO, -1);
   EXPECT_EQ(Run([] { DoorInit("WREN.CFG"); }), 1);
-  EXPECT_TRUE(ErrorFile().starts_with(
-      "Error # 1 occured within the DoorInit SUB.\r\n      * File sharing timeout error.\r\n"));
+  EXPECT_TRUE(
+      ErrorFile().starts_with("Error # 1 occured within the DoorInit SUB.\r\n      * File sharing timeout error.\r\n"));
   EXPECT_NE(ErrorFile().find("  Error#: 5 (Input/output error) reading wren.cfg\r\n"), std::string::npos);
   EXPECT_EQ(fake_.files().CountCalls(fileseam::Call::kRead, "wren.cfg"), 11);
   EXPECT_EQ(fake_.clock.slept_ms(), 10 * 1000 + 5000);
@@ -159,8 +166,9 @@ TEST_F(DoorKitTest, HelpModeShowsPagesThenAsks) {
 
 TEST_F(DoorKitTest, MissingHelpFileIsErrorFive) {
   EXPECT_EQ(Run([] { DoorInit("?"); }), 5);
-  EXPECT_EQ(ErrorFile(), "Error # 5 occured within the DoorInit SUB.\r\n      * test.hlp file not found.\r\n"
-                         "  At MM-DD-YYYY HH:MM:SS, local session, caller not known yet\r\n");
+  EXPECT_EQ(ErrorFile(),
+            "Error # 5 occured within the DoorInit SUB.\r\n      * test.hlp file not found.\r\n"
+            "  At MM-DD-YYYY HH:MM:SS, local session, caller not known yet\r\n");
 }
 
 TEST_F(DoorKitTest, DebugWritesTheSettingsAndEndsWithSeven) {
@@ -204,8 +212,9 @@ TEST_F(DoorKitTest, DebugReportTakesTheDoorsLines) {
   SetDebugReportHook([] { return std::vector<std::string>{"  Door's own ...... one", "  Door's own ...... two"}; });
   EXPECT_EQ(Run([] { DoorInit("DEBUG"); }), 7);
   SetDebugReportHook({});
-  EXPECT_TRUE(ErrorFile().ends_with("  Door's own ...... one\r\n  Door's own ...... two\r\n"
-                                    "  At MM-DD-YYYY HH:MM:SS, local session, caller SAM SYSOP\r\n"))
+  EXPECT_TRUE(
+      ErrorFile().ends_with("  Door's own ...... one\r\n  Door's own ...... two\r\n"
+                            "  At MM-DD-YYYY HH:MM:SS, local session, caller SAM SYSOP\r\n"))
       << ErrorFile();
   DiscardSession();
   WriteFile("test.err", "");
@@ -244,8 +253,9 @@ TEST_F(DoorKitTest, DebugListsNearMissesOfTheKeysTheProgramGives) {
 TEST_F(DoorKitTest, KeyboardLimitZeroEndsAtTheFirstCheck) {
   WriteFile("wren.cfg", std::string(kConfig) + "KBTIME=0\r\n");
   EXPECT_EQ(Run([] { DoorInit("WREN.CFG"); }), 3);
-  EXPECT_EQ(ErrorFile(), "Error # 3 occured within the DoorInit SUB.\r\n      * Time limit exceeded!\r\n"
-                         "  At MM-DD-YYYY HH:MM:SS, no drop file, caller not known yet\r\n");
+  EXPECT_EQ(ErrorFile(),
+            "Error # 3 occured within the DoorInit SUB.\r\n      * Time limit exceeded!\r\n"
+            "  At MM-DD-YYYY HH:MM:SS, no drop file, caller not known yet\r\n");
   EXPECT_NE(output().find("Time limit exceeded!\r\n"), std::string::npos);
 }
 
@@ -253,7 +263,10 @@ TEST_F(DoorKitTest, KeyboardLimitZeroEndsAtTheFirstCheck) {
 // board's limits for its callers, and a local session keeps the kit's 999
 // minutes for both, idle or not.
 TEST_F(DoorKitTest, LocalModesIgnoreMaxTimeAndKbTime) {
-  struct Case { const char* command_line; const char* keys; };
+  struct Case {
+    const char* command_line;
+    const char* keys;
+  };
   const Case cases[] = {{"NONE", ""}, {"LOCAL", "\r"}, {"", "\r"}};
   for (const Case& c : cases) {
     WriteFile("door.cfg", std::string(kConfig) + "MAXTIME=1\r\nKBTIME=1\r\n");
@@ -321,8 +334,9 @@ TEST_F(DoorKitTest, InactivityLimitCountsFromTheLastKey) {
             3);
   // Two keys 50 s apart, then a full minute without one.
   EXPECT_EQ(fake_.clock.NowMs() - start - 5000, 100000 + 60000);
-  EXPECT_EQ(ErrorFile(), "Error # 3 occured within the GetKey SUB.\r\n      * Time limit exceeded!\r\n"
-                         "  At MM-DD-YYYY HH:MM:SS, no drop file, caller SAM SYSOP\r\n");
+  EXPECT_EQ(ErrorFile(),
+            "Error # 3 occured within the GetKey SUB.\r\n      * Time limit exceeded!\r\n"
+            "  At MM-DD-YYYY HH:MM:SS, no drop file, caller SAM SYSOP\r\n");
 }
 
 TEST_F(DoorKitTest, TimeLimitFromMaxTime) {
@@ -343,8 +357,7 @@ TEST_F(DoorKitTest, ColoursAreSentOnceAndRepeatedOnRequest) {
   PrintText(-1, 0, "three");
   PrintText(-2, 1, "four");
   PrintText(ColorAttr(12, 1), 1, "five");
-  EXPECT_EQ(output(),
-            "\x1b[0;1;33;40mone\r\ntwothree\x1b[0;1;33;40mfour\r\n\x1b[0;1;31;44mfive\r\n");
+  EXPECT_EQ(output(), "\x1b[0;1;33;40mone\r\ntwothree\x1b[0;1;33;40mfour\r\n\x1b[0;1;31;44mfive\r\n");
 }
 
 TEST_F(DoorKitTest, ColourIsSentAgainAfterAScreenFile) {
@@ -357,9 +370,11 @@ TEST_F(DoorKitTest, ColourIsSentAgainAfterAScreenFile) {
 }
 
 TEST_F(DoorKitTest, ColorAttr) {
-  struct Case { int fg, bg, attribute; };
-  const Case cases[] = {{14, 0, 14}, {10, 0, 10}, {15, 0, 15}, {12, 0, 12}, {0, 0, 0},
-                        {7, 1, 23},  {20, 0, 132}, {31, 7, 255}};
+  struct Case {
+    int fg, bg, attribute;
+  };
+  const Case cases[] = {{14, 0, 14}, {10, 0, 10}, {15, 0, 15},  {12, 0, 12},
+                        {0, 0, 0},   {7, 1, 23},  {20, 0, 132}, {31, 7, 255}};
   for (const Case& c : cases) EXPECT_EQ(ColorAttr(c.fg, c.bg), c.attribute) << c.fg << "," << c.bg;
 }
 
@@ -370,20 +385,27 @@ TEST_F(DoorKitTest, PlainCallerGetsNoEscapeSequences) {
   PrintText(ColorAttr(14, 0), 1, "A\x1b[1;31mB");
   WriteFile("menu.asc", "\x1b[2Jplain\nmenu");
   PrintFile(-2, "menu.asc");
-  EXPECT_EQ(output(), "\x0c" "AB\r\nplain\r\nmenu");
+  EXPECT_EQ(output(),
+            "\x0c"
+            "AB\r\nplain\r\nmenu");
 }
 
 TEST_F(DoorKitTest, InputLine) {
-  struct Case { std::string keys; int max_length; std::string hot_keys; std::string result; };
+  struct Case {
+    std::string keys;
+    int max_length;
+    std::string hot_keys;
+    std::string result;
+  };
   const Case cases[] = {
       {"12\r", 0, "", "12"},
       {"1\b2\r", 0, "", "2"},
       {"\b\b5\r", 0, "", "5"},
-      {"\x1b[A3\x1b\x07\r", 0, "", "3"},   // extended keys, Esc and control codes are not taken
+      {"\x1b[A3\x1b\x07\r", 0, "", "3"},  // extended keys, Esc and control codes are not taken
       {"123456\r", 3, "", "123"},
-      {"q", 0, "QX", "q"},                  // a hot key on an empty line returns at once
+      {"q", 0, "QX", "q"},  // a hot key on an empty line returns at once
       {"1q\r", 0, "Q", "1q"},
-      {"\r\n7\r", 0, "", ""},               // CR LF is one Enter
+      {"\r\n7\r", 0, "", ""},  // CR LF is one Enter
   };
   for (const Case& c : cases) {
     StartAsSysop();
@@ -480,8 +502,9 @@ TEST_F(DoorKitTest, PrintFilePagesInOtherModes) {
 TEST_F(DoorKitTest, MissingDisplayFileIsErrorEight) {
   StartAsSysop();
   EXPECT_EQ(Run([] { PrintFile(-2, "main.ans"); }), 8);
-  EXPECT_EQ(ErrorFile(), "Error # 8 occured within the PrintFile SUB.\r\n      * main.ans file not found.\r\n"
-                         "  At MM-DD-YYYY HH:MM:SS, local session, caller SAM SYSOP\r\n");
+  EXPECT_EQ(ErrorFile(),
+            "Error # 8 occured within the PrintFile SUB.\r\n      * main.ans file not found.\r\n"
+            "  At MM-DD-YYYY HH:MM:SS, local session, caller SAM SYSOP\r\n");
 }
 
 TEST_F(DoorKitTest, InputThatClosesIsCarrierLost) {

@@ -38,8 +38,8 @@ size_t EditDistanceWithin(std::string_view a, std::string_view b, size_t bound) 
     heap_cells.resize(3 * width);
     cells = heap_cells.data();
   }
-  size_t* before = cells;              // row i - 2
-  size_t* previous = cells + width;    // row i - 1
+  size_t* before = cells;               // row i - 2
+  size_t* previous = cells + width;     // row i - 1
   size_t* current = cells + 2 * width;  // row i
   std::fill(before, before + width, over);
   for (size_t t = 0; t < width; ++t) {  // row 0: j steps to reach column j

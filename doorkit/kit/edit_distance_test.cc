@@ -64,8 +64,16 @@ TEST(EditDistanceWithin, EqualsTheFullTableOnTheKeysAndTheirSlips) {
   // A door's own keys, as a door hands them to the kit.
   for (std::string_view key : {"MAINNODE", "THISNODE"}) keys.emplace_back(key);
 
-  std::vector<std::string> names = {"", "=", "A", "LOGFILE", "NODE", "OLDMAINNODE", "MAINNODEMAINNODE",
-                                    std::string(300, 'M'), "DOORFILE DOORFILE", "\xE9TAT"};
+  std::vector<std::string> names = {"",
+                                    "=",
+                                    "A",
+                                    "LOGFILE",
+                                    "NODE",
+                                    "OLDMAINNODE",
+                                    "MAINNODEMAINNODE",
+                                    std::string(300, 'M'),
+                                    "DOORFILE DOORFILE",
+                                    "\xE9TAT"};
   for (const std::string& key : keys) {
     names.push_back(key);
     for (size_t i = 0; i < key.size(); ++i) {

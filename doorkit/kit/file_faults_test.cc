@@ -7,11 +7,11 @@
 #include <cerrno>
 #include <cstring>
 
-#include "doorkit/session/active_session.h"
 #include "doorkit/door_kit.h"
-#include "fileseam/testing/memory_file_system.h"
+#include "doorkit/session/active_session.h"
 #include "doorkit/testing/kit_fixture.h"
 #include "doorkit/testing/log_text.h"
+#include "fileseam/testing/memory_file_system.h"
 
 namespace doorkit {
 namespace {
@@ -71,7 +71,8 @@ TEST_F(FileFaultsTest, ScreenReadsAreRetriedThenErrorOne) {
                 "Error # 1 occured within the PrintFile SUB.\r\n"
                 "      * File sharing timeout error.\r\n"
                 "  Error#: " +
-                    std::to_string(c.error) + " (" + std::strerror(c.error) + ") reading menu.ans\r\n"
+                    std::to_string(c.error) + " (" + std::strerror(c.error) +
+                    ") reading menu.ans\r\n"
                     "  At MM-DD-YYYY HH:MM:SS, local session, caller SAM SYSOP\r\n")
           << c.name;
       EXPECT_EQ(output().find("[menu]"), std::string::npos) << c.name;

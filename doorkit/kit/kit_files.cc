@@ -5,11 +5,11 @@
 #include <functional>
 #include <utility>
 
-#include "doorkit/line/caller_terminal.h"
 #include "doorkit/config_lint.h"
 #include "doorkit/door_kit.h"
 #include "doorkit/file_names.h"
 #include "doorkit/kit_errors.h"
+#include "doorkit/line/caller_terminal.h"
 #include "doorkit/program.h"
 #include "doorkit/screen/screen_file.h"
 

@@ -3,10 +3,10 @@
 
 #include <exception>
 
-#include "doorkit/session/active_session.h"
 #include "doorkit/door_kit.h"
 #include "doorkit/file_names.h"
 #include "doorkit/os/platform.h"
+#include "doorkit/session/active_session.h"
 
 namespace doorkit {
 namespace {

@@ -11,8 +11,8 @@
 #include "doorkit/door_kit.h"
 #include "doorkit/os/platform.h"
 #include "doorkit/testing/drop_files.h"
-#include "fileseam/testing/memory_file_system.h"
 #include "doorkit/testing/kit_fixture.h"
+#include "fileseam/testing/memory_file_system.h"
 
 namespace doorkit {
 namespace {
@@ -83,8 +83,10 @@ TEST_F(RunTimeErrorTest, FullDiskLeavesNoEmptyErrorFile) {
   fake_.files().Fail(fileseam::Call::kWrite, "test.err", ENOSPC, -1);
   EXPECT_EQ(RunFailingDoor("NONE", false), kRunTimeErrorExitCode);
   EXPECT_FALSE(FileExists("test.err"));
-  EXPECT_EQ(SysopMessages(), "Testdoor: cannot append to test.err: No space left on device\n"
-                             "Testdoor: " + std::string(kReason) + "\n");
+  EXPECT_EQ(SysopMessages(),
+            "Testdoor: cannot append to test.err: No space left on device\n"
+            "Testdoor: " +
+                std::string(kReason) + "\n");
 }
 
 // A kit fatal error's report says when, on which node and for whom.

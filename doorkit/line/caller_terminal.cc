@@ -68,8 +68,6 @@ std::optional<WindowSize> WindowFromEnvironment(Environment& environment) {
   return WindowSize{*rows, count("COLUMNS").value_or(kDefaultWindow.columns)};
 }
 
-int PageLinesFor(std::optional<WindowSize> window) {
-  return std::max(1, window.value_or(kDefaultWindow).rows - 2);
-}
+int PageLinesFor(std::optional<WindowSize> window) { return std::max(1, window.value_or(kDefaultWindow).rows - 2); }
 
 }  // namespace doorkit

@@ -3,8 +3,8 @@
 // ways, and paging by the rows the line tells.
 #include <gtest/gtest.h>
 
-#include "doorkit/session/active_session.h"
 #include "doorkit/door_kit.h"
+#include "doorkit/session/active_session.h"
 #include "doorkit/session/session.h"
 #include "doorkit/testing/fake_line.h"
 #include "doorkit/testing/kit_fixture.h"
@@ -51,8 +51,12 @@ class CallerTerminalBoardTest : public testing::KitFixture {
 TEST_F(CallerTerminalBoardTest, APlainSocketIsNeitherNegotiatedNorEscaped) {
   StartOnSocket("TELNET=NO\r\n");
   // A bridge that does telnet itself sends the caller's bytes as they are.
-  line().caller().Type("\xff\xfb" "A7\r");
-  EXPECT_EQ(InputLine(10, 0, 9876, "", 15, "", "? "), "\xff\xfb" "A7");
+  line().caller().Type(
+      "\xff\xfb"
+      "A7\r");
+  EXPECT_EQ(InputLine(10, 0, 9876, "", 15, "", "? "),
+            "\xff\xfb"
+            "A7");
   line().caller().ClearOutput();
   PrintText(-1, 0, "\xdb\xff\xdb");
   EXPECT_EQ(line().output(), "\xdb\xff\xdb");  // one 0xFF, as the screen has it

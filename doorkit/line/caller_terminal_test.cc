@@ -51,8 +51,8 @@ TEST(CallerTerminalTest, PagesFollowTheRows) {
     int lines;
   };
   const Case cases[] = {
-      {std::nullopt, 23}, {WindowSize{25, 80}, 23}, {WindowSize{24, 80}, 22},
-      {WindowSize{50, 132}, 48}, {WindowSize{2, 80}, 1}, {WindowSize{1, 80}, 1},
+      {std::nullopt, 23},        {WindowSize{25, 80}, 23}, {WindowSize{24, 80}, 22},
+      {WindowSize{50, 132}, 48}, {WindowSize{2, 80}, 1},   {WindowSize{1, 80}, 1},
   };
   for (const Case& c : cases) EXPECT_EQ(PageLinesFor(c.window), c.lines) << (c.window ? c.window->rows : 0);
 }

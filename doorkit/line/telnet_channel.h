@@ -28,7 +28,6 @@ class TelnetChannel final : public Channel {
   int PollFd() const override { return socket_->PollFd(); }
   std::optional<WindowSize> CallerWindow() override { return protocol_.window_size(); }
 
-
  private:
   // Sends the door's offers once; false when the socket is gone.
   bool Start();

@@ -40,7 +40,12 @@ TEST(TelnetChannelTest, OffersGoFirstAndInputLosesItsCommands) {
       {"the answers to the offers need no answer", {"\xff\xfd\x01\xff\xfd\x03\xff\xfd\x00\xff\xfb\x00y"s}, "y", ""},
       {"WONT and DONT of what is off need no answer", {"\xff\xfc\x03\xff\xfe\x18z"}, "z", ""},
       {"subnegotiation skipped, escaped 0xFF inside", {"x\xff\xfa\x18\x00\x50\xff\xff\x18\xff\xf0y"s}, "xy", ""},
-      {"a subnegotiation split between reads", {"a\xff\xfa\x18", "\x01\xff", "\xf0" "b"}, "ab", ""},
+      {"a subnegotiation split between reads",
+       {"a\xff\xfa\x18", "\x01\xff",
+        "\xf0"
+        "b"},
+       "ab",
+       ""},
   };
   for (const Case& c : cases) {
     Link link;

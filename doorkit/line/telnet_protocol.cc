@@ -13,9 +13,7 @@ std::string Command(unsigned char verb, unsigned char option) {
 // The door's own options: it echoes the caller's keys (so the client stops
 // echoing locally), needs no go-ahead (so the client sends each key as it is
 // typed) and sends 8-bit bytes (the CP437 art).
-bool DoorOffers(unsigned char option) {
-  return option == kEcho || option == kSuppressGoAhead || option == kBinary;
-}
+bool DoorOffers(unsigned char option) { return option == kEcho || option == kSuppressGoAhead || option == kBinary; }
 
 // The client's options the door wants: 8-bit input, and its window size.
 bool DoorAsksFor(unsigned char option) { return option == kBinary || option == kWindowSize; }
@@ -61,9 +59,7 @@ void TelnetProtocol::Negotiate(unsigned char verb, unsigned char option, std::st
       state = OptionState::kNo;
       replies += Command(about_us ? kWont : kDont, option);
       return;
-    case OptionState::kWantNo:
-      state = OptionState::kNo;
-      return;
+    case OptionState::kWantNo: state = OptionState::kNo; return;
     case OptionState::kWantYes:
       // The answer to the door's own offer or ask.
       state = turn_on ? OptionState::kYes : OptionState::kNo;

@@ -22,10 +22,10 @@ struct Expected {
 
 struct BoardCase {
   const char* what;
-  std::string before_start;  // what the client sent before the door started
+  std::string before_start;         // what the client sent before the door started
   std::vector<std::string> chunks;  // what the client sends after it, read by read
-  std::string data;      // the caller's bytes the door reads
-  std::string replies;   // what the door answers after its offers
+  std::string data;                 // the caller's bytes the door reads
+  std::string replies;              // what the door answers after its offers
   std::vector<Expected> options;
 };
 
@@ -33,17 +33,22 @@ TEST(TelnetProtocolTest, EveryBoardsHandOverEndsInCharacterModeWithoutLoops) {
   const BoardCase cases[] = {
       {"the board negotiated nothing: the client answers the door's offers",
        "",
-       {"\xff\xfd\x01\xff\xfd\x03\xff\xfd\x00\xff\xfb\x00\xff\xfb\x1f\xff\xfa\x1f\x00\x50\x00\x18\xff\xf0"s "5"s},
+       {"\xff\xfd\x01\xff\xfd\x03\xff\xfd\x00\xff\xfb\x00\xff\xfb\x1f\xff\xfa\x1f\x00\x50\x00\x18\xff\xf0"s
+        "5"s},
        "5",
        "",
-       {{1, State::kYes, State::kNo}, {3, State::kYes, State::kNo}, {0, State::kYes, State::kYes},
+       {{1, State::kYes, State::kNo},
+        {3, State::kYes, State::kNo},
+        {0, State::kYes, State::kYes},
         {31, State::kNo, State::kYes}}},
       {"the board offered WILL ECHO and WILL SGA and handed over before reading the answers",
        "\xff\xfd\x01\xff\xfd\x03",
        {"\xff\xfd\x00\xff\xfb\x00\xff\xfb\x1f"s, "x"},
        "x",
        "",
-       {{1, State::kYes, State::kNo}, {3, State::kYes, State::kNo}, {0, State::kYes, State::kYes},
+       {{1, State::kYes, State::kNo},
+        {3, State::kYes, State::kNo},
+        {0, State::kYes, State::kYes},
         {31, State::kNo, State::kYes}}},
       {"the board negotiated everything: the client ignores offers it has accepted",
        "",
@@ -134,10 +139,25 @@ TEST(TelnetProtocolTest, DataCommandsAndSubnegotiations) {
   const std::string long_junk(1023, 'j');
   const Case cases[] = {
       {"plain bytes", {"abc\xb0"}, "abc\xb0", std::nullopt},
-      {"an escaped 0xFF is data", {"a\xff\xff" "b"}, "a\xff" "b", std::nullopt},
+      {"an escaped 0xFF is data",
+       {"a\xff\xff"
+        "b"},
+       "a\xff"
+       "b",
+       std::nullopt},
       {"two-byte commands skipped", {"\xff\xf1\xff\xf9ok"}, "ok", std::nullopt},
-      {"CR NUL and CR LF pass as they are", {"1\r\0" "2\r\n"s}, "1\r\0" "2\r\n"s, std::nullopt},
-      {"a command split between reads", {"a\xff", "\xfb", "\x18" "b"}, "ab", std::nullopt},
+      {"CR NUL and CR LF pass as they are",
+       {"1\r\0"
+        "2\r\n"s},
+       "1\r\0"
+       "2\r\n"s,
+       std::nullopt},
+      {"a command split between reads",
+       {"a\xff", "\xfb",
+        "\x18"
+        "b"},
+       "ab",
+       std::nullopt},
       {"NAWS gives the window size", {"\xff\xfa\x1f\x00\x84\x00\x32\xff\xf0k"s}, "k", WindowSize{50, 132}},
       {"NAWS split between reads", {"\xff\xfa\x1f\x00"s, "\x50\x00"s, "\x18\xff", "\xf0z"}, "z", WindowSize{24, 80}},
       {"NAWS with an escaped 255", {"\xff\xfa\x1f\x00\xff\xff\x00\x19\xff\xf0"s}, "", WindowSize{25, 255}},
@@ -146,9 +166,10 @@ TEST(TelnetProtocolTest, DataCommandsAndSubnegotiations) {
       {"another subnegotiation skipped", {"x\xff\xfa\x18\x00VT100\xff\xf0y"s}, "xy", std::nullopt},
       {"a command inside a subnegotiation ends it", {"\xff\xfa\x18\x01\xff\xf1k"}, "k", std::nullopt},
       {"an unended subnegotiation gives the keys back after 1 KiB",
-       {"\xff\xfa\x18", long_junk, "keys"}, "keys", std::nullopt},
-      {"an unended subnegotiation of 1 KiB in one read",
-       {"\xff\xfa\x18" + long_junk + "keys"}, "keys", std::nullopt},
+       {"\xff\xfa\x18", long_junk, "keys"},
+       "keys",
+       std::nullopt},
+      {"an unended subnegotiation of 1 KiB in one read", {"\xff\xfa\x18" + long_junk + "keys"}, "keys", std::nullopt},
   };
   for (const Case& c : cases) {
     TelnetProtocol protocol;

@@ -113,7 +113,8 @@ int WaitRaceFree(pollfd* fds, nfds_t count, int64_t timeout_ms) {
     sigset_t during = outside;
     for (int signal_number : kEndingSignals) sigdelset(&during, signal_number);
     timespec limit{};
-    if (timeout_ms >= 0) limit = {static_cast<time_t>(timeout_ms / 1000), static_cast<long>(timeout_ms % 1000) * 1000000L};
+    if (timeout_ms >= 0)
+      limit = {static_cast<time_t>(timeout_ms / 1000), static_cast<long>(timeout_ms % 1000) * 1000000L};
     result = ppoll(fds, count, timeout_ms < 0 ? nullptr : &limit, &during);
     error = errno;
   }
@@ -185,7 +186,7 @@ int WaitForDescriptors(const InputPoller::Watch* watches, int count, int64_t tim
   const int ready = WaitRaceFree(fds, used, timeout_ms);
   if (ready < 0) {
     if (errno != EINTR) return (1 << used) - 1;  // a poll error: let every watcher look for itself
-    return g_pending_signal != 0 ? -1 : 0;      // another signal: nothing happened
+    return g_pending_signal != 0 ? -1 : 0;       // another signal: nothing happened
   }
   int mask = 0;
   for (nfds_t i = 0; i < used; ++i) {

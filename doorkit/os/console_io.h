@@ -71,7 +71,7 @@ int WaitForDescriptors(const InputPoller::Watch* watches, int count, int64_t tim
 // in the next two seconds (a hang-up often brings several) change nothing;
 // one after that restores the terminal and ends the program at once.
 void InstallSignalHandlers();
-int PendingSignal();       // 0 when none arrived
+int PendingSignal();  // 0 when none arrived
 const char* SignalName(int signal_number);
 
 // For tests: forgets a pending signal.

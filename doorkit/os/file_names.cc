@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "base/letter_case.h"
-#include "doorkit/program_names.h"
 #include "doorkit/os/platform.h"
+#include "doorkit/program_names.h"
 #include "fileseam/call_failure.h"
 #include "fileseam/find_path.h"
 

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "doorkit/door_kit.h"
-#include "fileseam/testing/memory_file_system.h"
 #include "doorkit/testing/kit_fixture.h"
+#include "fileseam/testing/memory_file_system.h"
 
 namespace doorkit {
 namespace {

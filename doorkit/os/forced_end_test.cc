@@ -25,7 +25,8 @@ TEST(ForcedEndLine, DateAndTimeWithoutTheLibrary) {
        "Forced end - SIGTERM received again while the door was ending; exit code 143. 01-31-1996 23:59:59\r\n"},
       {SIGHUP, 951825600,
        "Forced end - SIGHUP received again while the door was ending; exit code 129. 02-29-2000 12:00:00\r\n"},
-      {SIGINT, 0, "Forced end - SIGINT received again while the door was ending; exit code 130. 01-01-1970 00:00:00\r\n"},
+      {SIGINT, 0,
+       "Forced end - SIGINT received again while the door was ending; exit code 130. 01-01-1970 00:00:00\r\n"},
       {SIGQUIT, 1797926709,
        "Forced end - SIGQUIT received again while the door was ending; exit code 131. 12-22-2026 08:05:09\r\n"},
       {SIGTERM, -2,
@@ -67,8 +68,9 @@ TEST_F(ForcedEndFileTest, OneLineAppendedToTheErrorFile) {
   LogForcedEndTo(dir_ + "/door.err");
   WriteForcedEndLine(SIGTERM);
   const std::string log = Read("door.err");
-  EXPECT_TRUE(log.starts_with("earlier line\r\nForced end - SIGTERM received again while the door was ending; "
-                              "exit code 143. "))
+  EXPECT_TRUE(
+      log.starts_with("earlier line\r\nForced end - SIGTERM received again while the door was ending; "
+                      "exit code 143. "))
       << log;
   EXPECT_TRUE(log.ends_with("\r\n"));
   EXPECT_EQ(log.size(), std::string("earlier line\r\n").size() +

@@ -1,7 +1,7 @@
 #include "doorkit/os/line_io.h"
 
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <pty.h>
 #include <signal.h>
 #include <sys/socket.h>
@@ -245,8 +245,8 @@ TEST(LineIoTest, SpeedsRoundDownToAStandardRate) {
     long bits_per_second;
     unsigned code;
   };
-  const Case cases[] = {{2400, B2400}, {38400, B38400}, {67600, B57600}, {115200, B115200},
-                        {28800, B19200}, {10, B50},     {0, 0},          {99999999, B4000000}};
+  const Case cases[] = {{2400, B2400},   {38400, B38400}, {67600, B57600}, {115200, B115200},
+                        {28800, B19200}, {10, B50},       {0, 0},          {99999999, B4000000}};
   for (const Case& c : cases) EXPECT_EQ(SerialSpeedCode(c.bits_per_second), c.code) << c.bits_per_second;
 }
 

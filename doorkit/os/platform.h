@@ -15,8 +15,8 @@
 
 #include "doorkit/channel.h"
 #include "doorkit/clock.h"
-#include "fileseam/file_system.h"
 #include "doorkit/os/line_opener.h"
+#include "fileseam/file_system.h"
 
 namespace doorkit {
 

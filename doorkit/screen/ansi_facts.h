@@ -41,17 +41,31 @@ constexpr bool IntroducesMusic(unsigned char final_byte, bool has_parameters, bo
 constexpr bool IsMusicByte(unsigned char byte) {
   if (byte >= '0' && byte <= '9') return true;
   switch (byte | 0x20) {  // letters in either case
-    case 'a': case 'b': case 'c': case 'd': case 'e': case 'f': case 'g':
-    case 'l': case 'm': case 'n': case 'o': case 'p': case 's': case 't':
-      return true;
-    default:
-      break;
+    case 'a':
+    case 'b':
+    case 'c':
+    case 'd':
+    case 'e':
+    case 'f':
+    case 'g':
+    case 'l':
+    case 'm':
+    case 'n':
+    case 'o':
+    case 'p':
+    case 's':
+    case 't': return true;
+    default: break;
   }
   switch (byte) {
-    case '.': case '-': case '+': case '#': case '<': case '>': case ' ':
-      return true;
-    default:
-      return false;
+    case '.':
+    case '-':
+    case '+':
+    case '#':
+    case '<':
+    case '>':
+    case ' ': return true;
+    default: return false;
   }
 }
 

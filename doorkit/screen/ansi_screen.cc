@@ -23,7 +23,6 @@ constexpr int kMaxParameterValue = 65535;
 
 constexpr int kTabWidth = 8;
 
-
 }  // namespace
 
 AnsiScreen::AnsiScreen(int columns, int rows, AtBottom at_bottom)
@@ -274,9 +273,7 @@ void AnsiScreen::DispatchCsi(unsigned char final_byte) {
       state_ = State::kInMusic;
       break;
     case 'P': DeleteCharacters(Count(0)); break;
-    case 'X':
-      EraseCells(cursor_row_, cursor_column_, std::min(columns_, cursor_column_ + Count(0)));
-      break;
+    case 'X': EraseCells(cursor_row_, cursor_column_, std::min(columns_, cursor_column_ + Count(0))); break;
     case '@': InsertCharacters(Count(0)); break;
     case 'S': ScrollUp(0, Count(0)); break;
     case 'T': ScrollDown(0, Count(0)); break;
@@ -367,8 +364,7 @@ void AnsiScreen::UpdateAttribute() {
     foreground = background;
     bright = false;
   }
-  attribute_ = static_cast<unsigned char>(foreground | (bright ? 0x08 : 0) | background << 4 |
-                                          (pen_.blink ? 0x80 : 0));
+  attribute_ = static_cast<unsigned char>(foreground | (bright ? 0x08 : 0) | background << 4 | (pen_.blink ? 0x80 : 0));
 }
 
 // ---- cell operations ------------------------------------------------------
@@ -433,9 +429,7 @@ void AnsiScreen::AddRow() {
 void AnsiScreen::ScrollUp(int top, int count) {
   if (top < 0 || top >= rows_) return;
   count = std::min(count, rows_ - top);
-  auto row_start = [this](int row) {
-    return cells_.begin() + static_cast<std::ptrdiff_t>(row) * columns_;
-  };
+  auto row_start = [this](int row) { return cells_.begin() + static_cast<std::ptrdiff_t>(row) * columns_; };
   std::copy(row_start(top + count), cells_.end(), row_start(top));
   std::fill(row_start(rows_ - count), cells_.end(), BlankCell());
   std::fill(dirty_.begin() + top, dirty_.end(), 1);
@@ -445,9 +439,7 @@ void AnsiScreen::ScrollUp(int top, int count) {
 void AnsiScreen::ScrollDown(int top, int count) {
   if (top < 0 || top >= rows_) return;
   count = std::min(count, rows_ - top);
-  auto row_start = [this](int row) {
-    return cells_.begin() + static_cast<std::ptrdiff_t>(row) * columns_;
-  };
+  auto row_start = [this](int row) { return cells_.begin() + static_cast<std::ptrdiff_t>(row) * columns_; };
   std::copy_backward(row_start(top), row_start(rows_ - count), cells_.end());
   std::fill(row_start(top), row_start(top + count), BlankCell());
   std::fill(dirty_.begin() + top, dirty_.end(), 1);

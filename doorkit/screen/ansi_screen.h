@@ -140,9 +140,7 @@ class AnsiScreen {
   void MarkAllRows();
   void UpdateAttribute();
   ScreenCell BlankCell() const;
-  ScreenCell& Cell(int row, int column) {
-    return cells_[static_cast<std::size_t>(row * columns_ + column)];
-  }
+  ScreenCell& Cell(int row, int column) { return cells_[static_cast<std::size_t>(row * columns_ + column)]; }
 
   int columns_;
   int rows_;

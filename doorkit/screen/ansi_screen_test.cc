@@ -33,11 +33,9 @@ std::string RowText(const AnsiScreen& screen, int row) {
 }
 
 // Every row must read as given; rows past the list must be blank.
-void ExpectRows(const AnsiScreen& screen, const std::vector<std::string>& rows,
-                const std::string& label) {
+void ExpectRows(const AnsiScreen& screen, const std::vector<std::string>& rows, const std::string& label) {
   for (int row = 0; row < screen.Rows(); ++row) {
-    std::string expected =
-        row < static_cast<int>(rows.size()) ? rows[static_cast<std::size_t>(row)] : "";
+    std::string expected = row < static_cast<int>(rows.size()) ? rows[static_cast<std::size_t>(row)] : "";
     EXPECT_EQ(RowText(screen, row), expected) << label << ", row " << row;
   }
 }
@@ -47,8 +45,7 @@ void ExpectSameScreen(const AnsiScreen& a, const AnsiScreen& b, const std::strin
   ASSERT_EQ(a.Rows(), b.Rows()) << label;
   for (int row = 0; row < a.Rows(); ++row) {
     for (int column = 0; column < a.Columns(); ++column) {
-      ASSERT_EQ(a.CellAt(row, column), b.CellAt(row, column))
-          << label << " at " << row << "," << column;
+      ASSERT_EQ(a.CellAt(row, column), b.CellAt(row, column)) << label << " at " << row << "," << column;
     }
   }
   EXPECT_EQ(a.CursorRow(), b.CursorRow()) << label;
@@ -85,39 +82,21 @@ TEST(AnsiScreen, ControlBytes) {
       {"CR returns, LF keeps the column", "ab\ncd\rX", {"ab", "X cd"}, 1, 1},
       {"BS steps back without erasing, not past column 1", "\babc\b\bX", {"aXc"}, 0, 2},
       {"TAB goes to the next multiple of 8", "a\tb\tc", {"a       b       c"}, 0, 17},
-      {"TAB stops at the last column",
-       std::string(75, '-') + "\tZ",
-       {std::string(75, '-') + "    Z"},
-       1,
-       0},
+      {"TAB stops at the last column", std::string(75, '-') + "\tZ", {std::string(75, '-') + "    Z"}, 1, 0},
       {"FF clears and homes", "abc\r\ndef\fX", {"X"}, 0, 1},
       {"NUL is a blank cell", "a\0b"s, {"a b"}, 0, 3},
-      {"other control bytes are glyphs",
-       "\x01\x0E\x0F\x15\x1A\x7F",
-       {"\x01\x0E\x0F\x15\x1A\x7F"},
-       0,
-       6},
+      {"other control bytes are glyphs", "\x01\x0E\x0F\x15\x1A\x7F", {"\x01\x0E\x0F\x15\x1A\x7F"}, 0, 6},
       {"BEL draws nothing", "a\007b", {"ab"}, 0, 2},
       {"0x9B is a cent sign, not a CSI", "\2332J", {"\2332J"}, 0, 3},
       {"LF on the bottom row scrolls", "1\r\n2\r\n3\r\n4", {"2", "3", "4"}, 2, 1, 10, 3},
-      {"the last cell of the bottom row scrolls at once",
-       "1\r\n2\r\n0123456789",
-       {"2", "0123456789", ""},
-       2,
-       0,
-       10,
-       3},
+      {"the last cell of the bottom row scrolls at once", "1\r\n2\r\n0123456789", {"2", "0123456789", ""}, 2, 0, 10, 3},
   });
 }
 
 TEST(AnsiScreen, WrapModes) {
   std::string long_line = std::string(79, 'a') + "bc";
   RunDrawCases({
-      {"ESC[?7l keeps writing the last column",
-       "\033[?7l" + long_line,
-       {std::string(79, 'a') + "c"},
-       0,
-       79},
+      {"ESC[?7l keeps writing the last column", "\033[?7l" + long_line, {std::string(79, 'a') + "c"}, 0, 79},
       {"ESC[=7l does the same", "\033[=7l" + long_line, {std::string(79, 'a') + "c"}, 0, 79},
       {"so does ESC[7l", "\033[7l" + long_line, {std::string(79, 'a') + "c"}, 0, 79},
       {"ESC[?7h wraps again", "\033[?7l\033[?7h" + k80 + "y", {k80, "y"}, 1, 1},
@@ -130,26 +109,12 @@ TEST(AnsiScreen, CursorMoves) {
   RunDrawCases({
       {"CUF skips cells", "ab\033[3CX", {"ab   X"}, 0, 6},
       {"CUF clamps at column 80 and never wraps", "\033[200C\033[C", {}, 0, 79},
-      {"CUF to the last column, then a glyph wraps",
-       "\033[200CX",
-       {std::string(79, ' ') + "X"},
-       1,
-       0},
+      {"CUF to the last column, then a glyph wraps", "\033[200CX", {std::string(79, ' ') + "X"}, 1, 0},
       {"CUB with 0 moves one", "abc\033[0DX", {"abX"}, 0, 3},
       {"CUB clamps at column 1", "ab\033[99DX", {"Xb"}, 0, 1},
       {"CUU clamps at the top", "top\033[5A!", {"top!"}, 0, 4},
-      {"CUD clamps at the bottom and does not scroll",
-       "a\033[99Bend\033[B",
-       {"a", "", " end"},
-       2,
-       4,
-       10,
-       3},
-      {"CUP and HVP are 1-based, missing values are 1",
-       "\033[3;5HX\033[HY\033[2;2fZ",
-       {"Y", " Z", "    X"},
-       1,
-       2},
+      {"CUD clamps at the bottom and does not scroll", "a\033[99Bend\033[B", {"a", "", " end"}, 2, 4, 10, 3},
+      {"CUP and HVP are 1-based, missing values are 1", "\033[3;5HX\033[HY\033[2;2fZ", {"Y", " Z", "    X"}, 1, 2},
       {"CUP clamps and reads 0 as 1", "\033[99;99H\033[0;0HA\033[;3HB", {"A B"}, 0, 3},
       {"CHA sets the column", "abc\033[10GX", {"abc      X"}, 0, 10},
       {"CNL and CPL go to column 1", "ab\033[2EX\033[FY", {"ab", "Y", "X"}, 1, 1},
@@ -165,11 +130,7 @@ TEST(AnsiScreen, Erasing) {
   RunDrawCases({
       {"ESC[2J clears and homes the cursor", "abc\r\ndef\033[2JX", {"X"}, 0, 1},
       {"ESC[J erases from the cursor to the end", "abcdef\r\nghi\033[1;3H\033[J", {"ab"}, 0, 2},
-      {"ESC[1J erases from the start to the cursor",
-       "abc\r\ndefgh\033[2;3H\033[1J",
-       {"", "   gh"},
-       1,
-       2},
+      {"ESC[1J erases from the start to the cursor", "abc\r\ndefgh\033[2;3H\033[1J", {"", "   gh"}, 1, 2},
       {"ESC[K erases to the end of the line", "abcdef\r\nxy\033[1;3H\033[K", {"ab", "xy"}, 0, 2},
       {"ESC[1K erases to the cursor", "abcdef\033[1;3H\033[1K", {"   def"}, 0, 2},
       {"ESC[2K erases the line", "abcdef\r\nxy\033[1;3H\033[2K", {"", "xy"}, 0, 2},
@@ -178,13 +139,7 @@ TEST(AnsiScreen, Erasing) {
       {"ESC[@ inserts blanks", "abcdef\033[1;2H\033[2@", {"a  bcdef"}, 0, 1},
       {"ESC[@ pushes cells off the row", "0123456789\033[1;9H\033[5@", {"01234567"}, 0, 8, 10, 3},
       {"ESC[L inserts lines", "a\r\nb\033[1;2H\033[2L", {"", "", "a", "b"}, 0, 0},
-      {"ESC[L pushes the bottom row off",
-       "a\r\nb\r\nc\033[1;1H\033[L",
-       {"", "a", "b"},
-       0,
-       0,
-       10,
-       3},
+      {"ESC[L pushes the bottom row off", "a\r\nb\r\nc\033[1;1H\033[L", {"", "a", "b"}, 0, 0, 10, 3},
       {"ESC[2M deletes lines", "a\r\nb\r\nc\033[1;1H\033[2M", {"c"}, 0, 0},
       {"ESC[S scrolls up, the cursor stays", "a\r\nb\033[S", {"b"}, 1, 1},
       {"ESC[T scrolls down", "a\r\nb\033[T", {"", "a", "b"}, 1, 1},
@@ -203,11 +158,7 @@ TEST(AnsiScreen, MusicIsSkippedWithItsString) {
        1,
        0},
       {"ESC[M and a control byte", "a\r\nb\033[1;1H\033[M\033[1;3Hc", {"b c"}, 0, 3},
-      {"ESC[2M is delete line, not music",
-       "a\r\nb\r\ncccccc\033[1;1H\033[2MCDE\x0E",
-       {"CDE\016cc"},
-       0,
-       4},
+      {"ESC[2M is delete line, not music", "a\r\nb\r\ncccccc\033[1;1H\033[2MCDE\x0E", {"CDE\016cc"}, 0, 4},
       {"ESC[N that is not music drops only itself", "\033[Nxyz", {"xyz"}, 0, 3},
   });
 }
@@ -428,9 +379,7 @@ std::string WithCrBeforeBareLf(const std::string& text) {
   return out;
 }
 
-std::string ScreenStream(const std::string& name) {
-  return WithCrBeforeBareLf(ScreenPart(ReadRealScreen(name)));
-}
+std::string ScreenStream(const std::string& name) { return WithCrBeforeBareLf(ScreenPart(ReadRealScreen(name))); }
 
 struct CellCheck {
   int row;
@@ -454,13 +403,7 @@ const std::vector<RealScreen>& RealScreens() {
       // corners line up only if every move lands right.
       {"adv-tqw_ad.ans",
        64,
-       {{24, 11, 0xDA},
-        {24, 68, 0xBF},
-        {26, 11, 0xC3},
-        {26, 68, 0xB4},
-        {63, 11, 0xC0},
-        {63, 68, 0xD9},
-        {25, 21, 't'}}},
+       {{24, 11, 0xDA}, {24, 68, 0xBF}, {26, 11, 0xC3}, {26, 68, 0xB4}, {63, 11, 0xC0}, {63, 68, 0xD9}, {25, 21, 't'}}},
       {"x84-main.ans", 14, {{11, 1, '['}, {13, 1, '-'}}},
       {"x84-main.asc", 19, {}},
       {"x84-jah-menu.ans", 23, {{0, 0, 0xDB}, {5, 10, 'o'}, {20, 75, 'j'}}},

@@ -21,20 +21,13 @@ constexpr std::size_t kMaxSequenceBytes = 64;
 // Strings legitimately run longer (titles, terminal-specific commands).
 constexpr std::size_t kMaxStringBytes = 4096;
 
-unsigned char ByteAt(std::string_view text, std::size_t i) {
-  return static_cast<unsigned char>(text[i]);
-}
+unsigned char ByteAt(std::string_view text, std::size_t i) { return static_cast<unsigned char>(text[i]); }
 
-
-bool IsStringIntroducer(unsigned char b) {
-  return b == 'P' || b == ']' || b == '_' || b == '^' || b == 'X';
-}
+bool IsStringIntroducer(unsigned char b) { return b == 'P' || b == ']' || b == '_' || b == '^' || b == 'X'; }
 
 // Command strings hold only format effectors and printable ASCII; a CP437
 // glyph or another control means the terminator was lost.
-bool IsCommandStringByte(unsigned char b) {
-  return (b >= 0x08 && b <= 0x0D) || (b >= 0x20 && b <= 0x7E);
-}
+bool IsCommandStringByte(unsigned char b) { return (b >= 0x08 && b <= 0x0D) || (b >= 0x20 && b <= 0x7E); }
 
 // Length of the music string at `from`, its 0x0E included, or 0 when the
 // bytes there are not music.

@@ -38,7 +38,10 @@ TEST(StripAnsi, ReferenceVectors) {
       {"x\x1B[5Cy", "xy"},
       {"\x1B[MFT120O4CDE\x0Eok", "ok"},
       {"\x1B[2Mok", "ok"},
-      {"\x1B" "7save\x1B" "8", "save"},
+      {"\x1B"
+       "7save\x1B"
+       "8",
+       "save"},
       {"\x1B]0;title\at", "t"},
       {"a\x1B[12\r\nb", "a\r\nb"},
       {"price \x9B", "price \x9B"},
@@ -48,12 +51,12 @@ TEST(StripAnsi, ReferenceVectors) {
 
 TEST(StripAnsi, Strings) {
   ExpectStrips({
-      {"\x1BP1$r0m\x1B\\after", "after"},           // DCS to ST
-      {"\x1B_SyncTERM:C;L\x1B\\x", "x"},             // APC to ST
-      {"\x1B^note\az", "z"},                         // PM to BEL
-      {"\x1BXany \xB0\xB1 text\x1B\\k", "k"},        // SOS may hold glyphs
+      {"\x1BP1$r0m\x1B\\after", "after"},               // DCS to ST
+      {"\x1B_SyncTERM:C;L\x1B\\x", "x"},                // APC to ST
+      {"\x1B^note\az", "z"},                            // PM to BEL
+      {"\x1BXany \xB0\xB1 text\x1B\\k", "k"},           // SOS may hold glyphs
       {"\x1B]0;lost end\xDB\xDB art", "\xDB\xDB art"},  // a glyph ends a command string
-      {"\x1B]2;t\x1B[1mbold", "bold"},               // a new escape ends it too
+      {"\x1B]2;t\x1B[1mbold", "bold"},                  // a new escape ends it too
       {"\x1B]unterminated", ""},
   });
 }
@@ -62,9 +65,9 @@ TEST(StripAnsi, EscapesWithIntermediatesAndBrokenOnes) {
   ExpectStrips({
       {"\x1B#8x", "x"},
       {"\x1B(Bx", "x"},
-      {"\x1B[1 qx", "x"},                 // an intermediate before the final
-      {"a\x1B[1 2qb", "a2qb"},            // a parameter after an intermediate
-      {"\x1B\x1B[1mX", "X"},               // ESC cut short by another ESC
+      {"\x1B[1 qx", "x"},       // an intermediate before the final
+      {"a\x1B[1 2qb", "a2qb"},  // a parameter after an intermediate
+      {"\x1B\x1B[1mX", "X"},    // ESC cut short by another ESC
       {"\x1B\rx", "\rx"},
       {"\x1B\xDBx", "\xDBx"},
       {"\x1B[1\xDBx", "\xDBx"},
@@ -83,14 +86,18 @@ TEST(StripAnsi, Music) {
       {"\x1B[NT200L4ABC\x0E!", "!"},
       {"\x1B[|MF c d e.\x0Eok", "ok"},
       {"\x1B[M\x0Ex", "x"},
-      {"\x1B[MFABC", "FABC"},             // no 0x0E: not music, only Delete Line goes
-      {"\x1B[MFA!B\x0E", "FA!B"},         // a byte music never uses
-      {"\x1B[3MFAB\x0E", "FAB"},          // Delete Line with a count
+      {"\x1B[MFABC", "FABC"},      // no 0x0E: not music, only Delete Line goes
+      {"\x1B[MFA!B\x0E", "FA!B"},  // a byte music never uses
+      {"\x1B[3MFAB\x0E", "FAB"},   // Delete Line with a count
   });
 }
 
 TEST(StripAnsi, KeepsEveryByteOutsideSequencesButShiftOutAndIn) {
-  ExpectStrips({{"a\x0E" "b\x0F" "c", "abc"}});
+  ExpectStrips(
+      {{"a\x0E"
+        "b\x0F"
+        "c",
+        "abc"}});
   std::string plain;
   for (int b = 0; b < 256; ++b) {
     if (b != 0x1B && b != 0x0E && b != 0x0F) plain.push_back(static_cast<char>(b));
@@ -103,8 +110,8 @@ TEST(StripAnsi, RealScreensLoseOnlyTheirSequences) {
   // gives the expected text.
   const std::regex control_sequence("\x1B\\[[0-?]*[ -/]*[@-~]");
   const char* names[] = {
-      "adv-xibalba1.ans", "x84-po-help.ans",  "adv-force9.ans",   "adv-tqw_ad.ans",
-      "x84-main.ans",     "x84-main.asc",     "x84-jah-menu.ans", "adv-fluph2.ans",
+      "adv-xibalba1.ans", "x84-po-help.ans",    "adv-force9.ans",   "adv-tqw_ad.ans",
+      "x84-main.ans",     "x84-main.asc",       "x84-jah-menu.ans", "adv-fluph2.ans",
       "x84-pwreset.asc",  "alove-bs-alove.ans", "x84-bjasc192.ans",
   };
   for (const char* name : names) {

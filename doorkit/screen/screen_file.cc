@@ -23,9 +23,7 @@ constexpr unsigned kCharacterDataType = 1;
 constexpr unsigned kIceColoursFlag = 0x01;
 constexpr int kDefaultWidth = 80;
 
-unsigned ByteAt(std::string_view bytes, std::size_t offset) {
-  return static_cast<unsigned char>(bytes[offset]);
-}
+unsigned ByteAt(std::string_view bytes, std::size_t offset) { return static_cast<unsigned char>(bytes[offset]); }
 
 }  // namespace
 
@@ -45,8 +43,7 @@ ScreenFile CutScreenFile(std::string_view whole_file) {
     const std::size_t comment_lines = ByteAt(record, kCommentsAt);
     if (comment_lines > 0) {
       const std::size_t block_size = kCommentId.size() + kCommentLineSize * comment_lines;
-      if (block_size <= record_start &&
-          whole_file.substr(record_start - block_size, kCommentId.size()) == kCommentId) {
+      if (block_size <= record_start && whole_file.substr(record_start - block_size, kCommentId.size()) == kCommentId) {
         metadata_start = record_start - block_size;
       }
     }

@@ -42,9 +42,7 @@ std::string SauceRecord(const SauceFields& f, std::string_view id = "SAUCE00") {
   return record;
 }
 
-std::string CommentBlock(int lines) {
-  return "COMNT" + std::string(64 * static_cast<std::size_t>(lines), 'c');
-}
+std::string CommentBlock(int lines) { return "COMNT" + std::string(64 * static_cast<std::size_t>(lines), 'c'); }
 
 TEST(CutScreenFile, RealScreensEndWherePictureEnds) {
   struct Case {
@@ -54,16 +52,13 @@ TEST(CutScreenFile, RealScreensEndWherePictureEnds) {
     bool ice_colours;
   };
   const Case cases[] = {
-      {"adv-xibalba1.ans", 22481, true, true},   // ^Z, then a comment block
-      {"x84-po-help.ans", 2287, true, false},    // ^Z, then a comment block
-      {"adv-force9.ans", 5835, true, true},
-      {"adv-tqw_ad.ans", 7326, false, false},    // neither ^Z nor SAUCE
-      {"x84-main.ans", 1467, false, false},
-      {"x84-main.asc", 1204, false, false},
-      {"x84-jah-menu.ans", 1856, true, false},   // SAUCE with no ^Z before it
-      {"adv-fluph2.ans", 1474, false, false},
-      {"x84-pwreset.asc", 1663, true, true},     // plain text type, still SAUCE
-      {"alove-bs-alove.ans", 8934, true, false}, // draws a fake "SAUCE00"
+      {"adv-xibalba1.ans", 22481, true, true},                                            // ^Z, then a comment block
+      {"x84-po-help.ans", 2287, true, false},                                             // ^Z, then a comment block
+      {"adv-force9.ans", 5835, true, true},      {"adv-tqw_ad.ans", 7326, false, false},  // neither ^Z nor SAUCE
+      {"x84-main.ans", 1467, false, false},      {"x84-main.asc", 1204, false, false},
+      {"x84-jah-menu.ans", 1856, true, false},                                           // SAUCE with no ^Z before it
+      {"adv-fluph2.ans", 1474, false, false},    {"x84-pwreset.asc", 1663, true, true},  // plain text type, still SAUCE
+      {"alove-bs-alove.ans", 8934, true, false},                                         // draws a fake "SAUCE00"
       {"x84-bjasc192.ans", 2392, true, true},
   };
   for (const Case& c : cases) {
@@ -99,21 +94,20 @@ TEST(CutScreenFile, ConstructedLayouts) {
       {"empty file", "", "", false},
       {"no metadata at all", "just text\r\n", "just text\r\n", false},
       {"bytes after the ^Z", "menu\x1B[0m\x1A\r\n", "menu\x1B[0m", false},
-      {"the first of several ^Z", "a\x1A" "b\x1A", "a", false},
-      {"shorter than a record", "SAUCE00 but only 30 bytes long", "SAUCE00 but only 30 bytes long",
-       false},
+      {"the first of several ^Z",
+       "a\x1A"
+       "b\x1A",
+       "a", false},
+      {"shorter than a record", "SAUCE00 but only 30 bytes long", "SAUCE00 but only 30 bytes long", false},
       {"record holds 0x1A, no ^Z before it", "screen" + SauceRecord(line_count_26), "screen", true},
       {"^Z before a record holding 0x1A", "ab\x1A" + SauceRecord(line_count_26), "ab", true},
-      {"comment block where the count says", "screen" + CommentBlock(1) + SauceRecord(one_comment),
-       "screen", true},
-      {"comment count that does not match",
-       "screen" + CommentBlock(1) + SauceRecord(two_comments), "screen" + CommentBlock(1), true},
+      {"comment block where the count says", "screen" + CommentBlock(1) + SauceRecord(one_comment), "screen", true},
+      {"comment count that does not match", "screen" + CommentBlock(1) + SauceRecord(two_comments),
+       "screen" + CommentBlock(1), true},
       {"comment count larger than the file", "tiny" + SauceRecord(many_comments), "tiny", true},
       {"record and nothing else", SauceRecord(plain), "", true},
-      {"record not at the very end", "x" + SauceRecord(plain) + "y", "x" + SauceRecord(plain) + "y",
-       false},
-      {"other version than 00", "old" + SauceRecord(plain, "SAUCE01"),
-       "old" + SauceRecord(plain, "SAUCE01"), false},
+      {"record not at the very end", "x" + SauceRecord(plain) + "y", "x" + SauceRecord(plain) + "y", false},
+      {"other version than 00", "old" + SauceRecord(plain, "SAUCE01"), "old" + SauceRecord(plain, "SAUCE01"), false},
   };
   for (const Case& c : cases) {
     const ScreenFile screen = CutScreenFile(c.whole);

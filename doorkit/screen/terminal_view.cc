@@ -4,8 +4,8 @@
 #include <algorithm>
 #include <utility>
 
-#include "doorkit/screen/ansi_facts.h"
 #include "doorkit/cp437.h"
+#include "doorkit/screen/ansi_facts.h"
 
 namespace doorkit {
 namespace {

@@ -42,8 +42,7 @@ class FakeTerminal {
   static constexpr int kColumns = 132;
   static constexpr int kRows = 50;
 
-  explicit FakeTerminal(bool utf8)
-      : utf8_(utf8), cells_(kRows, std::vector<TerminalCell>(kColumns)) {}
+  explicit FakeTerminal(bool utf8) : utf8_(utf8), cells_(kRows, std::vector<TerminalCell>(kColumns)) {}
 
   std::function<void(std::string_view)> Writer() {
     return [this](std::string_view bytes) { Write(bytes); };
@@ -129,8 +128,7 @@ class FakeTerminal {
       return i + 1;
     }
     std::size_t end = i + 2;
-    while (end < bytes.size() &&
-           std::string_view("0123456789;?").find(bytes[end]) != std::string_view::npos) {
+    while (end < bytes.size() && std::string_view("0123456789;?").find(bytes[end]) != std::string_view::npos) {
       ++end;
     }
     if (end == bytes.size()) {
@@ -219,9 +217,7 @@ class FakeTerminal {
 };
 
 // The colours a PC attribute must come out as, written out per case.
-Colours Expected(int foreground, int background, bool blink = false) {
-  return Colours{foreground, background, blink};
-}
+Colours Expected(int foreground, int background, bool blink = false) { return Colours{foreground, background, blink}; }
 
 Colours ColoursOf(unsigned char attribute, bool ice) {
   static constexpr int kAnsi[8] = {0, 4, 2, 6, 1, 5, 3, 7};
@@ -231,8 +227,7 @@ Colours ColoursOf(unsigned char attribute, bool ice) {
 }
 
 // The terminal's 80 x 25 area shows exactly the emulated screen.
-void ExpectTerminalShowsScreen(const FakeTerminal& terminal, const AnsiScreen& screen,
-                               const std::string& label) {
+void ExpectTerminalShowsScreen(const FakeTerminal& terminal, const AnsiScreen& screen, const std::string& label) {
   for (int row = 0; row < TerminalView::kRows; ++row) {
     for (int column = 0; column < TerminalView::kColumns; ++column) {
       ScreenCell cell = screen.CellAt(row, column);
@@ -299,10 +294,9 @@ TEST(TerminalView, GlyphsAsUtf8OrAsPlainBytes) {
     char plain_byte;
   };
   const Case cases[] = {
-      {0xDA, U'\u250C', '\xDA'}, {0xC4, U'\u2500', '\xC4'}, {0xBF, U'\u2510', '\xBF'},
-      {0xB3, U'\u2502', '\xB3'}, {0xDB, U'\u2588', '\xDB'}, {0x01, U'\u263A', '.'},
-      {0x0E, U'\u266B', '.'},    {0x1A, U'\u2192', '.'},    {0x7F, U'\u2302', '.'},
-      {0x00, U' ', ' '},         {0x9B, U'\u00A2', '\x9B'}, {0xFF, U'\u00A0', '\xFF'},
+      {0xDA, U'\u250C', '\xDA'}, {0xC4, U'\u2500', '\xC4'}, {0xBF, U'\u2510', '\xBF'}, {0xB3, U'\u2502', '\xB3'},
+      {0xDB, U'\u2588', '\xDB'}, {0x01, U'\u263A', '.'},    {0x0E, U'\u266B', '.'},    {0x1A, U'\u2192', '.'},
+      {0x7F, U'\u2302', '.'},    {0x00, U' ', ' '},         {0x9B, U'\u00A2', '\x9B'}, {0xFF, U'\u00A0', '\xFF'},
       {'A', U'A', 'A'},          {'~', U'~', '~'},
   };
   std::string stream;
@@ -317,8 +311,7 @@ TEST(TerminalView, GlyphsAsUtf8OrAsPlainBytes) {
 
   for (std::size_t i = 0; i < std::size(cases); ++i) {
     int column = static_cast<int>(i);
-    EXPECT_EQ(utf8_terminal.At(0, column).glyph, cases[i].utf8_glyph)
-        << "byte " << int{cases[i].byte};
+    EXPECT_EQ(utf8_terminal.At(0, column).glyph, cases[i].utf8_glyph) << "byte " << int{cases[i].byte};
     EXPECT_EQ(plain_terminal.At(0, column).glyph, static_cast<unsigned char>(cases[i].plain_byte))
         << "byte " << int{cases[i].byte};
   }
@@ -361,8 +354,7 @@ TEST(TerminalView, RepaintsOnlyTheRowsThatChanged) {
       {"\033[3;78Hxyz", {2}},       // the wrap moves the cursor only
       {"\033[3;78Hxyzw", {2, 3}},
       {"\033[12;1H\033[2M", {11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24}},
-      {"\033[25;1H\n",
-       {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24}},
+      {"\033[25;1H\n", {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24}},
   };
   FakeTerminal terminal(true);
   TerminalView view(terminal.Writer(), true);
@@ -456,8 +448,8 @@ using testing::ReadRealScreen;
 TEST(TerminalView, RealScreensInPiecesStayInStep) {
   // Tall pictures scroll the screen many times; pieces of odd sizes cut
   // through sequences and glyph runs.
-  for (const char* name : {"adv-xibalba1.ans", "adv-tqw_ad.ans", "x84-bjasc192.ans",
-                           "alove-bs-alove.ans", "adv-fluph2.ans"}) {
+  for (const char* name :
+       {"adv-xibalba1.ans", "adv-tqw_ad.ans", "x84-bjasc192.ans", "alove-bs-alove.ans", "adv-fluph2.ans"}) {
     std::string file = ReadRealScreen(name);
     std::string stream = file.substr(0, file.find('\x1A'));
     for (bool utf8 : {true, false}) {
@@ -492,7 +484,8 @@ TEST(TerminalView, StatusLineOnTheRowBelowTheScreen) {
   view.SetStatusLine(" Wrenfield   Ada Reed   Level 20   29 min left");
   EXPECT_EQ(terminal.writes, 2);
   EXPECT_EQ(terminal.rows_painted, std::set<int>{TerminalView::kStatusRow});
-  EXPECT_EQ(terminal.RowText(TerminalView::kStatusRow).substr(0, 46), U" Wrenfield   Ada Reed   Level 20   29 min left");
+  EXPECT_EQ(terminal.RowText(TerminalView::kStatusRow).substr(0, 46),
+            U" Wrenfield   Ada Reed   Level 20   29 min left");
   view.SetStatusLine(" Wrenfield   Ada Reed   Level 20   29 min left");
   EXPECT_EQ(terminal.writes, 2);  // unchanged: nothing written
 

@@ -2,10 +2,10 @@
 // caller's screen, the pause, and the program's end with the error's number.
 
 #include "doorkit/dos_text.h"
-#include "doorkit/program_names.h"
 #include "doorkit/file_names.h"
 #include "doorkit/kit_errors.h"
 #include "doorkit/program_exit.h"
+#include "doorkit/program_names.h"
 #include "doorkit/session/session.h"
 
 namespace doorkit {

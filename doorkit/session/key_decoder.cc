@@ -30,9 +30,7 @@ struct Step {
   bool too_long = false;
 };
 
-Step KeyStep(std::string_view key, std::size_t consumed) {
-  return {Step::kKey, consumed, std::string(key), false};
-}
+Step KeyStep(std::string_view key, std::size_t consumed) { return {Step::kKey, consumed, std::string(key), false}; }
 Step UnknownStep(std::size_t consumed) { return KeyStep(kUnknownKey, consumed); }
 Step UnfinishedStep() { return {Step::kUnfinished, 0, {}, false}; }
 Step TooLongStep(std::size_t consumed) { return {Step::kKey, consumed, std::string(kUnknownKey), true}; }
@@ -43,9 +41,7 @@ Step OutOfBytes(std::size_t pending_size, bool more_may_follow) {
   return more_may_follow ? UnfinishedStep() : UnknownStep(pending_size);
 }
 
-unsigned char ByteAt(std::string_view bytes, std::size_t i) {
-  return static_cast<unsigned char>(bytes[i]);
-}
+unsigned char ByteAt(std::string_view bytes, std::size_t i) { return static_cast<unsigned char>(bytes[i]); }
 
 bool IsSequenceBody(unsigned char b) { return IsIntermediate(b) || IsParameter(b); }
 bool IsDigit(unsigned char b) { return b >= '0' && b <= '9'; }
@@ -118,10 +114,12 @@ std::string_view RxvtArrow(unsigned char final_byte) {
 // Keys of the VT220 form CSI n ~ (rxvt adds 7 and 8 for Home and End).
 std::string_view NumberedKey(int number) {
   switch (number) {
-    case 1: case 7: return kHome;
+    case 1:
+    case 7: return kHome;
     case 2: return kInsert;
     case 3: return kDelete;
-    case 4: case 8: return kEnd;
+    case 4:
+    case 8: return kEnd;
     case 5: return kPageUp;
     case 6: return kPageDown;
     case 11: return kF1;
@@ -153,21 +151,34 @@ std::string_view ControlSequenceKey(std::string_view body, unsigned char final_b
   if (!params.valid) return kUnknownKey;  // private markers, intermediates, odd counts
   const bool modified = params.modifier > 1;
   switch (final_byte) {
-    case 'A': case 'B': case 'C': case 'D': case 'H': case 'F':
+    case 'A':
+    case 'B':
+    case 'C':
+    case 'D':
+    case 'H':
+    case 'F':
       if (params.has_number && params.number != 1) return kUnknownKey;
       return Settle(LetterKey(final_byte), modified);
-    case 'P': case 'Q': case 'R': case 'S':
+    case 'P':
+    case 'Q':
+    case 'R':
+    case 'S':
       // Only xterm's modified F1-F4 (CSI 1;m P); a bare CSI P is a console's Pause.
       if (params.number != 1 || body.find(';') == std::string_view::npos) return kUnknownKey;
       return Settle(LetterKey(final_byte), modified);
-    case 'a': case 'b': case 'c': case 'd':
+    case 'a':
+    case 'b':
+    case 'c':
+    case 'd':
       if (!body.empty()) return kUnknownKey;
       return RxvtArrow(final_byte);
-    case '~': case '^': case '$': case '@':  // rxvt marks Ctrl, Shift, Ctrl+Shift here
+    case '~':
+    case '^':
+    case '$':
+    case '@':  // rxvt marks Ctrl, Shift, Ctrl+Shift here
       if (!params.has_number) return kUnknownKey;
       return Settle(NumberedKey(params.number), modified || final_byte != '~');
-    default:
-      return kUnknownKey;
+    default: return kUnknownKey;
   }
 }
 
@@ -175,8 +186,8 @@ std::string_view ControlSequenceKey(std::string_view body, unsigned char final_b
 std::string_view ShiftThreeKey(std::string_view body, unsigned char final_byte) {
   const KeyParameters params = ParseKeyParameters(body);
   if (!params.valid) return kUnknownKey;
-  const bool modified = params.modifier > 1 || (body.find(';') == std::string_view::npos &&
-                                                params.has_number && params.number > 1);
+  const bool modified =
+      params.modifier > 1 || (body.find(';') == std::string_view::npos && params.has_number && params.number > 1);
   const std::string_view rxvt = RxvtArrow(final_byte);
   if (!rxvt.empty()) return rxvt;
   return Settle(LetterKey(final_byte), modified);

@@ -78,8 +78,7 @@ TEST(KeyDecoder, FunctionKeysInEveryForm) {
       {{"\x1B[1;2P\x1B[1;5S\x1BO2Q"}, {K(kF1), K(kF4), K(kF2)}},
       // VT220 and rxvt
       {{"\x1B[11~\x1B[12~\x1B[13~\x1B[14~\x1B[15~"}, {K(kF1), K(kF2), K(kF3), K(kF4), K(kF5)}},
-      {{"\x1B[17~\x1B[18~\x1B[20~\x1B[21~\x1B[23~\x1B[24~"},
-       {K(kF6), K(kF7), K(kF9), K(kF10), K(kF11), K(kF12)}},
+      {{"\x1B[17~\x1B[18~\x1B[20~\x1B[21~\x1B[23~\x1B[24~"}, {K(kF6), K(kF7), K(kF9), K(kF10), K(kF11), K(kF12)}},
       {{"\x1B[15;2~\x1B[24^"}, {K(kF5), K(kF12)}},
       // Linux console
       {{"\x1B[[A\x1B[[B\x1B[[C\x1B[[D\x1B[[E"}, {K(kF1), K(kF2), K(kF3), K(kF4), K(kF5)}},
@@ -207,8 +206,7 @@ TEST(KeyDecoder, RandomBytesInRandomChunks) {
     const Keys keys = Decode(chunks, utf8_input);
     ASSERT_EQ(keys, Decode({input}, utf8_input)) << testing::PrintToString(input);
     for (const std::string& key : keys) {
-      ASSERT_TRUE(key.size() == 1 || (key.size() == 2 && key[0] == '\0'))
-          << testing::PrintToString(input);
+      ASSERT_TRUE(key.size() == 1 || (key.size() == 2 && key[0] == '\0')) << testing::PrintToString(input);
       ASSERT_NE(key, "\n");
       ASSERT_NE(key, "\x7F");
     }
@@ -218,17 +216,21 @@ TEST(KeyDecoder, RandomBytesInRandomChunks) {
 TEST(KeyDecoder, Utf8TerminalGivesCp437Bytes) {
   ExpectKeys(
       {
-          {{"\xC3\xA4"}, {"\x84"}},                 // a umlaut
+          {{"\xC3\xA4"}, {"\x84"}},  // a umlaut
           {{"\xC3", "\xA4"}, {"\x84"}},
-          {{"\xE2\x94", "\x80"}, {"\xC4"}},         // box line
-          {{"x\xE2\x82\xAC" "y"}, {"x", "y"}},      // the euro sign has no byte
-          {{"\xF0\x9F\x98\x80!"}, {"!"}},           // nor has an emoji
-          {{"\xE2\x99\xAA\xE2\x86\x90"}, {}},       // glyphs of CR and ESC do not act
-          {{"\xC3" "a"}, {"\xC3", "a"}},            // invalid: bytes as they are
+          {{"\xE2\x94", "\x80"}, {"\xC4"}},  // box line
+          {{"x\xE2\x82\xAC"
+            "y"},
+           {"x", "y"}},                        // the euro sign has no byte
+          {{"\xF0\x9F\x98\x80!"}, {"!"}},      // nor has an emoji
+          {{"\xE2\x99\xAA\xE2\x86\x90"}, {}},  // glyphs of CR and ESC do not act
+          {{"\xC3"
+            "a"},
+           {"\xC3", "a"}},  // invalid: bytes as they are
           {{"\xA4"}, {"\xA4"}},
-          {{"\xC0\x80"}, {"\xC0", "\x80"}},         // overlong NUL
+          {{"\xC0\x80"}, {"\xC0", "\x80"}},              // overlong NUL
           {{"\xED\xA0\x80"}, {"\xED", "\xA0", "\x80"}},  // a surrogate
-          {{"\xE2\x94"}, {"\xE2", "\x94"}},         // cut off at the end
+          {{"\xE2\x94"}, {"\xE2", "\x94"}},              // cut off at the end
           {{"\xC3\xA4\x1B[A"}, {"\x84", K(kUpArrow)}},
       },
       true);

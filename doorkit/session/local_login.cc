@@ -2,9 +2,9 @@
 #include "doorkit/session/local_login.h"
 
 #include "doorkit/dos_text.h"
+#include "doorkit/program_exit.h"
 #include "doorkit/session/key_decoder.h"
 #include "doorkit/session/line_editor.h"
-#include "doorkit/program_exit.h"
 
 namespace doorkit {
 

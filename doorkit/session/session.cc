@@ -5,9 +5,9 @@
 
 #include <algorithm>
 
+#include "doorkit/file_names.h"
 #include "doorkit/program_exit.h"
 #include "doorkit/program_names.h"
-#include "doorkit/file_names.h"
 
 namespace doorkit {
 

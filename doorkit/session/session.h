@@ -33,9 +33,9 @@
 #include "doorkit/door_config.h"
 #include "doorkit/drop_file.h"
 #include "doorkit/kit_errors.h"
-#include "doorkit/session/key_decoder.h"
 #include "doorkit/os/platform.h"
 #include "doorkit/screen/terminal_view.h"
+#include "doorkit/session/key_decoder.h"
 
 namespace doorkit {
 
@@ -111,7 +111,7 @@ class Session {
   // sequences first for a caller without ANSI graphics.
   void Send(std::string_view bytes);
   void SendText(std::string_view text);
-  void SetColour(int attribute);       // sent only when it differs
+  void SetColour(int attribute);  // sent only when it differs
   void RepeatLastColour();
   void ForgetColour() { colour_in_effect_ = -1; }
   void SetIceColours(bool on);
@@ -225,10 +225,10 @@ class Session {
   Platform platform_;
   bool terminal_entered_ = false;
   std::unique_ptr<TerminalView> view_;
-  std::unique_ptr<Channel> own_line_;  // a socket or serial port
+  std::unique_ptr<Channel> own_line_;      // a socket or serial port
   std::unique_ptr<Channel> wrapped_line_;  // over own_line_ or the console
-  Channel* line_ = nullptr;            // board mode: the caller's channel
-  std::vector<KeySource> sources_;     // the caller's first
+  Channel* line_ = nullptr;                // board mode: the caller's channel
+  std::vector<KeySource> sources_;         // the caller's first
   int64_t start_ms_ = 0;
   int64_t limit_deadline_ms_ = 0;
   int64_t keyboard_limit_ms_ = 0;

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <string>
 
-#include "doorkit/screen/ansi_strip.h"
 #include "doorkit/dos_text.h"
 #include "doorkit/program_names.h"
+#include "doorkit/screen/ansi_strip.h"
 #include "doorkit/screen/pc_colours.h"
 #include "doorkit/session/session.h"
 
@@ -80,7 +80,8 @@ void Session::RefreshStatusLine() {
   }
   const int64_t left_ms = std::max<int64_t>(0, limit_deadline_ms_ - clock().NowMs());
   const int64_t minutes = MinutesBegun(left_ms);
-  std::string text = " " + ProgramName + "   " + (caller_name.empty() ? std::string("(caller not known yet)") : caller_name);
+  std::string text =
+      " " + ProgramName + "   " + (caller_name.empty() ? std::string("(caller not known yet)") : caller_name);
   if (security_level) text += "   Level " + std::to_string(*security_level);
   text += "   " + std::to_string(minutes) + " min left";
   view_->SetStatusLine(text);

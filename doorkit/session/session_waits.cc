@@ -3,8 +3,8 @@
 // the kit's pauses and pages, which watch the same things.
 #include <algorithm>
 
-#include "doorkit/line/caller_terminal.h"
 #include "doorkit/kit_errors.h"
+#include "doorkit/line/caller_terminal.h"
 #include "doorkit/os/console_io.h"
 #include "doorkit/session/session.h"
 

@@ -9,11 +9,11 @@
 #include <fstream>
 #include <sstream>
 
-#include "doorkit/session/active_session.h"
-#include "doorkit/os/console_io.h"
 #include "doorkit/door_kit.h"
+#include "doorkit/os/console_io.h"
 #include "doorkit/os/platform.h"
 #include "doorkit/program.h"
+#include "doorkit/session/active_session.h"
 #include "fileseam/testing/memory_file_system.h"
 
 namespace doorkit::testing {

@@ -215,8 +215,10 @@ void RelayingBoard::FromCaller(const char* bytes, size_t count) {
           const std::string& sb = subnegotiation_;
           if (pty_ && sb.size() == 5 && static_cast<unsigned char>(sb[0]) == kWindowSize) {
             winsize size{};
-            size.ws_col = static_cast<unsigned short>(static_cast<unsigned char>(sb[1]) * 256 + static_cast<unsigned char>(sb[2]));
-            size.ws_row = static_cast<unsigned short>(static_cast<unsigned char>(sb[3]) * 256 + static_cast<unsigned char>(sb[4]));
+            size.ws_col = static_cast<unsigned short>(static_cast<unsigned char>(sb[1]) * 256 +
+                                                      static_cast<unsigned char>(sb[2]));
+            size.ws_row = static_cast<unsigned short>(static_cast<unsigned char>(sb[3]) * 256 +
+                                                      static_cast<unsigned char>(sb[4]));
             if (size.ws_row > 0 && size.ws_col > 0 && ioctl(door_out_, TIOCSWINSZ, &size) == 0) pty_rows_ = size.ws_row;
           }
           parse_ = 0;

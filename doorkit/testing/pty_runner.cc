@@ -17,9 +17,8 @@
 
 namespace doorkit::testing {
 
-PtyProcess::PtyProcess(const std::string& program, const std::vector<std::string>& args,
-                       const std::string& directory, const std::vector<std::string>& environment,
-                       const std::vector<int>& handed_over) {
+PtyProcess::PtyProcess(const std::string& program, const std::vector<std::string>& args, const std::string& directory,
+                       const std::vector<std::string>& environment, const std::vector<int>& handed_over) {
   pid_ = ForkOnPty(master_);
   if (pid_ == 0) {
     for (int fd : handed_over) {

@@ -21,9 +21,8 @@ class PtyProcess {
   // are added to the child's environment. `handed_over` descriptors stay
   // open in the child under their numbers, and are closed in this process
   // once the child has them, as a board hands a socket to a door.
-  PtyProcess(const std::string& program, const std::vector<std::string>& args,
-             const std::string& directory, const std::vector<std::string>& environment = {},
-             const std::vector<int>& handed_over = {});
+  PtyProcess(const std::string& program, const std::vector<std::string>& args, const std::string& directory,
+             const std::vector<std::string>& environment = {}, const std::vector<int>& handed_over = {});
   ~PtyProcess();
   PtyProcess(const PtyProcess&) = delete;
   PtyProcess& operator=(const PtyProcess&) = delete;

@@ -9,6 +9,8 @@ namespace {
 
 // Bytes 0x01-0x1F and 0x7F show their picture glyphs; the rest is the
 // standard code page 437 mapping.
+// Eight to a row, so that a row starts at a multiple of 8.
+// clang-format off
 constexpr std::array<char32_t, 256> kUnicodeOf = {
     0x0000, 0x263A, 0x263B, 0x2665, 0x2666, 0x2663, 0x2660, 0x2022,
     0x25D8, 0x25CB, 0x25D9, 0x2642, 0x2640, 0x266A, 0x266B, 0x263C,
@@ -43,6 +45,7 @@ constexpr std::array<char32_t, 256> kUnicodeOf = {
     0x2261, 0x00B1, 0x2265, 0x2264, 0x2320, 0x2321, 0x00F7, 0x2248,
     0x00B0, 0x2219, 0x00B7, 0x221A, 0x207F, 0x00B2, 0x25A0, 0x00A0,
 };
+// clang-format on
 
 std::string EncodeUtf8(char32_t cp) {
   std::string out;

@@ -8,12 +8,20 @@ namespace {
 using Lines = std::vector<std::string>;
 
 TEST(UpToControlZ, TheTextBeforeTheFirstControlZ) {
-  struct Case { std::string text; std::string kept; };
+  struct Case {
+    std::string text;
+    std::string kept;
+  };
   const Case cases[] = {
-      {"A\r\nB\r\n", "A\r\nB\r\n"},       // no ^Z: all of it
-      {"A\r\n\x1A", "A\r\n"},             // the ^Z DOS editors write at the end
-      {"A\x1A" "B\x1A" "C", "A"},         // the first one ends it
-      {"\x1A" "A", ""},
+      {"A\r\nB\r\n", "A\r\nB\r\n"},  // no ^Z: all of it
+      {"A\r\n\x1A", "A\r\n"},        // the ^Z DOS editors write at the end
+      {"A\x1A"
+       "B\x1A"
+       "C",
+       "A"},  // the first one ends it
+      {"\x1A"
+       "A",
+       ""},
       {"", ""},
       {std::string("A\0B", 3), std::string("A\0B", 3)},  // a NUL is text
   };
@@ -23,34 +31,44 @@ TEST(UpToControlZ, TheTextBeforeTheFirstControlZ) {
 }
 
 TEST(SplitDosLines, LinesAtEachKindOfLineEnd) {
-  struct Case { std::string text; LineEnds ends; Lines lines; };
+  struct Case {
+    std::string text;
+    LineEnds ends;
+    Lines lines;
+  };
   constexpr LineEnds kCrOrLf = LineEnds::kCrOrLf;
   constexpr LineEnds kLf = LineEnds::kLf;
   const Case cases[] = {
       {"A\r\nB\r\n", kCrOrLf, {"A", "B"}},
       {"A\r\nB\r\n", kLf, {"A", "B"}},
-      {"A\nB\n", kCrOrLf, {"A", "B"}},              // as a Linux editor saves it
+      {"A\nB\n", kCrOrLf, {"A", "B"}},  // as a Linux editor saves it
       {"A\nB\n", kLf, {"A", "B"}},
-      {"A\rB\r", kCrOrLf, {"A", "B"}},              // a lone CR ends a line ...
-      {"A\rB\n", kLf, {"A\rB"}},                    // ... or stays in it
-      {"A\n\rB", kCrOrLf, {"A", "", "B"}},          // LF CR is two line ends
+      {"A\rB\r", kCrOrLf, {"A", "B"}},      // a lone CR ends a line ...
+      {"A\rB\n", kLf, {"A\rB"}},            // ... or stays in it
+      {"A\n\rB", kCrOrLf, {"A", "", "B"}},  // LF CR is two line ends
       {"A\n\rB", kLf, {"A", "\rB"}},
       {"A\r\r\nB", kCrOrLf, {"A", "", "B"}},
-      {"A\r\r\nB", kLf, {"A\r", "B"}},              // only the CR next to the LF goes
-      {"A\r", kLf, {"A"}},                          // also before the end of the text
-      {"A\nB", kCrOrLf, {"A", "B"}},                // a last line without a line end
+      {"A\r\r\nB", kLf, {"A\r", "B"}},  // only the CR next to the LF goes
+      {"A\r", kLf, {"A"}},              // also before the end of the text
+      {"A\nB", kCrOrLf, {"A", "B"}},    // a last line without a line end
       {"A\nB", kLf, {"A", "B"}},
       {"A\n\nB", kCrOrLf, {"A", "", "B"}},
       {"A\n\nB", kLf, {"A", "", "B"}},
-      {"\nA", kCrOrLf, {"", "A"}},                  // a leading line end is an empty first line
+      {"\nA", kCrOrLf, {"", "A"}},  // a leading line end is an empty first line
       {"\n", kCrOrLf, {""}},
       {"\r\n", kLf, {""}},
       {"", kCrOrLf, {}},
       {"", kLf, {}},
-      {" A \r\n\tB", kCrOrLf, {" A ", "\tB"}},      // blanks stay
-      {"A\n\x1A" "B\n", kCrOrLf, {"A"}},            // ^Z ends the text
+      {" A \r\n\tB", kCrOrLf, {" A ", "\tB"}},  // blanks stay
+      {"A\n\x1A"
+       "B\n",
+       kCrOrLf,
+       {"A"}},  // ^Z ends the text
       {"A\x1A\nB", kLf, {"A"}},
-      {"\x1A" "A\n", kLf, {}},
+      {"\x1A"
+       "A\n",
+       kLf,
+       {}},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(SplitDosLines(c.text, c.ends), c.lines) << c.text;
@@ -58,7 +76,11 @@ TEST(SplitDosLines, LinesAtEachKindOfLineEnd) {
 }
 
 TEST(SplitDosLines, AtMostTheLinesAskedFor) {
-  struct Case { std::string text; size_t most; Lines lines; };
+  struct Case {
+    std::string text;
+    size_t most;
+    Lines lines;
+  };
   const Case cases[] = {
       {"1\n2\r\n3\r4\n5\n", 3, {"1", "2", "3"}},
       {"1\n2\n", 3, {"1", "2"}},  // fewer are not made up

@@ -40,7 +40,10 @@ TEST(Utf8Cp437Test, OutputConvertsGlyphsAndKeepsControlsAndEscapes) {
   const Case cases[] = {
       {"ASCII stays", "Hello, 1-6!", "Hello, 1-6!"},
       {"box and shade characters", "\xc9\xcd\xbb\xb0\xb1\xb2\xdb", "╔═╗░▒▓█"},
-      {"accented letters", "Caf\x82 \x81" "ber", "Café über"},
+      {"accented letters",
+       "Caf\x82 \x81"
+       "ber",
+       "Café über"},
       {"0xFF is a no-break space", "\xff", "\xc2\xa0"},
       {"escape sequences stay", "\x1b[0;1;33;40m\xdb\x1b[2J\x1b[H", "\x1b[0;1;33;40m█\x1b[2J\x1b[H"},
       {"control bytes stay", "\r\n\x07\x08\x0c\t\0\x7f"s, "\r\n\x07\x08\x0c\t\0\x7f"s},

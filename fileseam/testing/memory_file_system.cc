@@ -166,8 +166,7 @@ int MemoryFileSystem::DoLStat(const std::string& given, FileStatus& status) {
 
 int64_t MemoryFileSystem::DoReadAt(int fd, void* into, size_t size, int64_t offset) {
   OpenFile* file = Descriptor(fd);
-  const int error =
-      Begin({Call::kReadAt, file ? file->path : "", offset, static_cast<int64_t>(size), 0});
+  const int error = Begin({Call::kReadAt, file ? file->path : "", offset, static_cast<int64_t>(size), 0});
   if (error != 0) return End(int64_t{-error});
   if (file == nullptr || (file->flags & kRead) == 0) return End(int64_t{-EBADF});
   if (!file->node) return End(int64_t{-EISDIR});
@@ -181,8 +180,7 @@ int64_t MemoryFileSystem::DoReadAt(int fd, void* into, size_t size, int64_t offs
 
 int64_t MemoryFileSystem::DoWriteAt(int fd, const void* from, size_t size, int64_t offset) {
   OpenFile* file = Descriptor(fd);
-  const int error =
-      Begin({Call::kWriteAt, file ? file->path : "", offset, static_cast<int64_t>(size), 0});
+  const int error = Begin({Call::kWriteAt, file ? file->path : "", offset, static_cast<int64_t>(size), 0});
   if (error != 0) return End(int64_t{-error});
   if (file == nullptr || (file->flags & kWrite) == 0 || !file->node) return End(int64_t{-EBADF});
   if (offset < 0) return End(int64_t{-EINVAL});

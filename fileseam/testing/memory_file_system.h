@@ -27,12 +27,12 @@ class MemoryFileSystem final : public FileSystem {
   // One call as it was made.
   struct Record {
     Call call;
-    std::string path;   // made absolute; for a descriptor the path it was opened by
+    std::string path;  // made absolute; for a descriptor the path it was opened by
     int64_t offset = 0;
-    int64_t size = 0;   // bytes asked for
-    unsigned flags = 0; // open flags; the mode for mkdir
+    int64_t size = 0;    // bytes asked for
+    unsigned flags = 0;  // open flags; the mode for mkdir
     LockKind lock = LockKind::kShared;
-    int error = 0;      // errno the call ended with, 0 when it succeeded
+    int error = 0;  // errno the call ended with, 0 when it succeeded
   };
 
   MemoryFileSystem();

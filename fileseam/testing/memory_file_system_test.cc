@@ -14,7 +14,11 @@ namespace {
 TEST(MemoryFileSystemTest, OpensAnswerAsTheSystemDoes) {
   MemoryFileSystem files;
   files.WriteFile("/bbs/A.DAT", "abc");
-  struct Case { const char* path; unsigned flags; int want; };  // want: 0 opened, else -errno
+  struct Case {
+    const char* path;
+    unsigned flags;
+    int want;
+  };  // want: 0 opened, else -errno
   const Case cases[] = {
       {"/bbs/A.DAT", kRead, 0},
       {"/bbs/A.DAT", kReadWrite, 0},
@@ -60,7 +64,13 @@ TEST(MemoryFileSystemTest, RecordLocksConflictBetweenOpenFilesOnly) {
   const int first = files.Open("/u", kReadWrite);
   const int second = files.Open("/u", kReadWrite);
   const int reader = files.Open("/u", kRead);
-  struct Case { const char* what; int fd; int64_t offset, length; LockKind kind; int want; };
+  struct Case {
+    const char* what;
+    int fd;
+    int64_t offset, length;
+    LockKind kind;
+    int want;
+  };
   const Case cases[] = {
       {"first locks record 2", first, 1024, 1024, LockKind::kExclusive, 0},
       {"again by the same open file", first, 1024, 1024, LockKind::kExclusive, 0},

@@ -75,8 +75,8 @@ class WrenfieldFixture : public doorkit::testing::KitFixture {
     board_->GrantArea(2, 6);
     board_->GrantConference(2, 3);
     board_->WriteHandoff(2, 4, 2);
-    WriteFile("door.cfg", "SYSOPF=Sam\r\nSYSOPL=Sysop\r\nMAINNODE=" + dir() + "/main\r\nTHISNODE=" + dir() +
-                              "/node1\r\n");
+    WriteFile("door.cfg",
+              "SYSOPF=Sam\r\nSYSOPL=Sysop\r\nMAINNODE=" + dir() + "/main\r\nTHISNODE=" + dir() + "/node1\r\n");
   }
   void TearDown() override {
     boarddata::ResetAllUnitsForTesting();

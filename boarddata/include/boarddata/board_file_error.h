@@ -15,8 +15,8 @@ class BoardFileError : public std::runtime_error {
  public:
   // what() is "<operation>: cannot <action> <path>: <reason>", for example
   // "FAreaRead: cannot read /bbs/MWORK/FAREA.DAT: Input/output error".
-  BoardFileError(const std::string& operation, const std::string& action,
-                 const std::string& path, const std::string& reason);
+  BoardFileError(const std::string& operation, const std::string& action, const std::string& path,
+                 const std::string& reason);
 };
 
 }  // namespace boarddata

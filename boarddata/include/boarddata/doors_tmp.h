@@ -17,8 +17,8 @@ namespace boarddata {
 
 int16_t DoorsTmpOpen();
 void DoorsTmpClose();
-void DoorsTmpRead();   // a shorter file reads zero-filled
-void DoorsTmpWrite();  // a shorter file grows to 42 bytes
+void DoorsTmpRead();         // a shorter file reads zero-filled
+void DoorsTmpWrite();        // a shorter file grows to 42 bytes
 int16_t DoorsTmpOpenRead();  // holds a lock on the record until the close
 // The same with a shared lock, for a look-up that writes nothing.
 int16_t DoorsTmpOpenReadShared();

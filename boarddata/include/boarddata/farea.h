@@ -16,7 +16,7 @@ void FAreaClose();
 void FAreaRead(int16_t n);
 void FAreaWrite(int16_t n);
 int32_t FAreaCount();
-void FAreaOpenRead(int16_t n);  // holds a lock on record n until the close
+void FAreaOpenRead(int16_t n);        // holds a lock on record n until the close
 void FAreaOpenReadShared(int16_t n);  // the same with a shared lock, for a look-up
 void FAreaWriteClose(int16_t n);
 void FAreaReadOnce(int16_t n);
@@ -36,7 +36,7 @@ std::string FAreaGetText4();
 void FAreaSetText4(std::string v);
 std::string FAreaGetText5();
 void FAreaSetText5(std::string v);
-std::string FAreaGetTextList(int16_t i);  // i from 1 to 10; "" otherwise
+std::string FAreaGetTextList(int16_t i);          // i from 1 to 10; "" otherwise
 void FAreaSetTextList(int16_t i, std::string v);  // no change outside 1 to 10
 int16_t FAreaGetSecurityLevel1();
 void FAreaSetSecurityLevel1(int16_t v);

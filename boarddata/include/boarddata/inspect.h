@@ -47,8 +47,8 @@ SetResult SetFieldFromText(BoardFileId file, std::string_view field, std::string
 
 // The shape of an access matrix as its lengths give it now.
 struct MatrixShape {
-  int64_t length;      // of the matrix file
-  int64_t columns;     // areas or conferences
+  int64_t length;   // of the matrix file
+  int64_t columns;  // areas or conferences
   int64_t users;
   int64_t row_width;   // W, 0 when there are no users
   int64_t entry_size;  // E

@@ -16,7 +16,7 @@ void MConfClose();
 void MConfRead(int16_t n);
 void MConfWrite(int16_t n);
 int32_t MConfCount();
-void MConfOpenRead(int16_t n);  // holds a lock on record n until the close
+void MConfOpenRead(int16_t n);        // holds a lock on record n until the close
 void MConfOpenReadShared(int16_t n);  // the same with a shared lock, for a look-up
 void MConfWriteClose(int16_t n);
 void MConfReadOnce(int16_t n);
@@ -34,7 +34,7 @@ int16_t MConfGetExtra();
 void MConfSetExtra(int16_t v);
 int32_t MConfGetExtraLong();
 void MConfSetExtraLong(int32_t v);
-int MConfGetNetwork(int16_t i);  // membership of network i (1 to 16); 0 otherwise
+int MConfGetNetwork(int16_t i);          // membership of network i (1 to 16); 0 otherwise
 void MConfSetNetwork(int16_t i, int v);  // 0 clears, 1 sets; no change otherwise
 int MConfGetPrivate();
 void MConfSetPrivate(int v);

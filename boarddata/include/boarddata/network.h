@@ -16,8 +16,8 @@ void NetworkOpen();
 void NetworkClose();
 void NetworkRead(int16_t n);
 void NetworkWrite(int16_t n);
-int32_t NetworkCount();  // all whole records, not limited to 16
-void NetworkOpenRead(int16_t n);  // holds a lock on record n until the close
+int32_t NetworkCount();                 // all whole records, not limited to 16
+void NetworkOpenRead(int16_t n);        // holds a lock on record n until the close
 void NetworkOpenReadShared(int16_t n);  // the same with a shared lock, for a look-up
 void NetworkWriteClose(int16_t n);
 void NetworkReadOnce(int16_t n);

@@ -18,7 +18,7 @@ void UsersClose();
 void UsersRead(uint16_t n);
 void UsersWrite(uint16_t n);
 int32_t UsersCount();
-void UsersOpenRead(uint16_t n);  // holds a lock on record n until the close
+void UsersOpenRead(uint16_t n);        // holds a lock on record n until the close
 void UsersOpenReadShared(uint16_t n);  // the same with a shared lock, for a look-up
 void UsersWriteClose(uint16_t n);
 void UsersReadOnce(uint16_t n);
@@ -105,7 +105,7 @@ int32_t UsersGetLong5();
 void UsersSetLong5(int32_t v);
 int32_t UsersGetLong6();
 void UsersSetLong6(int32_t v);
-int UsersGetNetwork(int16_t i);  // membership of network i (1 to 16); 0 otherwise
+int UsersGetNetwork(int16_t i);          // membership of network i (1 to 16); 0 otherwise
 void UsersSetNetwork(int16_t i, int v);  // 0 clears, 1 sets; no change otherwise
 int UsersGetFlag0();
 void UsersSetFlag0(int v);

@@ -36,10 +36,10 @@ std::string DescribeConfigWarning(const ConfigWarning& warning);
 
 // A TELNET= or CHARSET= value the kit does not know, so it uses its default.
 struct UnknownTerminalValue {
-  std::string key;      // "TELNET", without "="
-  std::string value;    // as written
-  std::string used;     // what the kit uses instead: "YES"
-  std::string meaning;  // what that makes of the line: "a socket the board hands over carries telnet"
+  std::string key;                   // "TELNET", without "="
+  std::string value;                 // as written
+  std::string used;                  // what the kit uses instead: "YES"
+  std::string meaning;               // what that makes of the line: "a socket the board hands over carries telnet"
   std::vector<std::string> choices;  // the two values the sysop may write: "YES", "NO"
 };
 

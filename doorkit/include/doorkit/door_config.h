@@ -31,8 +31,8 @@ struct KitSettings {
   // reads both when it sets up the caller's line, in capitals with blanks
   // trimmed ("UTF8" is taken for "UTF-8"); a value it does not know keeps
   // the default and is named in the DEBUG report.
-  std::optional<std::string> telnet;       // TELNET=
-  std::optional<std::string> charset;      // CHARSET=
+  std::optional<std::string> telnet;   // TELNET=
+  std::optional<std::string> charset;  // CHARSET=
 };
 
 struct DoorConfig {

@@ -77,8 +77,8 @@ int ColorAttr(int foreground, int background);
 // the prompt's length. Only printable characters are taken. A hot key typed
 // on an empty line is returned at once. The mode is accepted for the
 // programs' sake; the kit has one way of reading a line.
-std::string InputLine(int prompt_colour, int max_length, int mode, const std::string& initial,
-                      int input_colour, const std::string& hot_keys, const std::string& prompt);
+std::string InputLine(int prompt_colour, int max_length, int mode, const std::string& initial, int input_colour,
+                      const std::string& hot_keys, const std::string& prompt);
 
 // The next key from the keyboard or the line. A key already waiting is
 // returned at once. With none, it sleeps until input comes or the kit's next

@@ -22,14 +22,14 @@
 namespace doorkit {
 
 enum class DropFormat {
-  kPcboardSys,   // binary, v14/v15 layout or the older v12 one
-  kUsersSys,     // the PCBOARD.SYS beside it is read
-  kAuntieSys,    // no known layout
-  kDorinfoDef,   // DORINFO1.DEF ... DORINFOx.DEF
+  kPcboardSys,  // binary, v14/v15 layout or the older v12 one
+  kUsersSys,    // the PCBOARD.SYS beside it is read
+  kAuntieSys,   // no known layout
+  kDorinfoDef,  // DORINFO1.DEF ... DORINFOx.DEF
   kCallinfoBbs,
-  kDoorSys,      // 52-line and 31-line forms, and a 6-line form of the same name
+  kDoorSys,  // 52-line and 31-line forms, and a 6-line form of the same name
   kChainTxt,
-  kUbbsSys,      // no known layout
+  kUbbsSys,  // no known layout
   kSfdoorsDat,
   kTribbsSys,
   kStandardSys,  // no known layout
