@@ -76,9 +76,6 @@ function(door_module name)
         DOORS_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
         DOORS_TESTDATA_DIR="${PROJECT_SOURCE_DIR}/testdata"
         DOORS_BIN_DIR="${CMAKE_BINARY_DIR}/bin")
-      # GoogleTest's headers are the most of what a test file makes the
-      # compiler read: read once per test program, not once per file.
-      target_precompile_headers(${name}_tests PRIVATE <gtest/gtest.h> <gmock/gmock.h> <string> <vector>)
       gtest_discover_tests(${name}_tests DISCOVERY_TIMEOUT 60
                            PROPERTIES TIMEOUT 120)
     endif()

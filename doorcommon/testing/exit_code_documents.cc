@@ -199,4 +199,31 @@ std::vector<std::string> ExitCodeDrift(const std::vector<ExitCodeRow>& table, co
   return drift;
 }
 
+std::vector<std::string> DoorDocumentsDrift(const DoorIdentity& door, const std::string& source_dir) {
+  struct Document {
+    std::string file;
+    DocumentExitCodes (*read)(std::string_view);
+    bool codes_exactly;
+  };
+  const std::string command(door.command);
+  const Document documents[] = {
+      {"README.md", ReadmeExitCodes, false},
+      {"man/" + command + ".1", ManPageExitCodes, true},
+      {"examples/door/" + command + ".hlp", HelpFileExitCodes, true},
+  };
+  const std::vector<ExitCodeRow> table = DoorExitCodes(door);
+  std::vector<std::string> drift;
+  for (const Document& document : documents) {
+    const std::string text = ReadDocument(source_dir + "/" + document.file);
+    if (text.empty()) {
+      drift.push_back(document.file + ": cannot be read");
+      continue;
+    }
+    for (const std::string& line : ExitCodeDrift(table, document.read(text), document.codes_exactly)) {
+      drift.push_back(document.file + ": " + line);
+    }
+  }
+  return drift;
+}
+
 }  // namespace doorcommon::testing

@@ -38,6 +38,12 @@ std::vector<std::string> ExitCodeDrift(const std::vector<ExitCodeRow>& table, co
 // A whole file; "" when it cannot be read.
 std::string ReadDocument(const std::string& path);
 
+// Every document of `door` below `source_dir` held against its table: the
+// README (every meaning; it lists both doors), man/<command>.1 and
+// examples/door/<command>.hlp (exactly the door's codes). One line for each
+// disagreement, led by the file's name; a file that cannot be read is one.
+std::vector<std::string> DoorDocumentsDrift(const DoorIdentity& door, const std::string& source_dir);
+
 }  // namespace doorcommon::testing
 
 #endif  // DOORCOMMON_TESTING_EXIT_CODE_DOCUMENTS_H_
