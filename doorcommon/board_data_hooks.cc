@@ -7,6 +7,7 @@
 #include "doorcommon/common_exit.h"
 #include "doorkit/door_kit.h"
 #include "doorkit/file_names.h"
+#include "doorkit/visible_text.h"
 
 namespace doorcommon {
 namespace {
@@ -16,7 +17,8 @@ const DoorIdentity* g_door = nullptr;
 
 void AppendNotice(std::string_view notice) {
   if (g_door == nullptr) return;
-  doorkit::AppendToErrorFile(std::string(g_door->error_file), NoticeLine(notice, doorkit::LocalTimeNow()));
+  doorkit::AppendToErrorFile(std::string(g_door->error_file),
+                             NoticeLine(doorkit::VisibleText(notice), doorkit::LocalTimeNow()));
 }
 
 boarddata::LockWaitAnswer WaitWatchingTheCaller(const boarddata::LockWaitStep& step) {

@@ -3,12 +3,14 @@
 
 #include "doorkit/door_kit.h"
 #include "doorkit/file_names.h"
+#include "doorkit/visible_text.h"
 
 namespace doorcommon {
 
 void LogError(const DoorIdentity& door, int error_number) {
-  const std::string line =
-      std::string(MessageForError(door, error_number)) + doorkit::ErrorFileStamp(doorkit::LocalTimeNow()) + "\r\n";
+  // The message is one line whatever a door puts in it.
+  const std::string line = doorkit::VisibleText(MessageForError(door, error_number)) +
+                           doorkit::ErrorFileStamp(doorkit::LocalTimeNow()) + "\r\n";
   // When the log cannot be written the exit code still tells the board,
   // and the sysop learns why the log is missing from standard error.
   doorkit::AppendToErrorFile(std::string(door.error_file), line);

@@ -7,6 +7,7 @@
 #include "doorkit/file_names.h"
 #include "doorkit/os/platform.h"
 #include "doorkit/session/active_session.h"
+#include "doorkit/visible_text.h"
 
 namespace doorkit {
 namespace {
@@ -15,8 +16,10 @@ namespace {
 // message names the operation, the path and the system's reason; it goes
 // into the error file with the date and time, in the form of the doors' own
 // lines, because with the caller on standard input and output standard
-// error is the caller's screen. The caller gets the kit's closing line.
-void ReportRunTimeError(const std::string& message) {
+// error is the caller's screen. The caller gets the kit's closing line. The
+// path comes from DOOR.CFG, so its control bytes are made visible in both.
+void ReportRunTimeError(const std::string& what) {
+  const std::string message = VisibleText(what);
   Session* session = ActiveSession();
   const std::tm now = session ? session->clock().LocalTime() : CurrentPlatform().clock->LocalTime();
   if (!ErrorFileName.empty()) {

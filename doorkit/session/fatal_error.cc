@@ -7,6 +7,7 @@
 #include "doorkit/program_exit.h"
 #include "doorkit/program_names.h"
 #include "doorkit/session/session.h"
+#include "doorkit/visible_text.h"
 
 namespace doorkit {
 
@@ -21,9 +22,12 @@ void Session::Fatal(KitError error, std::string_view part, const std::vector<std
   if (in_fatal_) EndProgram(number);  // a failure while reporting one
   in_fatal_ = true;
 
+  // The detail lines and the context line quote outside text (names, paths,
+  // DOOR.CFG's values, the DEBUG report); made visible, each stays one line
+  // and sends nothing to the terminal of a sysop who reads the file.
   std::string log = "Error # " + std::to_string(number) + " occured within the " + std::string(part) + CrLf;
-  for (const std::string& line : details) log += line + CrLf;
-  log += ReportContextLine() + CrLf;
+  for (const std::string& line : details) log += VisibleText(line) + CrLf;
+  log += VisibleText(ReportContextLine()) + CrLf;
   AppendToErrorFile(ErrorFileName, log);
 
   // With the caller gone there is nobody to read the message or wait for.
