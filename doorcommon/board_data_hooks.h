@@ -7,7 +7,8 @@
 //     through the kit, so a caller who hangs up ends the door within a second
 //     (kit error 7) and nothing is written for them;
 // and keeps USERS.DAT as it found it: a door never creates the user file and
-// never extends it, so no user record is ever made up.
+// never extends it, so no user record is ever made up; a write that finds
+// its caller's record gone ends the door as error 15.
 #ifndef DOORCOMMON_BOARD_DATA_HOOKS_H_
 #define DOORCOMMON_BOARD_DATA_HOOKS_H_
 
@@ -16,6 +17,7 @@
 #include <string>
 #include <string_view>
 
+#include "boarddata/board_file_error.h"
 #include "doorcommon/door_identity.h"
 
 namespace doorcommon {
@@ -33,6 +35,20 @@ std::string NoticeLine(std::string_view notice, const std::tm& when);
 // it before each write of its caller's record: the file may have been cut
 // short or removed since the caller was identified.
 void RequireCallerStillOnFile(const DoorIdentity& door, uint16_t user);
+
+// Writes the caller's record `user` (UsersWriteClose). The library takes the
+// length of USERS.DAT right before and right after each transfer; a record
+// found no longer wholly inside it (cut short by another process between
+// the check above and the write, or during the write) ends the door with
+// error 15, logged with a detail line (CutShortDetail), and the file is
+// never lengthened to hold the record again.
+void WriteCallersRecord(const DoorIdentity& door, uint16_t user);
+
+// The detail line of that error 15: the file, the record, its bytes, the
+// lengths found and the full path, e.g.
+//   "      * USERS.DAT record 2 (bytes 1024 to 2047) lies outside the file,
+//   1024 bytes long (/bbs/main/MWORK/USERS.DAT)."
+std::string CutShortDetail(const boarddata::RecordOutsideFile& outside, uint16_t user);
 
 }  // namespace doorcommon
 

@@ -6,16 +6,17 @@
 
 namespace doorcommon {
 
-void LogError(const DoorIdentity& door, int error_number) {
-  const std::string line =
+void LogError(const DoorIdentity& door, int error_number, std::string_view detail) {
+  std::string line =
       std::string(MessageForError(door, error_number)) + doorkit::ErrorFileStamp(doorkit::LocalTimeNow()) + "\r\n";
+  if (!detail.empty()) line += std::string(detail) + "\r\n";
   // When the log cannot be written the exit code still tells the board,
   // and the sysop learns why the log is missing from standard error.
   doorkit::AppendToErrorFile(std::string(door.error_file), line);
 }
 
-void CommonExit(const DoorIdentity& door, int error_number) {
-  if (error_number != 0) LogError(door, error_number);
+void CommonExit(const DoorIdentity& door, int error_number, std::string_view detail) {
+  if (error_number != 0) LogError(door, error_number, detail);
   doorkit::ExitDoor(error_number);
 }
 
