@@ -20,11 +20,16 @@ void AppendNotice(std::string_view notice) {
 }
 
 boarddata::LockWaitAnswer WaitWatchingTheCaller(const boarddata::LockWaitStep& step) {
-  doorkit::PauseMilliseconds(step.step_milliseconds);
+  doorkit::PauseMilliseconds(step.step_milliseconds, LockWaitedFor(step.path, step.record));
   return boarddata::LockWaitAnswer::kWaitOn;
 }
 
 }  // namespace
+
+std::string LockWaitedFor(std::string_view path, std::string_view record) {
+  const std::string_view name = path.substr(path.rfind('/') + 1);
+  return "the lock of " + std::string(name) + " " + std::string(record) + " (" + std::string(path) + ")";
+}
 
 std::string NoticeLine(std::string_view notice, const std::tm& when) {
   return "Note - " + std::string(notice) + " " + doorkit::ErrorFileStamp(when) + "\r\n";

@@ -5,7 +5,8 @@
 //     so a sysop can find the stuck process or the share without locks;
 //   - a lock-wait hook: while another process holds a record, the door waits
 //     through the kit, so a caller who hangs up ends the door within a second
-//     (kit error 7) and nothing is written for them;
+//     (kit error 7, its report naming the file and record waited for) and
+//     nothing is written for them;
 // and keeps USERS.DAT as it found it: a door never creates the user file and
 // never extends it, so no user record is ever made up; a write that finds
 // its caller's record gone ends the door as error 15.
@@ -25,6 +26,11 @@ namespace doorcommon {
 // Installs the sink and the hook for `door` and keeps USERS.DAT as found.
 // Called once the kit is started, before the first board file is opened.
 void ConnectBoardData(const DoorIdentity& door);
+
+// What a lock wait waits for, as the kit's report of a caller who hangs up
+// during it names it: "the lock of USERS.DAT record 2
+// (/bbs/main/MWORK/USERS.DAT)".
+std::string LockWaitedFor(std::string_view path, std::string_view record);
 
 // The error-file line for a library notice: "Note - ", the notice, one blank,
 // the date and time, CR LF.

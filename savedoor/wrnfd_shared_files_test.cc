@@ -77,7 +77,14 @@ TEST_F(WrnfdSharedFilesTest, AHangUpDuringALockWaitEndsTheDoorAndWritesNothing) 
   // still be waiting; one that watches the line is gone within a second.
   EXPECT_EQ(door.WaitForExit(2000), 7) << door.output();
   EXPECT_EQ(SavedFileAreaOfCaller(), 4);  // as the sample board has it
-  EXPECT_NE(Read("door/wrnfd.err").find("Error # 7 occured"), std::string::npos) << Read("door/wrnfd.err");
+  // The report names the lock the door was waiting for, by the path the
+  // door has it (MAINNODE=../board/main).
+  const std::string log = Read("door/wrnfd.err");
+  EXPECT_NE(log.find("Error # 7 occured within the Pause SUB.\r\n      * Carrier lost: "), std::string::npos) << log;
+  EXPECT_NE(
+      log.find("\r\n      * Waiting for the lock of USERS.DAT record 2 (../board/main/MWORK/USERS.DAT).\r\n  At "),
+      std::string::npos)
+      << log;
 }
 
 TEST_F(WrnfdSharedFilesTest, AUserFileCutShortOrRemovedIsNeverExtendedOrMadeAgain) {
