@@ -1,4 +1,4 @@
-// The library's failure report.
+// The library's failure reports.
 #include "boarddata/board_file_error.h"
 
 namespace boarddata {
@@ -6,5 +6,15 @@ namespace boarddata {
 BoardFileError::BoardFileError(const std::string& operation, const std::string& action, const std::string& path,
                                const std::string& reason)
     : std::runtime_error(operation + ": cannot " + action + " " + path + ": " + reason) {}
+
+RecordOutsideFile::RecordOutsideFile(const std::string& operation, const std::string& path, int64_t record_offset,
+                                     int64_t record_length, int64_t length, int64_t length_before,
+                                     const std::string& reason)
+    : BoardFileError(operation, "write", path, reason),
+      path_(path),
+      record_offset_(record_offset),
+      record_length_(record_length),
+      length_(length),
+      length_before_(length_before) {}
 
 }  // namespace boarddata

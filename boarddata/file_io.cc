@@ -94,18 +94,25 @@ Transfer ReadAt(int fd, int64_t offset, std::span<uint8_t> into) {
 }
 
 Transfer WriteAt(int fd, int64_t offset, std::span<const uint8_t> from) {
-  fileseam::FileSystem& files = Files();
   size_t done = 0;
   while (done < from.size()) {
-    const int64_t n = files.WriteAt(fd, from.data() + done, from.size() - done, offset + static_cast<int64_t>(done));
-    if (n == -EINTR) continue;
-    if (n < 0) return {static_cast<int64_t>(done), static_cast<int>(-n)};
+    const Transfer moved = WriteSomeAt(fd, offset + static_cast<int64_t>(done), from.subspan(done));
+    done += static_cast<size_t>(moved.bytes);
+    if (moved.error != 0) return {static_cast<int64_t>(done), moved.error};
     // A transfer that moves nothing and reports nothing would repeat forever;
     // the caller reports the write as short.
-    if (n == 0) break;
-    done += static_cast<size_t>(n);
+    if (moved.bytes == 0) break;
   }
   return {static_cast<int64_t>(done), 0};
+}
+
+Transfer WriteSomeAt(int fd, int64_t offset, std::span<const uint8_t> from) {
+  int64_t n;
+  do {
+    n = Files().WriteAt(fd, from.data(), from.size(), offset);
+  } while (n == -EINTR);
+  if (n < 0) return {0, static_cast<int>(-n)};
+  return {n, 0};
 }
 
 Transfer Length(int fd) {

@@ -67,6 +67,10 @@ Transfer ReadAt(int fd, int64_t offset, std::span<uint8_t> into);
 // retried). `bytes` is what reached the file before an error.
 Transfer WriteAt(int fd, int64_t offset, std::span<const uint8_t> from);
 
+// One positioned transfer of `from` at `offset` (EINTR is retried): `bytes`
+// is what the system took, which may be less than asked.
+Transfer WriteSomeAt(int fd, int64_t offset, std::span<const uint8_t> from);
+
 // The file's length from fstat; the file position is not moved.
 Transfer Length(int fd);
 // The length of the file at path; a missing file has length 0.

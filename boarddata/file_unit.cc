@@ -50,7 +50,8 @@ void FileUnit::ReadBuffer(Operation op, int64_t offset) {
   as_read_path_ = file_.path();
 }
 
-void FileUnit::WriteChangedBits(Operation op, int64_t at, const Field& field) {
+void FileUnit::WriteChangedBits(Operation op, RecordBytes record, const Field& field) {
+  const int64_t at = record.offset + field.offset;
   std::vector<uint8_t> now(field.width);
   file_.Read(op, at, now);
   for (uint32_t i = 0; i < field.width; ++i) {
@@ -58,7 +59,7 @@ void FileUnit::WriteChangedBits(Operation op, int64_t at, const Field& field) {
     const uint8_t changed = static_cast<uint8_t>(ours ^ as_read_[field.offset + i]);
     now[i] = static_cast<uint8_t>((now[i] & ~changed) | (ours & changed));
   }
-  file_.Write(op, at, now);
+  file_.WriteInside(op, record, at, now);
 }
 
 void FileUnit::WriteWholeBuffer(Operation op, int64_t offset) {
@@ -67,17 +68,30 @@ void FileUnit::WriteWholeBuffer(Operation op, int64_t offset) {
 }
 
 void FileUnit::WriteBuffer(Operation op, int64_t offset) {
-  file_.RequireInsideWhenKept(op, offset, static_cast<int64_t>(buffer_.size()));
+  const RecordBytes record{offset, static_cast<int64_t>(buffer_.size())};
+  const bool kept = IsKeptAsFound(file_.file());
   const bool read_here = file_.is_open() && as_read_offset_ == offset && as_read_path_ == file_.path();
   if (!read_here) {
-    file_.Write(op, offset, buffer_);
+    // A record the file did not hold when read is written whole, and may
+    // extend the file, unless the file is kept as found.
+    if (kept) {
+      file_.WriteInside(op, record, offset, buffer_);
+    } else {
+      file_.Write(op, offset, buffer_);
+    }
   } else {
-    // Runs of changed fields next to each other go in one transfer.
+    // The record was there when it was read, so it must still be there when
+    // its fields are written: a file cut short since is never lengthened
+    // again with a made-up part of it. Runs of changed fields next to each
+    // other go in one transfer.
+    bool wrote = false;
     uint32_t run_begin = 0;
     uint32_t run_end = 0;
     auto flush = [&] {
       if (run_end > run_begin) {
-        file_.Write(op, offset + run_begin, std::span<const uint8_t>(buffer_).subspan(run_begin, run_end - run_begin));
+        file_.WriteInside(op, record, offset + run_begin,
+                          std::span<const uint8_t>(buffer_).subspan(run_begin, run_end - run_begin));
+        wrote = true;
       }
       run_begin = run_end = 0;
     };
@@ -91,7 +105,8 @@ void FileUnit::WriteBuffer(Operation op, int64_t offset) {
         if (field.kind == Kind::kFlagByte || field.kind == Kind::kMembership) {
           // Each bit is a field of its own: another writer's bits stay.
           flush();
-          WriteChangedBits(op, offset + begin, field);
+          WriteChangedBits(op, record, field);
+          wrote = true;
           continue;
         }
         if (run_end != begin) {
@@ -102,6 +117,8 @@ void FileUnit::WriteBuffer(Operation op, int64_t offset) {
       }
     }
     flush();
+    // A write that changes nothing still finds a kept file's record gone.
+    if (!wrote && kept) file_.RequireInside(op, record);
   }
   as_read_ = buffer_;
   as_read_offset_ = offset;

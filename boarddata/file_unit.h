@@ -44,6 +44,9 @@ class FileUnit {
   // file, wholly inside it), only the fields that differ from the record as
   // read, each whole, and of a flag byte or membership map only the bits that
   // differ; otherwise the whole buffer. The buffer is then the record as read.
+  // A record read from there, and any record of a file kept as found, must
+  // lie wholly inside the file at each transfer (RecordFile::WriteInside),
+  // else RecordOutsideFile; only a whole write of another file extends it.
   void WriteBuffer(Operation op, int64_t offset);
 
   // Writes the whole buffer to `offset`; the buffer is then the record as
@@ -59,8 +62,8 @@ class FileUnit {
 
  private:
   // Writes one field's bits that differ from the record as read into the
-  // file's current byte(s) at `at`.
-  void WriteChangedBits(Operation op, int64_t at, const Field& field);
+  // file's current byte(s) of that field of `record`.
+  void WriteChangedBits(Operation op, RecordBytes record, const Field& field);
 
   RecordFile file_;
   std::string_view prefix_;

@@ -24,8 +24,13 @@ std::string SecondsText(int milliseconds) {
   return std::to_string(milliseconds / 1000) + "." + std::to_string(milliseconds % 1000 / 100) + " seconds";
 }
 
+// "bytes 1024 to 2047"
+std::string BytesText(int64_t offset, int64_t length) {
+  return "bytes " + std::to_string(offset) + " to " + std::to_string(offset + length - 1);
+}
+
 std::string RangeText(std::string_view record, int64_t offset, int64_t length) {
-  return std::string(record) + " (bytes " + std::to_string(offset) + " to " + std::to_string(offset + length - 1) + ")";
+  return std::string(record) + " (" + BytesText(offset, length) + ")";
 }
 
 }  // namespace
@@ -102,31 +107,46 @@ int64_t RecordFile::Read(Operation op, int64_t offset, std::span<uint8_t> into) 
   return done.bytes;
 }
 
-void RecordFile::RequireInsideWhenKept(Operation op, int64_t offset, int64_t size) {
-  if (!IsKeptAsFound(file_)) return;
+void RecordFile::Write(Operation op, int64_t offset, std::span<const uint8_t> from) {
   RequireOpen(op, "write");
-  const int64_t end = offset + size;
-  if (const int64_t length = Length(op); end > length) {
-    throw BoardFileError(op.Name(), "write", path_,
-                         "bytes " + std::to_string(offset) + " to " + std::to_string(end - 1) +
-                             " lie outside the file (" + std::to_string(length) +
-                             " bytes long), which is not extended");
+  const file_io::Transfer done = file_io::WriteAt(fd_, offset, from);
+  if (done.error != 0 || done.bytes != static_cast<int64_t>(from.size())) {
+    FailWrite(op, done.error, done.bytes, from.size());
   }
 }
 
-void RecordFile::Write(Operation op, int64_t offset, std::span<const uint8_t> from) {
+int64_t RecordFile::RequireInside(Operation op, RecordBytes record) {
   RequireOpen(op, "write");
-  file_io::Transfer done = file_io::WriteAt(fd_, offset, from);
-  if (done.error != 0 && done.bytes > 0) {
-    throw BoardFileError(op.Name(), "write", path_,
-                         Reason(done.error) + ", after " + std::to_string(done.bytes) + " of " +
-                             std::to_string(from.size()) + " bytes were written");
+  const int64_t end = record.offset + record.length;
+  const int64_t length = Length(op);
+  if (end > length) {
+    throw RecordOutsideFile(op.Name(), path_, record.offset, record.length, length, -1,
+                            BytesText(record.offset, record.length) + " lie outside the file (" +
+                                std::to_string(length) + " bytes long), which is not extended");
   }
-  if (done.error != 0) Fail(op, "write", done.error);
-  if (done.bytes != static_cast<int64_t>(from.size())) {
-    throw BoardFileError(
-        op.Name(), "write", path_,
-        "short write, " + std::to_string(done.bytes) + " of " + std::to_string(from.size()) + " bytes written");
+  return length;
+}
+
+void RecordFile::WriteInside(Operation op, RecordBytes record, int64_t offset, std::span<const uint8_t> from) {
+  size_t done = 0;
+  while (done < from.size()) {
+    const int64_t at = offset + static_cast<int64_t>(done);
+    const int64_t before = RequireInside(op, record);
+    // The record lies below `before`, so this is the whole rest; a byte at
+    // or past the end found would lengthen the file.
+    const size_t below = static_cast<size_t>(std::max<int64_t>(0, before - at));
+    const std::span<const uint8_t> rest = from.subspan(done, std::min(from.size() - done, below));
+    const file_io::Transfer moved = file_io::WriteSomeAt(fd_, at, rest);
+    if (moved.error != 0) FailWrite(op, moved.error, static_cast<int64_t>(done), from.size());
+    done += static_cast<size_t>(moved.bytes);
+    if (const int64_t after = Length(op); after < before) {
+      throw RecordOutsideFile(op.Name(), path_, record.offset, record.length, after, before,
+                              "the file was cut short during the write of " +
+                                  BytesText(at, static_cast<int64_t>(rest.size())) + ", from " +
+                                  std::to_string(before) + " to " + std::to_string(after) + " bytes; the record (" +
+                                  BytesText(record.offset, record.length) + ") no longer lies wholly inside it");
+    }
+    if (moved.bytes == 0) FailWrite(op, 0, static_cast<int64_t>(done), from.size());
   }
 }
 
@@ -199,6 +219,17 @@ std::string RecordFile::Reason(int error) const {
 
 void RecordFile::Fail(Operation op, std::string_view action, int error) const {
   throw BoardFileError(op.Name(), std::string(action), path_, Reason(error));
+}
+
+void RecordFile::FailWrite(Operation op, int error, int64_t written, size_t total) const {
+  if (error != 0 && written > 0) {
+    throw BoardFileError(
+        op.Name(), "write", path_,
+        Reason(error) + ", after " + std::to_string(written) + " of " + std::to_string(total) + " bytes were written");
+  }
+  if (error != 0) Fail(op, "write", error);
+  throw BoardFileError(op.Name(), "write", path_,
+                       "short write, " + std::to_string(written) + " of " + std::to_string(total) + " bytes written");
 }
 
 int64_t LengthOfBoardFile(Operation op, const BoardFile& file) {

@@ -49,6 +49,12 @@ bool IsKeptAsFound(const BoardFile& file);
 
 enum class LockKind { kExclusive, kShared };
 
+// The bytes of one record (or entry) of a file, `length` bytes at `offset`.
+struct RecordBytes {
+  int64_t offset;
+  int64_t length;
+};
+
 // Back to program start: no file kept as found, no notice sink, no lock-wait
 // hook, no file noted as unable to lock (for the test reset).
 void ResetFilePolicies();
@@ -77,16 +83,27 @@ class RecordFile {
   // read as zeros. Gives the number of bytes that came from the file.
   int64_t Read(Operation op, int64_t offset, std::span<uint8_t> into);
 
-  // For a file kept as found (SetKeptAsFound): fails, before anything is
-  // written, when `size` bytes at `offset` do not lie wholly inside the file
-  // as it is now. A unit asks it once per record write, whatever number of
-  // transfers the write then takes, so a record is written wholly or not at
-  // all. Other files pass.
-  void RequireInsideWhenKept(Operation op, int64_t offset, int64_t size);
-
   // Writes all of `from` at `offset`, continuing a partial transfer with the
-  // rest; only an error reported by the system stops it.
+  // rest; only an error reported by the system stops it. A write past the
+  // end extends the file.
   void Write(Operation op, int64_t offset, std::span<const uint8_t> from);
+
+  // Fails with RecordOutsideFile, before anything is written, unless
+  // `record` lies wholly inside the file as it is now. Gives the length.
+  int64_t RequireInside(Operation op, RecordBytes record);
+
+  // Writes all of `from` at `offset`, bytes of `record`, which must lie
+  // wholly inside the file at the moment of each transfer: the length is
+  // taken right before it (RequireInside) and only bytes below that length
+  // are written, so no transfer reaches past the end it found; right after
+  // it the length is taken again, and a file found shorter than before (cut
+  // during the transfer) fails with RecordOutsideFile. A partial transfer is
+  // continued as Write continues it.
+  //
+  // What no check can close is the system call itself: a cut that lands
+  // between the length taken and the transfer leaves the transfer's bytes
+  // past the cut, and is found by the length taken after it.
+  void WriteInside(Operation op, RecordBytes record, int64_t offset, std::span<const uint8_t> from);
 
   // The length of the open file.
   int64_t Length(Operation op);
@@ -115,6 +132,8 @@ class RecordFile {
  private:
   void RequireOpen(Operation op, std::string_view action) const;
   [[noreturn]] void Fail(Operation op, std::string_view action, int error) const;
+  // A failed or short write of `total` bytes of which `written` reached the file.
+  [[noreturn]] void FailWrite(Operation op, int error, int64_t written, size_t total) const;
 
   const BoardFile& file_;
   int fd_ = -1;

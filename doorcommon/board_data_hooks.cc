@@ -22,11 +22,16 @@ void AppendNotice(std::string_view notice) {
 }
 
 boarddata::LockWaitAnswer WaitWatchingTheCaller(const boarddata::LockWaitStep& step) {
-  doorkit::PauseMilliseconds(step.step_milliseconds);
+  doorkit::PauseMilliseconds(step.step_milliseconds, LockWaitedFor(step.path, step.record));
   return boarddata::LockWaitAnswer::kWaitOn;
 }
 
 }  // namespace
+
+std::string LockWaitedFor(std::string_view path, std::string_view record) {
+  const std::string_view name = path.substr(path.rfind('/') + 1);
+  return "the lock of " + std::string(name) + " " + std::string(record) + " (" + std::string(path) + ")";
+}
 
 std::string NoticeLine(std::string_view notice, const std::tm& when) {
   return "Note - " + std::string(notice) + " " + doorkit::ErrorFileStamp(when) + "\r\n";
@@ -41,6 +46,29 @@ void ConnectBoardData(const DoorIdentity& door) {
 
 void RequireCallerStillOnFile(const DoorIdentity& door, uint16_t user) {
   if (!boarddata::UsersRecordInFile(user)) CommonExit(door, kCallerNotOnFile.number);
+}
+
+std::string CutShortDetail(const boarddata::RecordOutsideFile& outside, uint16_t user) {
+  const std::string& path = outside.path();
+  const std::string bytes = "bytes " + std::to_string(outside.record_offset()) + " to " +
+                            std::to_string(outside.record_offset() + outside.record_length() - 1);
+  std::string detail =
+      "      * " + path.substr(path.rfind('/') + 1) + " record " + std::to_string(user) + " (" + bytes + ") ";
+  if (outside.cut_during_write()) {
+    detail += "was cut short while it was written: the file went from " + std::to_string(outside.length_before()) +
+              " to " + std::to_string(outside.length()) + " bytes";
+  } else {
+    detail += "lies outside the file, " + std::to_string(outside.length()) + " bytes long";
+  }
+  return detail + " (" + path + ").";
+}
+
+void WriteCallersRecord(const DoorIdentity& door, uint16_t user) {
+  try {
+    boarddata::UsersWriteClose(user);
+  } catch (const boarddata::RecordOutsideFile& outside) {
+    CommonExit(door, kCallerNotOnFile.number, CutShortDetail(outside, user));
+  }
 }
 
 }  // namespace doorcommon

@@ -5,9 +5,11 @@
 //     so a sysop can find the stuck process or the share without locks;
 //   - a lock-wait hook: while another process holds a record, the door waits
 //     through the kit, so a caller who hangs up ends the door within a second
-//     (kit error 7) and nothing is written for them;
+//     (kit error 7, its report naming the file and record waited for) and
+//     nothing is written for them;
 // and keeps USERS.DAT as it found it: a door never creates the user file and
-// never extends it, so no user record is ever made up.
+// never extends it, so no user record is ever made up; a write that finds
+// its caller's record gone ends the door as error 15.
 #ifndef DOORCOMMON_BOARD_DATA_HOOKS_H_
 #define DOORCOMMON_BOARD_DATA_HOOKS_H_
 
@@ -16,6 +18,7 @@
 #include <string>
 #include <string_view>
 
+#include "boarddata/board_file_error.h"
 #include "doorcommon/door_identity.h"
 
 namespace doorcommon {
@@ -23,6 +26,11 @@ namespace doorcommon {
 // Installs the sink and the hook for `door` and keeps USERS.DAT as found.
 // Called once the kit is started, before the first board file is opened.
 void ConnectBoardData(const DoorIdentity& door);
+
+// What a lock wait waits for, as the kit's report of a caller who hangs up
+// during it names it: "the lock of USERS.DAT record 2
+// (/bbs/main/MWORK/USERS.DAT)".
+std::string LockWaitedFor(std::string_view path, std::string_view record);
 
 // The error-file line for a library notice: "Note - ", the notice, one blank,
 // the date and time, CR LF.
@@ -33,6 +41,20 @@ std::string NoticeLine(std::string_view notice, const std::tm& when);
 // it before each write of its caller's record: the file may have been cut
 // short or removed since the caller was identified.
 void RequireCallerStillOnFile(const DoorIdentity& door, uint16_t user);
+
+// Writes the caller's record `user` (UsersWriteClose). The library takes the
+// length of USERS.DAT right before and right after each transfer; a record
+// found no longer wholly inside it (cut short by another process between
+// the check above and the write, or during the write) ends the door with
+// error 15, logged with a detail line (CutShortDetail), and the file is
+// never lengthened to hold the record again.
+void WriteCallersRecord(const DoorIdentity& door, uint16_t user);
+
+// The detail line of that error 15: the file, the record, its bytes, the
+// lengths found and the full path, e.g.
+//   "      * USERS.DAT record 2 (bytes 1024 to 2047) lies outside the file,
+//   1024 bytes long (/bbs/main/MWORK/USERS.DAT)."
+std::string CutShortDetail(const boarddata::RecordOutsideFile& outside, uint16_t user);
 
 }  // namespace doorcommon
 

@@ -1,4 +1,4 @@
-// Opening the caller's user record for a change.
+// Opening the caller's user record for a change, and writing it.
 #include "savedoor/callers_record.h"
 
 #include "boarddata/users.h"
@@ -12,6 +12,10 @@ void OpenCallersRecordForChange(const DoorSession& session) {
   boarddata::WorkDir = session.directories.main_node;
   doorcommon::RequireCallerStillOnFile(kWrenfield, session.caller.user_record);
   boarddata::UsersOpenRead(session.caller.user_record);
+}
+
+void WriteCallersRecord(const DoorSession& session) {
+  doorcommon::WriteCallersRecord(kWrenfield, session.caller.user_record);
 }
 
 }  // namespace savedoor

@@ -55,7 +55,7 @@ int32_t CountAreas(const AreaKind& kind) {
 void StoreChoice(const DoorSession& session, const AreaKind& kind, int16_t chosen) {
   OpenCallersRecordForChange(session);
   kind.files->set_saved(chosen);
-  boarddata::UsersWriteClose(session.caller.user_record);
+  WriteCallersRecord(session);
 
   // Without DOORS.TMP there is no current value to set; the file is never
   // made, and the saved value above stands.

@@ -38,7 +38,7 @@ void SaveCurrentAsSaved(const DoorSession& session) {
   OpenCallersRecordForChange(session);
   boarddata::UsersSetSavedConference(conference);
   boarddata::UsersSetSavedFileArea(file_area);
-  boarddata::UsersWriteClose(session.caller.user_record);
+  WriteCallersRecord(session);
 }
 
 void ResetSaved(const DoorSession& session) {
@@ -49,7 +49,7 @@ void ResetSaved(const DoorSession& session) {
   OpenCallersRecordForChange(session);
   boarddata::UsersSetSavedConference(1);
   boarddata::UsersSetSavedFileArea(1);
-  boarddata::UsersWriteClose(session.caller.user_record);
+  WriteCallersRecord(session);
 }
 
 void ShowValues(const DoorSession& session) {

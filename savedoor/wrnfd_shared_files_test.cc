@@ -1,14 +1,18 @@
 // End-to-end runs of the real wrnfd while other processes use the board's
 // files: a record lock held past the lock wait, a caller who hangs up during
-// that wait, and a user file cut short or removed behind the door's back.
+// that wait, and a user file cut short or removed behind the door's back,
+// also while the door's write of the caller's record is stalled.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
+#include <thread>
 
 #include "boarddata/testing/lock_probe.h"
 #include "doorcommon/testing/sample_installation.h"
@@ -77,7 +81,14 @@ TEST_F(WrnfdSharedFilesTest, AHangUpDuringALockWaitEndsTheDoorAndWritesNothing) 
   // still be waiting; one that watches the line is gone within a second.
   EXPECT_EQ(door.WaitForExit(2000), 7) << door.output();
   EXPECT_EQ(SavedFileAreaOfCaller(), 4);  // as the sample board has it
-  EXPECT_NE(Read("door/wrnfd.err").find("Error # 7 occured"), std::string::npos) << Read("door/wrnfd.err");
+  // The report names the lock the door was waiting for, by the path the
+  // door has it (MAINNODE=../board/main).
+  const std::string log = Read("door/wrnfd.err");
+  EXPECT_NE(log.find("Error # 7 occured within the Pause SUB.\r\n      * Carrier lost: "), std::string::npos) << log;
+  EXPECT_NE(
+      log.find("\r\n      * Waiting for the lock of USERS.DAT record 2 (../board/main/MWORK/USERS.DAT).\r\n  At "),
+      std::string::npos)
+      << log;
 }
 
 TEST_F(WrnfdSharedFilesTest, AUserFileCutShortOrRemovedIsNeverExtendedOrMadeAgain) {
@@ -108,6 +119,63 @@ TEST_F(WrnfdSharedFilesTest, AUserFileCutShortOrRemovedIsNeverExtendedOrMadeAgai
       ASSERT_EQ(stat(UsersPath().c_str(), &info), 0);
       EXPECT_EQ(info.st_size, kUserRecordLength);
     }
+  }
+}
+
+// strace, where it is installed and may trace here (.ci/run installs it).
+std::string TracerOrEmpty() {
+  for (const char* path : {"/usr/bin/strace", "/bin/strace"}) {
+    if (access(path, X_OK) != 0) continue;
+    if (std::system((std::string(path) + " -o /dev/null true >/dev/null 2>&1").c_str()) != 0) return "";
+    return path;
+  }
+  return "";
+}
+
+// The door's write of the caller's record stalls on its way into the system
+// (strace delays the first pwrite, which is that write) while another
+// process cuts USERS.DAT short. The length taken right after the write finds
+// the cut: error 15, logged with the lengths, and nothing else of the record
+// is made up.
+TEST_F(WrnfdSharedFilesTest, AUserFileCutShortDuringAStalledWriteEndsAsError15) {
+  const std::string strace = TracerOrEmpty();
+  if (strace.empty()) GTEST_SKIP() << "strace is not installed, or cannot trace here; it stalls the door's write";
+  struct Case {
+    const char* what;
+    off_t cut_to;
+    off_t length_after;
+  };
+  const Case cases[] = {
+      // Inside the caller's record, past the field the choice changes: the
+      // file stays as the cut left it.
+      {"cut inside the caller's record", kUserRecordLength + 500, kUserRecordLength + 500},
+      // The one moment no check closes: the cut lands between the length
+      // taken and the stalled pwrite, whose two bytes then stand past the
+      // cut. Nothing more is written after the length taken next finds it.
+      {"cut before the caller's record", kUserRecordLength, kUserRecordLength + kSavedFileAreaOffset + 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TearDown();
+    SetUp();
+    PtyProcess door(
+        strace,
+        {"-o", "/dev/null", "-e", "trace=pwrite64", "-e", "inject=pwrite64:delay_enter=2000000:when=1", wrnfd_, "NONE"},
+        DoorDir(), {"LANG=C.UTF-8"});
+    ChooseFileArea3(door);
+    std::this_thread::sleep_for(std::chrono::milliseconds(700));  // the write is stalled now
+    ASSERT_EQ(truncate(UsersPath().c_str(), c.cut_to), 0);
+    EXPECT_EQ(door.WaitForExit(), 15) << door.output();
+    const std::string log = Read("door/wrnfd.err");
+    EXPECT_TRUE(log.starts_with("Error 15 - caller's record in 'DOORS.TMP' is not in 'USERS.DAT'. ")) << log;
+    EXPECT_NE(log.find("\r\n      * USERS.DAT record 2 (bytes 1024 to 2047) was cut short while it was written: the "
+                       "file went from 6144 to " +
+                       std::to_string(c.length_after) + " bytes (../board/main/MWORK/USERS.DAT).\r\n"),
+              std::string::npos)
+        << log;
+    struct stat info;
+    ASSERT_EQ(stat(UsersPath().c_str(), &info), 0);
+    EXPECT_EQ(info.st_size, c.length_after);
   }
 }
 

@@ -553,6 +553,30 @@ TEST_F(IdleWaitTest, ASocketHangingUpEndsTheWaitAtTheMomentItDrops) {
   }
 }
 
+// A door that waits on something outside the kit says what; the report of
+// a caller gone meanwhile names it on a detail line after the carrier's.
+TEST_F(IdleWaitTest, APauseNamesWhatTheDoorWaitsForWhenTheCallerGoes) {
+  struct Case {
+    const char* what;
+    std::function<void()> wait;
+    std::string details;
+  };
+  const Case cases[] = {
+      {"waiting for a lock", [] { PauseMilliseconds(5000, "the lock of USERS.DAT record 2 (/bbs/MWORK/USERS.DAT)"); },
+       "      * Carrier lost: the line has hung up.\r\n"
+       "      * Waiting for the lock of USERS.DAT record 2 (/bbs/MWORK/USERS.DAT).\r\n"},
+      {"nothing named", [] { PauseMilliseconds(5000); }, "      * Carrier lost: the line has hung up.\r\n"},
+  };
+  for (const Case& c : cases) {
+    StartOn(LineKind::kSocket);
+    line().DropCarrierAfter(2500);
+    EXPECT_EQ(Run(c.wait), 7) << c.what;
+    EXPECT_TRUE(ErrorFile().starts_with("Error # 7 occured within the Pause SUB.\r\n" + c.details + "  At "))
+        << c.what << ": " << ErrorFile();
+    DiscardSession();
+  }
+}
+
 TEST_F(IdleWaitTest, APauseOnAQuietLineIsOneSleep) {
   for (const IdleLine& line_kind : kIdleLines) {
     StartOn(line_kind.kind);

@@ -136,6 +136,10 @@ void PauseSeconds(int seconds) { S().Pause(seconds, "Pause SUB."); }
 
 void PauseMilliseconds(int milliseconds) { S().PauseMs(milliseconds, "Pause SUB."); }
 
+void PauseMilliseconds(int milliseconds, std::string_view waiting_for) {
+  S().PauseMs(milliseconds, "Pause SUB.", waiting_for);
+}
+
 std::tm LocalTimeNow() { return S().clock().LocalTime(); }
 
 void ExitDoor(int exit_code) {

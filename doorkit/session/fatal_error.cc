@@ -11,9 +11,11 @@
 
 namespace doorkit {
 
-void Session::CarrierLost(std::string_view part, const std::string& detail) {
+void Session::CarrierLost(std::string_view part, const std::string& detail, const std::string& also) {
   output_lost_ = true;
-  Fatal(KitError::kCarrierLost, part, {detail});
+  std::vector<std::string> details{detail};
+  if (!also.empty()) details.push_back(also);
+  Fatal(KitError::kCarrierLost, part, details);
 }
 
 void Session::Fatal(KitError error, std::string_view part, const std::vector<std::string>& details,

@@ -139,12 +139,15 @@ class Session {
   // Sleeps whole seconds (or milliseconds), reading nothing; a signal that
   // ends the door, or the caller's line hanging up, ends the pause at once
   // (a serial line's carrier drop within a second).
+  // `waiting_for`, when given, is what the program waits for: the report of
+  // a caller gone meanwhile says so on a detail line of its own.
   void Pause(int64_t seconds, std::string_view part);
-  void PauseMs(int64_t ms, std::string_view part);
+  void PauseMs(int64_t ms, std::string_view part, std::string_view waiting_for = {});
 
   // The caller is gone (carrier lost, a hang-up or termination signal):
   // kit error 7, logged, with nothing more sent to the caller and no pause.
-  [[noreturn]] void CarrierLost(std::string_view part, const std::string& detail);
+  // `also` is one more detail line after `detail`, when not empty.
+  [[noreturn]] void CarrierLost(std::string_view part, const std::string& detail, const std::string& also = {});
 
   // A kit fatal error: logs "Error # n occured within the <part>" (n is the
   // error's exit code) and the detail lines to the error file, shows the
@@ -195,8 +198,9 @@ class Session {
   };
 
   void Show(std::string_view bytes);
-  void CheckSignal(std::string_view part);
-  void CheckLine(std::string_view part);
+  // Each ends the program as CarrierLost(part, ..., also) when the caller is gone.
+  void CheckSignal(std::string_view part, const std::string& also = {});
+  void CheckLine(std::string_view part, const std::string& also = {});
   void CheckTime(std::string_view part);
   static constexpr int64_t kNoDeadline = INT64_MAX;
   // When the wait for a key must wake even if no key comes: the nearest of

@@ -10,14 +10,14 @@
 
 namespace doorkit {
 
-void Session::CheckSignal(std::string_view part) {
+void Session::CheckSignal(std::string_view part, const std::string& also) {
   if (int signal_number = PendingSignal()) {
-    CarrierLost(part, std::string("      * Carrier lost: ") + SignalName(signal_number) + " received.");
+    CarrierLost(part, std::string("      * Carrier lost: ") + SignalName(signal_number) + " received.", also);
   }
 }
 
-void Session::CheckLine(std::string_view part) {
-  if (Caller()->HungUp()) CarrierLost(part, "      * Carrier lost: the line has hung up.");
+void Session::CheckLine(std::string_view part, const std::string& also) {
+  if (Caller()->HungUp()) CarrierLost(part, "      * Carrier lost: the line has hung up.", also);
 }
 
 void Session::CheckTime(std::string_view part) {
@@ -148,10 +148,11 @@ bool Session::SleepWatching(int64_t ms) {
 
 void Session::Pause(int64_t seconds, std::string_view part) { PauseMs(seconds * 1000, part); }
 
-void Session::PauseMs(int64_t ms, std::string_view part) {
+void Session::PauseMs(int64_t ms, std::string_view part, std::string_view waiting_for) {
   if (!SleepWatching(ms)) {
-    CheckSignal(part);
-    CheckLine(part);
+    const std::string also = waiting_for.empty() ? "" : "      * Waiting for " + std::string(waiting_for) + ".";
+    CheckSignal(part, also);
+    CheckLine(part, also);
   }
 }
 

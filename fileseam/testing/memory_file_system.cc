@@ -44,6 +44,18 @@ std::string MemoryFileSystem::Absolute(const std::string& path) const {
 
 int MemoryFileSystem::Begin(Record record) {
   calls_.push_back(std::string(CallName(record.call)) + " " + record.path);
+  for (auto cut = cuts_.begin(); cut != cuts_.end(); ++cut) {
+    if (cut->call != record.call || cut->path != record.path) continue;
+    if (cut->skip > 0) {
+      --cut->skip;
+      continue;
+    }
+    if (const auto file = files_.find(cut->path); file != files_.end() && file->second->contents.size() > cut->length) {
+      file->second->contents.resize(cut->length);
+    }
+    cuts_.erase(cut);
+    break;
+  }
   int error = 0;
   for (Fault& fault : faults_) {
     if (fault.call != record.call || fault.times == 0) continue;
@@ -326,8 +338,13 @@ void MemoryFileSystem::Fail(Call call, const std::string& path, int error, int t
   faults_.push_back({call, path, error, times, skip});
 }
 
+void MemoryFileSystem::CutBefore(Call call, const std::string& path, size_t length, int skip) {
+  cuts_.push_back({call, Absolute(path), length, skip});
+}
+
 void MemoryFileSystem::ClearFailures() {
   faults_.clear();
+  cuts_.clear();
   writable_open_error_ = 0;
 }
 

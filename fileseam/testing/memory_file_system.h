@@ -6,7 +6,8 @@
 //
 // Faults: an errno for the next calls of one kind (on one path or any), for
 // every open that asks for write access (a read-only file system, a file
-// without write permission), and writes cut to a few bytes per call. Files
+// without write permission), writes cut to a few bytes per call, and a file
+// cut short right before a chosen call, as another process would. Files
 // have no owners or permissions and there are no links.
 #ifndef FILESEAM_TESTING_MEMORY_FILE_SYSTEM_H_
 #define FILESEAM_TESTING_MEMORY_FILE_SYSTEM_H_
@@ -62,6 +63,10 @@ class MemoryFileSystem final : public FileSystem {
   // Writes (sequential or positioned) to `path` (any when empty) move at
   // most `bytes` a call from now on.
   void LimitWrites(const std::string& path, size_t bytes);
+  // Another process's truncate at a chosen moment: right before the next
+  // call of `call` on `path`, after `skip` such calls went through, the file
+  // is cut to `length` bytes (a shorter file is left alone), once.
+  void CutBefore(Call call, const std::string& path, size_t length, int skip = 0);
 
   // Every call made, as "<call> <path>" (the path absolute), with
   // " -> <errno name>" for one that failed.
@@ -112,6 +117,12 @@ class MemoryFileSystem final : public FileSystem {
     int times;
     int skip;
   };
+  struct Cut {
+    Call call;
+    std::string path;
+    size_t length;
+    int skip;
+  };
   struct Lock {
     const Node* node;
     int fd;
@@ -137,6 +148,7 @@ class MemoryFileSystem final : public FileSystem {
   int next_fd_ = 3;
   uint64_t next_inode_ = 1;
   std::vector<Fault> faults_;
+  std::vector<Cut> cuts_;
   int writable_open_error_ = 0;
   std::map<std::string, size_t> write_limits_;
   std::vector<std::string> calls_;

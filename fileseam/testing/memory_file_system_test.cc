@@ -112,5 +112,41 @@ TEST(MemoryFileSystemTest, FaultsOnRequestAndEveryCallOnRecord) {
   EXPECT_EQ(files.RecordsOf(Call::kWriteAt)[0].size, 5);
 }
 
+// A cut lands right before the chosen call, once, as another process's
+// truncate would: an open descriptor sees it, and a write past the cut
+// lengthens the file again, as pwrite does.
+TEST(MemoryFileSystemTest, AFileIsCutShortRightBeforeTheChosenCall) {
+  struct Case {
+    const char* what;
+    Call call;
+    int skip;
+    size_t length;
+    int64_t first_length;   // fstat, then "X" written at 1,
+    int64_t second_length;  // then fstat again
+    std::string contents;
+  };
+  const Case cases[] = {
+      {"before the first fstat", Call::kFStat, 0, 2, 2, 2, "dX"},
+      {"before the second fstat", Call::kFStat, 1, 2, 4, 2, "dX"},
+      {"before the pwrite", Call::kWriteAt, 0, 0, 4, 2, std::string("\0X", 2)},
+      {"to more than the file holds", Call::kFStat, 0, 9, 4, 4, "dXta"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    MemoryFileSystem files;
+    files.WriteFile("/f", "data");
+    files.CutBefore(c.call, "/f", c.length, c.skip);
+    const int fd = files.Open("/f", kReadWrite);
+    FileStatus status;
+    ASSERT_EQ(files.FStat(fd, status), 0);
+    EXPECT_EQ(status.size, c.first_length);
+    EXPECT_EQ(files.WriteAt(fd, "X", 1, 1), 1);
+    ASSERT_EQ(files.FStat(fd, status), 0);
+    EXPECT_EQ(status.size, c.second_length);
+    files.Close(fd);
+    EXPECT_EQ(files.Contents("/f"), c.contents);
+  }
+}
+
 }  // namespace
 }  // namespace fileseam::testing

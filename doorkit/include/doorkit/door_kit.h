@@ -105,7 +105,11 @@ void PauseSeconds(int seconds);
 // A short pause with the caller's line and the ending signals watched, for a
 // door that waits on something outside the kit (a board file another process
 // has locked): a caller gone ends the door as kit error 7, as in any wait.
+// `waiting_for` names what the door waits for in that report, as a detail
+// line "      * Waiting for <waiting_for>." ("the lock of USERS.DAT record
+// 2 (/bbs/main/MWORK/USERS.DAT)").
 void PauseMilliseconds(int milliseconds);
+void PauseMilliseconds(int milliseconds, std::string_view waiting_for);
 
 // The current local date and time, from the kit's clock.
 std::tm LocalTimeNow();
