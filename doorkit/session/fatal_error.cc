@@ -20,6 +20,8 @@ void Session::Fatal(KitError error, std::string_view part, const std::vector<std
   const int number = ExitCodeOf(error);
   if (in_fatal_) EndProgram(number);  // a failure while reporting one
   in_fatal_ = true;
+  // The report's lines on the caller's screen get a short chance only.
+  StartClosing();
 
   std::string log = "Error # " + std::to_string(number) + " occured within the " + std::string(part) + CrLf;
   for (const std::string& line : details) log += line + CrLf;
