@@ -23,15 +23,19 @@ Session::PutResult Session::PutBytes(Channel& channel, std::string_view bytes, i
   int64_t stall_until = stall_ms == kNoDeadline ? kNoDeadline : clock().NowMs() + stall_ms;
   while (!bytes.empty() || channel.HeldOutput() > 0) {
     const std::string_view piece = bytes.substr(0, kOutputPieceBytes);
+    const size_t held_before = channel.HeldOutput();
     const int64_t taken = channel.WriteSome(piece);
     if (taken < 0) return PutResult::kGone;
     bytes.remove_prefix(static_cast<size_t>(taken));
-    if (taken > 0) {
+    // The line itself took bytes: a wrapper passed on what it held, or
+    // what it was given went through whole.
+    const size_t held_after = channel.HeldOutput();
+    if (held_after < held_before || (taken > 0 && held_after == 0)) {
       if (to_caller) last_output_ms_ = clock().NowMs();
       if (stall_ms != kNoDeadline) stall_until = clock().NowMs() + stall_ms;
-      // All of it taken and passed on: the next piece, without a wait.
-      if (static_cast<size_t>(taken) == piece.size() && channel.HeldOutput() == 0) continue;
     }
+    // All of it taken and passed on: the next piece, without a wait.
+    if (taken > 0 && static_cast<size_t>(taken) == piece.size() && held_after == 0) continue;
     // A channel with nothing to wait on that takes nothing is no line.
     if (channel.OutputFd() < 0) return PutResult::kGone;
     if (!WaitForRoom(channel, stall_until)) return PutResult::kStopped;
@@ -58,7 +62,8 @@ bool Session::WaitForRoom(Channel& channel, int64_t stall_until_ms) {
   if (ready < 0) return false;  // an ending signal
   // Room, or a hang-up that the next write or the caller's line tells.
   if ((ready & 2) != 0 && caller->HungUp()) return false;
-  return true;
+  // A carrier that has to be asked for is asked as the wait ends.
+  return !(caller->HangUpMustBeAsked() && caller->HungUp());
 }
 
 void Session::EndForStoppedOutput(std::string_view part) {

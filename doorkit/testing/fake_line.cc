@@ -32,7 +32,15 @@ ReadStatus FakeLine::Read(std::string& out, int64_t timeout_ms) {
 }
 
 size_t FakeLine::Room() {
-  if (room_again_at_ms_ >= 0 && clock_.NowMs() >= room_again_at_ms_) room_ = SIZE_MAX;
+  while (room_again_at_ms_ >= 0 && clock_.NowMs() >= room_again_at_ms_) {
+    if (trickle_bytes_ == 0) {
+      room_ = SIZE_MAX;
+      room_again_at_ms_ = -1;
+    } else {
+      if (room_ != SIZE_MAX) room_ += trickle_bytes_;
+      room_again_at_ms_ += trickle_every_ms_;
+    }
+  }
   return room_;
 }
 

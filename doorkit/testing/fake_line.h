@@ -23,8 +23,9 @@ namespace doorkit::testing {
 // drops runs to its timeout.
 //
 // A caller who stops reading: after TakeOnly(n) the line takes n more bytes
-// and then nothing, until TakeAgainAfter's time if one is set, as a socket
-// or terminal whose buffers are full.
+// and then nothing, as a socket or terminal whose buffers are full, until
+// TakeAgainAfter's time, or a few bytes at a time (Trickle) for a caller who
+// reads slowly.
 class FakeLine final : public Channel, public FakeInput {
  public:
   explicit FakeLine(FakeClock& clock) : clock_(clock), caller_(clock) {}
@@ -58,7 +59,16 @@ class FakeLine final : public Channel, public FakeInput {
   // The line takes `bytes` more and then nothing (the caller stops reading).
   void TakeOnly(size_t bytes) { room_ = bytes; }
   // From `ms` from now on it takes everything again.
-  void TakeAgainAfter(int64_t ms) { room_again_at_ms_ = clock_.NowMs() + ms; }
+  void TakeAgainAfter(int64_t ms) {
+    room_again_at_ms_ = clock_.NowMs() + ms;
+    trickle_bytes_ = 0;
+  }
+  // Every `every_ms` from now on it takes `bytes` more.
+  void Trickle(int64_t every_ms, size_t bytes) {
+    room_again_at_ms_ = clock_.NowMs() + every_ms;
+    trickle_every_ms_ = every_ms;
+    trickle_bytes_ = bytes;
+  }
   // The most bytes the kit ever offered in one WriteSome or Write.
   size_t largest_offer() const { return largest_offer_; }
   // WriteSome calls that found no room.
@@ -74,6 +84,8 @@ class FakeLine final : public Channel, public FakeInput {
   bool serial_ = false;
   size_t room_ = SIZE_MAX;
   int64_t room_again_at_ms_ = -1;
+  int64_t trickle_every_ms_ = 0;
+  size_t trickle_bytes_ = 0;  // 0: no trickle, all room comes back at once
   size_t largest_offer_ = 0;
   int refused_writes_ = 0;
 };
