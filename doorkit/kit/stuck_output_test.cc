@@ -169,6 +169,20 @@ TEST_F(StuckOutputTest, WhatTheKitHoldsStaysBounded) {
   }
 }
 
+// Telnet's answers that the line did not take while the caller typed move
+// on as soon as it has room, in the wait for the next key.
+TEST_F(StuckOutputTest, HeldAnswersMoveOnInTheKeyWait) {
+  Start(On::kSocket, "");
+  line().TakeOnly(0);
+  line().TakeAgainAfter(5000);
+  line().caller().Type("\xff\xfb\x18");  // WILL TERMINAL-TYPE
+  line().caller().TypeAfter(10000, "k");
+  std::string key;
+  EXPECT_EQ(Run([&] { key = GetKey(); }), -1);
+  EXPECT_EQ(key, "k");
+  EXPECT_NE(line().output().find("\xff\xfe\x18"), std::string::npos) << "DONT TERMINAL-TYPE";
+}
+
 // ExitDoor's closing line to a caller who reads nothing is dropped after
 // its short chance; the door's own exit code stands.
 TEST_F(StuckOutputTest, TheClosingLineIsDroppedInTime) {

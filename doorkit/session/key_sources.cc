@@ -29,7 +29,8 @@ bool Session::ReadKeys(int64_t timeout_ms, std::string_view part) {
   // room, in the same wait.
   Channel* caller = Caller();
   const bool holds = caller->HeldOutput() > 0 && caller->OutputFd() >= 0;
-  InputPoller::Watch all[3] = {watches[0], watches[1], {caller->OutputFd(), false, true}};
+  InputPoller::Watch all[3] = {watches[0], watches[1]};
+  all[count] = {caller->OutputFd(), false, true};
   const int room_bit = holds ? 1 << count : 0;
   const int ready = platform_.poller->Wait(all, holds ? count + 1 : count, timeout_ms);
   if (ready <= 0) return false;  // out of time, or a signal the next check sees
