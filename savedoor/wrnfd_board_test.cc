@@ -120,29 +120,6 @@ TEST_F(WrnfdBoardTest, KitFatalErrorNamesTheDateTheNodeAndTheCaller) {
   EXPECT_NE(ErrorFile(), MaskStamps(ErrorFile()));  // a real date and time stood there
 }
 
-// A door stuck in a write to a caller who reads nothing, signalled again
-// after its two seconds, ends at once with 128 + n, and says so in its
-// error file: one dated line.
-TEST_F(WrnfdBoardTest, ForcedEndWritesOneLine) {
-  std::string screen;
-  while (screen.size() < (4u << 20)) screen += "A screen far larger than any line can take at once.\r\n";
-  std::ofstream(DoorDir() + "/main.ans", std::ios::binary) << screen;
-  UseDropFileAs("door.sys", DoorSys("GR"), "DOOR.SYS");
-  PtyProcess door(wrnfd_, {"DOOR.CFG"}, DoorDir(), {"LANG=C.UTF-8"});
-  // The screen has begun to arrive; nothing more is read from the door's
-  // terminal, so its write of the screen stops there, and the first signal
-  // would be noticed only once that write is done.
-  ASSERT_TRUE(door.WaitFor("A screen far larger")) << door.output().substr(0, 200);
-  std::this_thread::sleep_for(std::chrono::milliseconds(200));
-  door.Signal(SIGTERM);
-  std::this_thread::sleep_for(std::chrono::milliseconds(2500));
-  door.Signal(SIGTERM);
-  EXPECT_EQ(door.WaitForExit(), 128 + SIGTERM);
-  EXPECT_EQ(MaskStamps(ErrorFile()),
-            "Forced end - SIGTERM received again while the door was ending; exit code 143. MM-DD-YYYY HH:MM:SS\r\n");
-  EXPECT_TRUE(TerminalIsCooked(door.TerminalSettings()));
-}
-
 // DEBUG without a terminal, as a script or ssh without one runs it: the
 // report is written (with the drop file, the line as the door would use it,
 // and the exclusion lists) and the program ends with 7, not at the name

@@ -118,7 +118,7 @@ std::unique_ptr<Channel> OpenSerialLine(Session& session, const std::string& dev
       failure = {ENXIO, "open " + device};
     }
     if (attempt == kReadRetries) break;
-    session.clock().SleepMs(kReadRetryPauseMs);
+    session.PauseMs(kReadRetryPauseMs, kPart);
   }
   session.Fatal(KitError::kFileRetriesSpent, kPart,
                 {"      * File sharing timeout error.", "  Error#: " + std::to_string(failure.error) + " (" +

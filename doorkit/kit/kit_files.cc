@@ -52,7 +52,7 @@ std::string ReadKitFile(Session& session, const std::string& path, std::string_v
   std::string contents;
   int error = ReadWholeFile(path, contents);
   for (int retry = 0; error != 0 && retry < kReadRetries; ++retry) {
-    session.clock().SleepMs(kReadRetryPauseMs);
+    session.PauseMs(kReadRetryPauseMs, part);
     error = ReadWholeFile(path, contents);
   }
   if (error != 0) {

@@ -6,7 +6,7 @@ namespace doorkit {
 bool TelnetChannel::Start() {
   if (started_) return true;
   started_ = true;
-  return socket_->Write(protocol_.Start());
+  return held_.PassOwn(*socket_, protocol_.Start());
 }
 
 ReadStatus TelnetChannel::Read(std::string& out, int64_t timeout_ms) {
@@ -16,14 +16,20 @@ ReadStatus TelnetChannel::Read(std::string& out, int64_t timeout_ms) {
   if (status != ReadStatus::kData) return status;
   std::string replies;
   protocol_.Receive(raw, out, replies);
-  if (!replies.empty() && !socket_->Write(replies)) return ReadStatus::kClosed;
+  if (!replies.empty() && !held_.PassOwn(*socket_, replies)) return ReadStatus::kClosed;
   return ReadStatus::kData;
+}
+
+int64_t TelnetChannel::WriteSome(std::string_view bytes) {
+  if (!Start()) return -1;
+  if (bytes.find(static_cast<char>(telnet::kIac)) == std::string_view::npos) return held_.Pass(*socket_, bytes, bytes);
+  return held_.Pass(*socket_, bytes, TelnetProtocol::Escape(bytes));
 }
 
 bool TelnetChannel::Write(std::string_view bytes) {
   if (!Start()) return false;
-  if (bytes.find(static_cast<char>(telnet::kIac)) == std::string_view::npos) return socket_->Write(bytes);
-  return socket_->Write(TelnetProtocol::Escape(bytes));
+  // What is held goes first, through the socket's own Write.
+  return socket_->Write(held_.TakeAll() + TelnetProtocol::Escape(bytes));
 }
 
 }  // namespace doorkit

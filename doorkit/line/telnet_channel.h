@@ -12,6 +12,7 @@
 #include <string>
 
 #include "doorkit/channel.h"
+#include "doorkit/line/held_bytes.h"
 #include "doorkit/line/telnet_protocol.h"
 
 namespace doorkit {
@@ -23,17 +24,26 @@ class TelnetChannel final : public Channel {
   // A read that brought only telnet commands reports kData with nothing
   // appended; the caller waits again.
   ReadStatus Read(std::string& out, int64_t timeout_ms) override;
+  // Writes all of `bytes`, 0xFF doubled, as the socket's Write does.
   bool Write(std::string_view bytes) override;
+  // Takes all of `bytes` or nothing (while bytes taken before are still
+  // held): the escaped form the socket does not take at once is held.
+  int64_t WriteSome(std::string_view bytes) override;
+  size_t HeldOutput() const override { return held_.size() + socket_->HeldOutput(); }
+  // Everything the socket tells the kit's wait passes on as it is.
   bool HungUp() override { return socket_->HungUp(); }
+  bool HangUpMustBeAsked() const override { return socket_->HangUpMustBeAsked(); }
   int PollFd() const override { return socket_->PollFd(); }
+  int OutputFd() const override { return socket_->OutputFd(); }
   std::optional<WindowSize> CallerWindow() override { return protocol_.window_size(); }
 
  private:
-  // Sends the door's offers once; false when the socket is gone.
+  // Hands the door's offers over once; false when the socket is gone.
   bool Start();
 
   std::unique_ptr<Channel> socket_;
   TelnetProtocol protocol_;
+  HeldBytes held_;  // the offers, answers and escaped output not yet taken
   bool started_ = false;
 };
 

@@ -6,6 +6,7 @@
 #define DOORKIT_UTF8_CHANNEL_H_
 
 #include "doorkit/channel.h"
+#include "doorkit/line/held_bytes.h"
 #include "doorkit/text/utf8_cp437.h"
 
 namespace doorkit {
@@ -18,14 +19,23 @@ class Utf8Channel final : public Channel {
   // A read that brought only the start of a character reports kData with
   // nothing appended; the caller waits again.
   ReadStatus Read(std::string& out, int64_t timeout_ms) override;
-  bool Write(std::string_view bytes) override { return line_.Write(Cp437ToUtf8(bytes)); }
+  bool Write(std::string_view bytes) override { return line_.Write(held_.TakeAll() + Cp437ToUtf8(bytes)); }
+  // Takes all of `bytes` or nothing (while bytes taken before are still
+  // held): the UTF-8 the line does not take at once is held.
+  int64_t WriteSome(std::string_view bytes) override { return held_.Pass(line_, bytes, Cp437ToUtf8(bytes)); }
+  size_t HeldOutput() const override { return held_.size() + line_.HeldOutput(); }
+  // Everything the line tells the kit's wait passes on as it is: a serial
+  // port's carrier is still asked for each second.
   bool HungUp() override { return line_.HungUp(); }
+  bool HangUpMustBeAsked() const override { return line_.HangUpMustBeAsked(); }
   int PollFd() const override { return line_.PollFd(); }
+  int OutputFd() const override { return line_.OutputFd(); }
   std::optional<WindowSize> CallerWindow() override { return line_.CallerWindow(); }
 
  private:
   Channel& line_;
   Utf8ToCp437 keys_;
+  HeldBytes held_;  // UTF-8 the line has not taken yet
 };
 
 }  // namespace doorkit

@@ -2,9 +2,12 @@
 #include "doorkit/os/console_io.h"
 
 #include <fcntl.h>
+#include <limits.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/ioctl.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
 #include <termios.h>
 #include <time.h>
 #include <unistd.h>
@@ -13,6 +16,7 @@
 #include <cstdint>
 #include <cstring>
 #include <ctime>
+#include <string>
 
 #include "doorkit/kit_errors.h"
 
@@ -143,20 +147,73 @@ ReadStatus FdChannel::Read(std::string& out, int64_t timeout_ms) {
   return ReadStatus::kClosed;
 }
 
+FdChannel::~FdChannel() {
+  if (own_fd_ >= 0) close(own_fd_);
+}
+
+void FdChannel::ChooseWriter() {
+  struct stat info;
+  if (fstat(out_fd_, &info) != 0) {
+    writer_ = Writer::kDirect;  // the write fails and says why
+    return;
+  }
+  if (S_ISSOCK(info.st_mode)) {
+    writer_ = Writer::kSocket;
+    return;
+  }
+  const int flags = fcntl(out_fd_, F_GETFL);
+  const bool blocking = flags >= 0 && (flags & O_NONBLOCK) == 0;
+  const bool pipe = S_ISFIFO(info.st_mode);
+  if (!blocking || !(pipe || isatty(out_fd_))) {
+    writer_ = Writer::kDirect;
+    return;
+  }
+  // The same terminal or pipe, through a description of its own.
+  const std::string path = "/proc/self/fd/" + std::to_string(out_fd_);
+  const int fd = open(path.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  struct stat own;
+  if (fd >= 0 && fstat(fd, &own) == 0 && own.st_dev == info.st_dev && own.st_ino == info.st_ino) {
+    own_fd_ = fd;
+    writer_ = Writer::kOwnDescription;
+    return;
+  }
+  if (fd >= 0) close(fd);
+  writer_ = Writer::kPolled;
+  polled_piece_ = pipe ? PIPE_BUF : 1;
+}
+
+int64_t FdChannel::WriteSome(std::string_view bytes) {
+  if (bytes.empty()) return 0;
+  if (writer_ == Writer::kUnknown) ChooseWriter();
+  ssize_t put = -1;
+  switch (writer_) {
+    case Writer::kSocket: put = send(out_fd_, bytes.data(), bytes.size(), MSG_DONTWAIT | MSG_NOSIGNAL); break;
+    case Writer::kOwnDescription: put = write(own_fd_, bytes.data(), bytes.size()); break;
+    case Writer::kPolled: {
+      pollfd pfd{out_fd_, POLLOUT, 0};
+      if (poll(&pfd, 1, 0) <= 0) return 0;
+      if ((pfd.revents & POLLOUT) == 0) return -1;  // only a hang-up or an error
+      put = write(out_fd_, bytes.data(), bytes.size() < polled_piece_ ? bytes.size() : polled_piece_);
+      break;
+    }
+    case Writer::kUnknown:
+    case Writer::kDirect: put = write(out_fd_, bytes.data(), bytes.size()); break;
+  }
+  if (put >= 0) return put;
+  // Nothing taken now; a signal that cut the call short is seen by the wait.
+  if (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR) return 0;
+  return -1;  // EPIPE, EIO, ECONNRESET: the other side is gone
+}
+
 bool FdChannel::Write(std::string_view bytes) {
   while (!bytes.empty()) {
-    ssize_t put = write(out_fd_, bytes.data(), bytes.size());
-    if (put > 0) {
-      bytes.remove_prefix(static_cast<size_t>(put));
-      continue;
-    }
-    if (put < 0 && errno == EINTR) continue;
-    if (put < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
-      pollfd pfd{out_fd_, POLLOUT, 0};
-      if (poll(&pfd, 1, 1000) < 0 && errno != EINTR) return false;
-      continue;
-    }
-    return false;  // EPIPE, EIO: the other side is gone
+    const int64_t put = WriteSome(bytes);
+    if (put < 0) return false;
+    bytes.remove_prefix(static_cast<size_t>(put));
+    if (put > 0) continue;
+    pollfd pfd{out_fd_, POLLOUT, 0};
+    const int ready = poll(&pfd, 1, kWriteStallMs);
+    if (ready == 0 || (ready < 0 && errno != EINTR)) return false;
   }
   return true;
 }
@@ -179,9 +236,13 @@ int WaitForDescriptors(const InputPoller::Watch* watches, int count, int64_t tim
   pollfd fds[4];
   const nfds_t used = static_cast<nfds_t>(count < 4 ? count : 4);
   for (nfds_t i = 0; i < used; ++i) {
-    // Without input asked for, only the other side going wakes the wait:
-    // POLLHUP and POLLERR always count; POLLRDHUP is a socket's peer closing.
-    fds[i] = {watches[i].fd, static_cast<short>(watches[i].input ? POLLIN : POLLRDHUP), 0};
+    // Without input or room asked for, only the other side going wakes the
+    // wait: POLLHUP and POLLERR always count; POLLRDHUP is a socket's peer
+    // closing.
+    short events = watches[i].input ? POLLIN : 0;
+    if (watches[i].output) events |= POLLOUT;
+    if (events == 0) events = POLLRDHUP;
+    fds[i] = {watches[i].fd, events, 0};
   }
   const int ready = WaitRaceFree(fds, used, timeout_ms);
   if (ready < 0) {
@@ -209,12 +270,17 @@ bool RawTerminal::Enter(int fd) {
   settings.c_cflag |= CS8;
   settings.c_cc[VMIN] = 1;
   settings.c_cc[VTIME] = 0;
-  return tcsetattr(fd, TCSAFLUSH, &settings) == 0;
+  // TCSANOW, not TCSAFLUSH: that waits for the output to drain, which a
+  // caller who does not read never lets happen. Typed-ahead input is still
+  // dropped.
+  tcflush(fd, TCIFLUSH);
+  return tcsetattr(fd, TCSANOW, &settings) == 0;
 }
 
 void RawTerminal::Restore() {
   if (fd_ < 0) return;
-  tcsetattr(fd_, TCSAFLUSH, &g_saved_termios);
+  tcflush(fd_, TCIFLUSH);
+  tcsetattr(fd_, TCSANOW, &g_saved_termios);
   g_saved_fd = -1;
   fd_ = -1;
 }

@@ -19,11 +19,34 @@ namespace doorkit {
 // local console or a caller on them, one descriptor twice for a socket or a
 // serial port. Reads block in one wait (WaitForDescriptors), never spin and
 // never wake on their own.
+//
+// Writes never block: WriteSome hands the kernel only what it takes at
+// once, and the session waits for room (OutputFd(), POLLOUT) in its one
+// wait. The descriptor's own flags are never changed, because standard I/O
+// and a handed-over socket are the board's as well:
+//   - a socket is written with send(MSG_DONTWAIT), non-blocking per call;
+//   - a descriptor already non-blocking (the serial port the kit opened)
+//     and a file or a device that is no terminal are written as they are;
+//   - a terminal or a pipe gets a description of its own, opened anew
+//     through /proc/self/fd non-blocking (O_NONBLOCK is the description's,
+//     so the board's stays as it was);
+//   - where that cannot be opened, poll() must show room first, and then at
+//     most PIPE_BUF bytes go to a pipe (which then takes them whole) and one
+//     byte to a terminal (which has room for at least one).
 class FdChannel final : public Channel {
  public:
   FdChannel(int in_fd, int out_fd) : in_fd_(in_fd), out_fd_(out_fd) {}
+  ~FdChannel() override;
+  FdChannel(const FdChannel&) = delete;
+  FdChannel& operator=(const FdChannel&) = delete;
+
   ReadStatus Read(std::string& out, int64_t timeout_ms) override;
+  // WriteSome until all is written, waiting up to kWriteStallMs for room
+  // each time nothing was taken: false when the other side is gone or took
+  // nothing for that long.
   bool Write(std::string_view bytes) override;
+  int64_t WriteSome(std::string_view bytes) override;
+  int OutputFd() const override { return out_fd_; }
   // A hang-up, error or closed peer on either descriptor, seen by poll()
   // without asking for input.
   bool HungUp() override;
@@ -33,9 +56,20 @@ class FdChannel final : public Channel {
   std::optional<WindowSize> CallerWindow() override;
 
  private:
+  // How this descriptor is written without blocking (above), found at the
+  // first write.
+  enum class Writer { kUnknown, kSocket, kDirect, kOwnDescription, kPolled };
+  void ChooseWriter();
+
   int in_fd_;
   int out_fd_;
+  Writer writer_ = Writer::kUnknown;
+  int own_fd_ = -1;          // kOwnDescription: the non-blocking description
+  size_t polled_piece_ = 1;  // kPolled: the most one write may hand over
 };
+
+// The longest FdChannel::Write waits for room while nothing is taken.
+inline constexpr int kWriteStallMs = 2000;
 
 // Puts a terminal into raw mode (no echo, no line editing, no signals from
 // keys, no output processing) and puts it back as it was. The saved settings

@@ -1,8 +1,12 @@
 // The forced end's line: formed by the signal handler without the C
-// library's time functions, and appended to the error file it was given.
+// library's time functions, and appended to the error file it was given;
+// and the forced end itself, in a program stuck outside the kit's waits.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <stdlib.h>
+#include <sys/wait.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <fstream>
@@ -89,6 +93,45 @@ TEST_F(ForcedEndFileTest, MissingErrorFileIsCreatedAndNoPathWritesNothing) {
   LogForcedEndTo(dir_ + "/gone/door.err");
   WriteForcedEndLine(SIGHUP);
   EXPECT_FALSE(Exists("gone"));
+}
+
+// A program stuck outside the kit's waits (here in pause(), which the first
+// signal only interrupts), signalled again after the two seconds, ends at
+// once with 128 + n: its terminal put back and one line in its error file.
+TEST_F(ForcedEndFileTest, SecondSignalEndsAStuckProgram) {
+  const int master = posix_openpt(O_RDWR | O_NOCTTY);
+  ASSERT_GE(master, 0);
+  ASSERT_EQ(grantpt(master), 0);
+  ASSERT_EQ(unlockpt(master), 0);
+  const int terminal = open(ptsname(master), O_RDWR | O_NOCTTY);
+  ASSERT_GE(terminal, 0);
+  const std::string log = dir_ + "/door.err";
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    RawTerminal raw;
+    raw.Enter(terminal);
+    LogForcedEndTo(log);
+    InstallSignalHandlers();
+    for (;;) pause();
+  }
+  usleep(300 * 1000);
+  kill(child, SIGTERM);
+  usleep(2500 * 1000);
+  kill(child, SIGTERM);
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 128 + SIGTERM);
+  EXPECT_TRUE(Read("door.err")
+                  .starts_with("Forced end - SIGTERM received again while the door was ending; "
+                               "exit code 143. "))
+      << Read("door.err");
+  termios settings{};
+  ASSERT_EQ(tcgetattr(terminal, &settings), 0);
+  EXPECT_TRUE((settings.c_lflag & ICANON) && (settings.c_lflag & ECHO));
+  close(terminal);
+  close(master);
 }
 
 }  // namespace

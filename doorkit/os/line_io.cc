@@ -47,7 +47,9 @@ class SerialChannel final : public Channel {
 
   ReadStatus Read(std::string& out, int64_t timeout_ms) override { return io_.Read(out, timeout_ms); }
   bool Write(std::string_view bytes) override { return io_.Write(bytes); }
+  int64_t WriteSome(std::string_view bytes) override { return io_.WriteSome(bytes); }
   int PollFd() const override { return fd_; }
+  int OutputFd() const override { return fd_; }
 
   // A device without modem lines (a pseudo-terminal standing in for a port)
   // answers TIOCMGET with an error; it then counts as having carrier until

@@ -26,12 +26,15 @@ namespace doorkit {
 // it early but what it watches and the signals that end a door.
 class InputPoller {
  public:
-  // One descriptor (a channel's PollFd()) a wait watches. Its other side
-  // hanging up, or an error on it, always ends the wait; waiting input ends
-  // it too when `input` is set (a pause watches for the hang-up only).
+  // One descriptor (a channel's PollFd() or OutputFd()) a wait watches. Its
+  // other side hanging up, or an error on it, always ends the wait; waiting
+  // input ends it too when `input` is set (a pause watches for the hang-up
+  // only), and room to write when `output` is set (output that the line
+  // did not take waits for it in the same wait as everything else).
   struct Watch {
     int fd = -1;
     bool input = true;
+    bool output = false;
   };
 
   virtual ~InputPoller() = default;

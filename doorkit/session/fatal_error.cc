@@ -23,6 +23,8 @@ void Session::Fatal(KitError error, std::string_view part, const std::vector<std
   const int number = ExitCodeOf(error);
   if (in_fatal_) EndProgram(number);  // a failure while reporting one
   in_fatal_ = true;
+  // The report's lines on the caller's screen get a short chance only.
+  StartClosing();
 
   // The detail lines and the context line quote outside text (names, paths,
   // DOOR.CFG's values, the DEBUG report); made visible, each stays one line

@@ -25,10 +25,22 @@ bool Session::ReadKeys(int64_t timeout_ms, std::string_view part) {
     Take(*polled[0], status, bytes, part);
     return status == ReadStatus::kData;
   }
-  const int ready = platform_.poller->Wait(watches, count, timeout_ms);
+  // Bytes the caller's line holds (telnet's answers) move on when it has
+  // room, in the same wait.
+  Channel* caller = Caller();
+  const bool holds = caller->HeldOutput() > 0 && caller->OutputFd() >= 0;
+  InputPoller::Watch all[3] = {watches[0], watches[1]};
+  all[count] = {caller->OutputFd(), false, true};
+  const int room_bit = holds ? 1 << count : 0;
+  const int ready = platform_.poller->Wait(all, holds ? count + 1 : count, timeout_ms);
   if (ready <= 0) return false;  // out of time, or a signal the next check sees
-  // The keyboard first: the sysop's F8 goes before whatever the caller sent.
   bool read = false;
+  if ((ready & room_bit) != 0) {
+    const int64_t taken = caller->WriteSome({});
+    if (taken < 0) CarrierLost(part, "      * Carrier lost: the screen output failed.");
+    read = true;  // something happened: sleep on rather than give up
+  }
+  // The keyboard first: the sysop's F8 goes before whatever the caller sent.
   for (int i = count - 1; i >= 0; --i) {
     if ((ready & (1 << i)) == 0) continue;
     bytes.clear();

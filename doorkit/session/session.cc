@@ -26,10 +26,17 @@ Session::Session(const Platform& platform) : platform_(platform) {
     view_ = std::make_unique<TerminalView>(
         [this](std::string_view bytes) {
           if (console_lost_) return;
-          if (!platform_.console->Write(bytes)) {
-            console_lost_ = true;
-            // With no line, the console is the caller.
-            if (!line_) output_lost_ = true;
+          // Beside a caller's line the view is the sysop's and may not hold
+          // the caller up for long; with no line the console is the caller.
+          const PutResult put = PutBytes(*platform_.console, bytes, line_ ? kLocalViewStallMs : kNoDeadline);
+          if (put == PutResult::kDone) return;
+          console_lost_ = true;
+          if (line_) return;
+          if (put == PutResult::kGone || closing_until_ms_ != kNoDeadline) {
+            output_lost_ = true;
+            output_dropped_ = put == PutResult::kStopped;
+          } else {
+            output_stopped_ = true;
           }
         },
         platform_.console_utf8);
@@ -100,6 +107,7 @@ std::string Session::BbsName() const {
 void Session::End() {
   if (ended_) return;
   ended_ = true;
+  StartClosing();
   // The local view is put back whenever its terminal is still there, also
   // after the caller on a line has gone.
   if (view_ && !console_lost_) view_->Leave();

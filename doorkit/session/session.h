@@ -8,6 +8,7 @@
 //   session_output.cc  where the bytes go, and the colour in effect
 //   key_sources.cc     where keys come from and how they are decoded
 //   session_waits.cc   the deadline loop: keys, pauses, line and signal checks
+//   output_waits.cc    output the line does not take at once: the same loop
 //   fatal_error.cc     the kit's fatal errors and their report
 //
 // Where the bytes go. In local mode the console is the caller: the local
@@ -48,6 +49,16 @@ inline constexpr int64_t kFatalPauseMs = 5000;
 // How often a serial line's carrier is looked at while the kit waits or
 // pauses. Other lines report their own hang-up and are not looked at.
 inline constexpr int64_t kCarrierCheckMs = 1000;
+// The most the session hands a channel in one WriteSome: a wrapper of the
+// line holds at most its conversion of this while the line takes nothing.
+inline constexpr size_t kOutputPieceBytes = 4096;
+// The kit's closing texts at the end (the fatal error's lines, the closing
+// line, the local view put back) may wait this long in all for a line that
+// takes nothing; then they are dropped.
+inline constexpr int64_t kClosingOutputMs = 1500;
+// The sysop's local view beside a caller's line may take nothing this long
+// before it is dropped, so the caller is not kept waiting for it.
+inline constexpr int64_t kLocalViewStallMs = 2000;
 // The colour of the kit's "Press any key to continue: " (light grey).
 inline constexpr int kPromptColour = 7;
 // Lines per page where the kit pages text.
@@ -226,6 +237,26 @@ class Session {
   bool SleepWatching(int64_t ms);
   bool CallerGone();
 
+  // How handing bytes to a channel ended: all taken; the other side gone;
+  // or the wait for room stopped (an ending signal, the line's hang-up, the
+  // time limit, the keyboard limit, the closing texts' time, the local
+  // view's stall) with the rest dropped.
+  enum class PutResult { kDone, kGone, kStopped };
+  // Hands `bytes` to `channel` a piece at a time; when it takes no more,
+  // waits for room in the kit's one wait (WaitForRoom). `stall_ms` is how
+  // long it may take nothing at all before the wait stops (kNoDeadline:
+  // only the limits stop it).
+  PutResult PutBytes(Channel& channel, std::string_view bytes, int64_t stall_ms = kNoDeadline);
+  // One sleep until `channel` has room, the caller's line hangs up, an
+  // ending signal comes or a deadline passes; false when the wait must stop.
+  bool WaitForRoom(Channel& channel, int64_t stall_until_ms);
+  // After output that stopped: the door ends as the reason says (an ending
+  // signal, the line's hang-up, a limit).
+  void EndForStoppedOutput(std::string_view part);
+  // The kit's closing texts begin: from now on they may wait
+  // kClosingOutputMs in all.
+  void StartClosing();
+
   Platform platform_;
   bool terminal_entered_ = false;
   std::unique_ptr<TerminalView> view_;
@@ -240,7 +271,11 @@ class Session {
   int colour_in_effect_ = -1;  // -1: unknown
   int console_rows_ = -1;      // the local terminal's rows as last asked; -1: not yet
   int last_colour_ = 7;
-  bool output_lost_ = false;   // nothing more can reach the caller
+  bool output_lost_ = false;     // nothing more can reach the caller
+  bool output_stopped_ = false;  // the last output stopped waiting for room
+  bool output_dropped_ = false;  // the closing texts ran out of time: no error
+  int64_t last_output_ms_ = 0;   // when the caller's line last took bytes
+  int64_t closing_until_ms_ = kNoDeadline;
   bool console_lost_ = false;  // nothing more can reach the local console
   bool in_fatal_ = false;
   bool ended_ = false;

@@ -13,17 +13,24 @@ namespace doorkit {
 
 void Session::Show(std::string_view bytes) {
   if (output_lost_ || bytes.empty()) return;
-  if (line_) {
-    if (!line_->Write(bytes)) {
-      output_lost_ = true;
-      return;
+  Channel& caller = line_ ? *line_ : *platform_.console;
+  if (line_ || !view_) {
+    switch (PutBytes(caller, bytes)) {
+      case PutResult::kDone: break;
+      case PutResult::kGone: output_lost_ = true; return;
+      case PutResult::kStopped:
+        // The kit's closing texts have had their chance; otherwise the
+        // door ends for what stopped the wait (Send).
+        if (closing_until_ms_ != kNoDeadline) {
+          output_lost_ = true;
+          output_dropped_ = true;
+        } else {
+          output_stopped_ = true;
+        }
+        return;
     }
-    if (view_ && !console_lost_) view_->Show(bytes);
-  } else if (view_) {
-    view_->Show(bytes);
-  } else if (!platform_.console->Write(bytes)) {
-    output_lost_ = true;
   }
+  if (view_ && !console_lost_) view_->Show(bytes);
 }
 
 void Session::Send(std::string_view bytes) {
@@ -35,7 +42,11 @@ void Session::Send(std::string_view bytes) {
   } else {
     Show(bytes);
   }
-  if (output_lost_ && !in_fatal_) CarrierLost("DoorKit SUB.", "      * Carrier lost: the screen output failed.");
+  if (in_fatal_) return;
+  if (output_stopped_) EndForStoppedOutput("DoorKit SUB.");
+  if (output_lost_ && !output_dropped_) {
+    CarrierLost("DoorKit SUB.", "      * Carrier lost: the screen output failed.");
+  }
 }
 
 void Session::SendText(std::string_view text) {
@@ -97,6 +108,7 @@ int64_t Session::NextStatusRefreshMs() {
 
 void Session::ShowClosingLine() {
   if (output_lost_) return;
+  StartClosing();
   SetColour(7);
   Send(CrLf + "Returning to the " + BbsName() + CrLf);
 }

@@ -1,6 +1,8 @@
 // The fake line and its opener.
 #include "doorkit/testing/fake_line.h"
 
+#include <algorithm>
+
 namespace doorkit::testing {
 namespace {
 
@@ -10,8 +12,10 @@ class LineHandle final : public Channel {
   explicit LineHandle(FakeLine& line) : line_(line) {}
   ReadStatus Read(std::string& out, int64_t timeout_ms) override { return line_.Read(out, timeout_ms); }
   bool Write(std::string_view bytes) override { return line_.Write(bytes); }
+  int64_t WriteSome(std::string_view bytes) override { return line_.WriteSome(bytes); }
   bool HungUp() override { return line_.HungUp(); }
   int PollFd() const override { return line_.PollFd(); }
+  int OutputFd() const override { return line_.OutputFd(); }
   bool HangUpMustBeAsked() const override { return line_.serial(); }
 
  private:
@@ -27,7 +31,43 @@ ReadStatus FakeLine::Read(std::string& out, int64_t timeout_ms) {
   return caller_.Read(out, timeout_ms);
 }
 
-bool FakeLine::Write(std::string_view bytes) { return !HungUp() && caller_.Write(bytes); }
+size_t FakeLine::Room() {
+  while (room_again_at_ms_ >= 0 && clock_.NowMs() >= room_again_at_ms_) {
+    if (trickle_bytes_ == 0) {
+      room_ = SIZE_MAX;
+      room_again_at_ms_ = -1;
+    } else {
+      if (room_ != SIZE_MAX) room_ += trickle_bytes_;
+      room_again_at_ms_ += trickle_every_ms_;
+    }
+  }
+  return room_;
+}
+
+// A Write that the line cannot take whole fails, as a write to a line that
+// takes nothing for long does.
+bool FakeLine::Write(std::string_view bytes) {
+  largest_offer_ = std::max(largest_offer_, bytes.size());
+  if (HungUp() || Room() < bytes.size()) return false;
+  if (room_ != SIZE_MAX) room_ -= bytes.size();
+  return caller_.Write(bytes);
+}
+
+int64_t FakeLine::WriteSome(std::string_view bytes) {
+  largest_offer_ = std::max(largest_offer_, bytes.size());
+  if (HungUp()) return -1;
+  const size_t taken = std::min(Room(), bytes.size());
+  if (taken == 0 && !bytes.empty()) ++refused_writes_;
+  if (room_ != SIZE_MAX) room_ -= taken;
+  if (!caller_.Write(bytes.substr(0, taken))) return -1;
+  return static_cast<int64_t>(taken);
+}
+
+std::optional<int64_t> FakeLine::RoomDueMs() {
+  if (Room() > 0) return clock_.NowMs();
+  if (room_again_at_ms_ >= 0) return room_again_at_ms_;
+  return std::nullopt;
+}
 
 std::unique_ptr<Channel> FakeLineOpener::OpenSocket(int fd) {
   opened_socket_ = fd;

@@ -4,6 +4,7 @@
 #ifndef DOORKIT_TESTING_FAKE_LINE_H_
 #define DOORKIT_TESTING_FAKE_LINE_H_
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <set>
@@ -20,14 +21,22 @@ namespace doorkit::testing {
 // line at once, as a peer closing does; opened as a serial port it does not
 // (the kit has to ask for carrier), and a read already waiting when it
 // drops runs to its timeout.
+//
+// A caller who stops reading: after TakeOnly(n) the line takes n more bytes
+// and then nothing, as a socket or terminal whose buffers are full, until
+// TakeAgainAfter's time, or a few bytes at a time (Trickle) for a caller who
+// reads slowly.
 class FakeLine final : public Channel, public FakeInput {
  public:
   explicit FakeLine(FakeClock& clock) : clock_(clock), caller_(clock) {}
 
   ReadStatus Read(std::string& out, int64_t timeout_ms) override;
   bool Write(std::string_view bytes) override;
+  int64_t WriteSome(std::string_view bytes) override;
   bool HungUp() override { return drop_at_ms_ >= 0 && clock_.NowMs() >= drop_at_ms_; }
   int PollFd() const override { return fake_fd(); }
+  int OutputFd() const override { return fake_fd(); }
+  std::optional<int64_t> RoomDueMs() override;
 
   // A dropped line reads as closed at once; before that, the caller's keys.
   std::optional<int64_t> InputDueMs() override {
@@ -47,11 +56,38 @@ class FakeLine final : public Channel, public FakeInput {
   void DropCarrierAfter(int64_t ms) { drop_at_ms_ = clock_.NowMs() + ms; }
   int64_t drop_at_ms() const { return drop_at_ms_; }
 
+  // The line takes `bytes` more and then nothing (the caller stops reading).
+  void TakeOnly(size_t bytes) { room_ = bytes; }
+  // From `ms` from now on it takes everything again.
+  void TakeAgainAfter(int64_t ms) {
+    room_again_at_ms_ = clock_.NowMs() + ms;
+    trickle_bytes_ = 0;
+  }
+  // Every `every_ms` from now on it takes `bytes` more.
+  void Trickle(int64_t every_ms, size_t bytes) {
+    room_again_at_ms_ = clock_.NowMs() + every_ms;
+    trickle_every_ms_ = every_ms;
+    trickle_bytes_ = bytes;
+  }
+  // The most bytes the kit ever offered in one WriteSome or Write.
+  size_t largest_offer() const { return largest_offer_; }
+  // WriteSome calls that found no room.
+  int refused_writes() const { return refused_writes_; }
+
  private:
+  // Bytes the line takes now; SIZE_MAX without a limit.
+  size_t Room();
+
   FakeClock& clock_;
   FakeConsole caller_;
   int64_t drop_at_ms_ = -1;
   bool serial_ = false;
+  size_t room_ = SIZE_MAX;
+  int64_t room_again_at_ms_ = -1;
+  int64_t trickle_every_ms_ = 0;
+  size_t trickle_bytes_ = 0;  // 0: no trickle, all room comes back at once
+  size_t largest_offer_ = 0;
+  int refused_writes_ = 0;
 };
 
 // Opens the one FakeLine for every socket or serial port the kit asks for,

@@ -26,9 +26,13 @@ class FakePoller final : public InputPoller {
   int Wait(const Watch* watches, int count, int64_t timeout_ms) override {
     const int64_t start = clock_.NowMs();
     bool for_input = false;
-    for (int i = 0; i < count; ++i) for_input = for_input || watches[i].input;
+    bool for_room = false;
+    for (int i = 0; i < count; ++i) {
+      for_input = for_input || watches[i].input;
+      for_room = for_room || watches[i].output;
+    }
     const int ready = WaitOnFakes(watches, count, timeout_ms);
-    waits.push_back({timeout_ms, clock_.NowMs() - start, for_input});
+    waits.push_back({timeout_ms, clock_.NowMs() - start, for_input, for_room});
     return ready;
   }
 
@@ -43,6 +47,10 @@ class FakePoller final : public InputPoller {
     if (watch.input) {
       const std::optional<int64_t> input_due = input->InputDueMs();
       if (input_due && (!due || *input_due < *due)) due = input_due;
+    }
+    if (watch.output) {
+      const std::optional<int64_t> room_due = input->RoomDueMs();
+      if (room_due && (!due || *room_due < *due)) due = room_due;
     }
     return due;
   }
@@ -63,7 +71,7 @@ class FakePoller final : public InputPoller {
     for (size_t i = 0; i < watched; ++i) {
       due[i] = DueMs(watches[i]);
       if (due[i] && (!earliest || *due[i] < *earliest)) earliest = due[i];
-      if (watches[i].input) pause = false;
+      if (watches[i].input || watches[i].output) pause = false;
     }
     const int64_t now = clock_.NowMs();
     if (!earliest) {
@@ -140,6 +148,8 @@ void FakeClock::SetWallClock(int year, int month, int day, int hour, int minute,
 FakeInput::FakeInput() : fake_fd_(g_next_fake_fd++) { FakeInputs()[fake_fd_] = this; }
 
 FakeInput::~FakeInput() { FakeInputs().erase(fake_fd_); }
+
+std::optional<int64_t> FakeInput::RoomDueMs() { return 0; }
 
 FakeInput* FakeInput::WithFd(int fd) {
   auto found = FakeInputs().find(fd);

@@ -69,6 +69,10 @@ class FakeInput {
   // it never does so (no hang-up scripted, or a serial line's carrier that
   // must be asked for).
   virtual std::optional<int64_t> HangUpDueMs() { return std::nullopt; }
+  // When there is room to write again, in the fake clock's milliseconds;
+  // nullopt when the other side never takes another byte. Room is there at
+  // once unless the fake says otherwise.
+  virtual std::optional<int64_t> RoomDueMs();
 
   int fake_fd() const { return fake_fd_; }
   // The fake input with that descriptor, or nullptr.
@@ -127,12 +131,14 @@ class FakeConsole final : public Channel, public FakeInput {
 };
 
 // One wait the program made on the fake poller: how long it asked to sleep
-// (negative: no limit), how long it slept, and whether it waited for input
-// or (a pause) only for the line to hang up.
+// (negative: no limit), how long it slept, whether it waited for input or
+// (a pause) only for the line to hang up, and whether it waited for room to
+// write.
 struct FakeWait {
   int64_t timeout_ms;
   int64_t slept_ms;
   bool for_input;
+  bool for_room = false;
 };
 
 // A platform of fakes, installed for the next DoorInit; the console is no

@@ -1,0 +1,136 @@
+// The real wrnfd with a caller who stops reading, on each line a board can
+// give it (a socket handed over in DOOR32.SYS, the door's own pty as
+// standard I/O, a pty standing in for a serial port): the door waits for
+// the line in its one wait, so one SIGHUP ends it within a second, the line
+// hanging up is carrier lost, and the board's files stay as they were.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+
+#include <chrono>
+#include <fstream>
+#include <functional>
+#include <thread>
+
+#include "doorcommon/testing/sample_installation.h"
+#include "doorkit/testing/pty_runner.h"
+
+namespace {
+
+using doorkit::testing::LineEnd;
+using doorkit::testing::OpenCallerSocket;
+using doorkit::testing::OpenPortStandIn;
+using doorkit::testing::PtyProcess;
+
+constexpr char kScreenLine[] = "A screen far larger than any line can take at once.\r\n";
+
+// A 52-line DOOR.SYS for the sample board's caller on node 1.
+std::string DoorSys() {
+  std::string text;
+  for (int line = 1; line <= 52; ++line) {
+    std::string value;
+    if (line == 1) value = "COM1:";
+    if (line == 2 || line == 5) value = "38400";
+    if (line == 4) value = "1";
+    if (line == 10) value = "Ada Reed";
+    if (line == 18) value = "1800";
+    if (line == 19) value = "30";
+    if (line == 20) value = "GR";
+    text += value + "\n";
+  }
+  return text;
+}
+
+// True when the process has ended within timeout_ms; it is left to be
+// reaped (WaitForExit), and nothing of its output is read meanwhile.
+bool EndsWithin(pid_t pid, int timeout_ms) {
+  const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
+  do {
+    siginfo_t info{};
+    if (waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOHANG | WNOWAIT) == 0 && info.si_pid == pid) {
+      return true;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  } while (std::chrono::steady_clock::now() < until);
+  return false;
+}
+
+enum class Line { kSocket, kStandardIo, kSerialPort };
+enum class End { kSighup, kHangUp };
+
+class WrnfdStuckOutputTest : public doorcommon::testing::SampleInstallationTest {
+ protected:
+  // The board's files a door may write.
+  std::string BoardFiles() const {
+    return Read("board/main/MWORK/USERS.DAT") + Read("board/main/MWORK/USERS.SPF") +
+           Read("board/main/MWORK/USERS.SPM") + Read("board/node1/NWORK/DOORS.TMP");
+  }
+  void UseLargeScreen() const {
+    std::string screen;
+    while (screen.size() < (4u << 20)) screen += kScreenLine;
+    std::ofstream(DoorDir() + "/main.ans", std::ios::binary) << screen;
+  }
+  const std::string wrnfd_ = DOORS_BIN_DIR "/wrnfd";
+};
+
+TEST_F(WrnfdStuckOutputTest, ACallerWhoReadsNothingIsEndedBySighupOrAHangUp) {
+  struct Case {
+    const char* what;
+    Line line;
+    End end;
+    const char* detail;  // the error file's second line begins so
+  };
+  const Case cases[] = {
+      {"SIGHUP, socket", Line::kSocket, End::kSighup, "      * Carrier lost: SIGHUP received."},
+      {"SIGHUP, standard I/O", Line::kStandardIo, End::kSighup, "      * Carrier lost: SIGHUP received."},
+      {"SIGHUP, serial port", Line::kSerialPort, End::kSighup, "      * Carrier lost: SIGHUP received."},
+      {"the socket closed", Line::kSocket, End::kHangUp, "      * Carrier lost: "},
+      {"the terminal hung up", Line::kStandardIo, End::kHangUp, "      * Carrier lost: "},
+      {"the serial port hung up", Line::kSerialPort, End::kHangUp, "      * Carrier lost: "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TearDown();
+    SetUp();
+    UseLargeScreen();
+    std::unique_ptr<LineEnd> far_end;
+    std::vector<int> handed_over;
+    if (c.line == Line::kSocket) {
+      int door_end = -1;
+      far_end = OpenCallerSocket(door_end);
+      handed_over.push_back(door_end);
+      UseDropFileAs("door32.sys", Door32Sys(door_end), "DOOR32.SYS");
+    } else if (c.line == Line::kSerialPort) {
+      std::string device;
+      far_end = OpenPortStandIn(device);
+      UseDropFileAs("door.sys", DoorSys(), "DOOR.SYS", "COMPORT=" + device + "\r\n");
+    } else {
+      UseDropFileAs("door.sys", DoorSys(), "DOOR.SYS");
+    }
+    const std::string board_before = BoardFiles();
+    PtyProcess door(wrnfd_, {"DOOR.CFG"}, DoorDir(), {"LANG=C.UTF-8"}, handed_over);
+    // The screen has begun to arrive; from now on nothing is read, and the
+    // door's write of it stops once the line's buffers are full.
+    if (far_end) {
+      ASSERT_TRUE(far_end->WaitFor(kScreenLine)) << far_end->output().substr(0, 200);
+    } else {
+      ASSERT_TRUE(door.WaitFor(kScreenLine)) << door.output().substr(0, 200);
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    ASSERT_FALSE(EndsWithin(door.pid(), 0));
+    if (c.end == End::kSighup) {
+      door.Signal(SIGHUP);
+    } else if (far_end) {
+      far_end->Close();
+    } else {
+      door.HangUp();
+    }
+    EXPECT_TRUE(EndsWithin(door.pid(), 1000));
+    EXPECT_EQ(door.WaitForExit(5000), 7);
+    const std::string log = Read("door/wrnfd.err");
+    EXPECT_TRUE(log.starts_with(std::string("Error # 7 occured within the DoorKit SUB.\r\n") + c.detail)) << log;
+    EXPECT_EQ(BoardFiles(), board_before);
+  }
+}
+
+}  // namespace
