@@ -133,4 +133,57 @@ TEST_F(WrnfdStuckOutputTest, ACallerWhoReadsNothingIsEndedBySighupOrAHangUp) {
   }
 }
 
+// The time limit on each line, with the real clock: a minute. These run
+// apart from the test command (label "minute", `ctest --preset minute`),
+// which CI runs beside the sanitizer build; the test command itself shows
+// the same limits on the kit's fake clock (doorkit/kit/stuck_output_test.cc).
+class WrnfdStuckOutputMinuteTest : public WrnfdStuckOutputTest, public testing::WithParamInterface<Line> {};
+
+TEST_P(WrnfdStuckOutputMinuteTest, DISABLED_AOneMinuteTimeLimitEndsACallerWhoReadsNothing) {
+  UseLargeScreen();
+  std::unique_ptr<LineEnd> far_end;
+  std::vector<int> handed_over;
+  if (GetParam() == Line::kSocket) {
+    int door_end = -1;
+    far_end = OpenCallerSocket(door_end);
+    handed_over.push_back(door_end);
+    UseDropFileAs("door32.sys", Door32Sys(door_end), "DOOR32.SYS", "MAXTIME=1\r\n");
+  } else if (GetParam() == Line::kSerialPort) {
+    std::string device;
+    far_end = OpenPortStandIn(device);
+    UseDropFileAs("door.sys", DoorSys(), "DOOR.SYS", "COMPORT=" + device + "\r\nMAXTIME=1\r\n");
+  } else {
+    UseDropFileAs("door.sys", DoorSys(), "DOOR.SYS", "MAXTIME=1\r\n");
+  }
+  const std::string board_before = BoardFiles();
+  const auto started = std::chrono::steady_clock::now();
+  PtyProcess door(wrnfd_, {"DOOR.CFG"}, DoorDir(), {"LANG=C.UTF-8"}, handed_over);
+  if (far_end) {
+    ASSERT_TRUE(far_end->WaitFor(kScreenLine)) << far_end->output().substr(0, 200);
+  } else {
+    ASSERT_TRUE(door.WaitFor(kScreenLine)) << door.output().substr(0, 200);
+  }
+  // Nothing more is read: the door must end by its minute alone.
+  EXPECT_FALSE(EndsWithin(door.pid(), 58000));
+  EXPECT_TRUE(EndsWithin(door.pid(), 10000));
+  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+  EXPECT_EQ(door.WaitForExit(5000), 3);
+  EXPECT_GE(seconds, 59.5);
+  EXPECT_LE(seconds, 68.0);  // the minute, and the five seconds the error message stands
+  const std::string log = Read("door/wrnfd.err");
+  EXPECT_NE(log.find("      * Time limit exceeded!\r\n"), std::string::npos) << log;
+  EXPECT_EQ(BoardFiles(), board_before);
+}
+
+INSTANTIATE_TEST_SUITE_P(EachLine, WrnfdStuckOutputMinuteTest,
+                         testing::Values(Line::kSocket, Line::kStandardIo, Line::kSerialPort),
+                         [](const testing::TestParamInfo<Line>& line) {
+                           switch (line.param) {
+                             case Line::kSocket: return std::string("Socket");
+                             case Line::kStandardIo: return std::string("StandardIo");
+                             case Line::kSerialPort: return std::string("SerialPort");
+                           }
+                           return std::string("Unknown");
+                         });
+
 }  // namespace
