@@ -62,34 +62,39 @@ void RunWrenmarsh(const std::string& command_tail) {
     doorcommon::CommonExit(kWrenmarsh, failed);
   }
 
-  const doorcommon::Caller caller = doorcommon::IdentifyCaller(directories);
+  // DOORS.TMP stays open, locked, from the caller's record number to the
+  // current pair written into it; the user record is read once, saved pair
+  // and all.
+  const doorcommon::Caller caller = doorcommon::IdentifyCaller(directories, doorcommon::HandOff::kHoldForWrite);
   // The file is never made; the run still ends with 0, as a logon must go on.
   if (!caller.handoff_found) {
     doorcommon::LogError(kWrenmarsh, kHandoffMissing);
     doorcommon::CommonExit(kWrenmarsh, 0);
   }
-  if (!caller.user_on_file) doorcommon::CommonExit(kWrenmarsh, doorcommon::kCallerNotOnFile.number);
+  if (!caller.user_on_file) {
+    boarddata::DoorsTmpClose();
+    doorcommon::CommonExit(kWrenmarsh, doorcommon::kCallerNotOnFile.number);
+  }
   doorkit::SetCallerSecurityLevel(caller.security_level);  // for the sysop's status line
 
   const doorcommon::NameList excluded_names = doorcommon::LoadNameList(doorcommon::kExcludedNamesFile);
   const doorcommon::LevelList excluded_levels = doorcommon::LoadLevelList(doorcommon::kExcludedLevelsFile);
   if (doorcommon::FindExclusion(caller, excluded_names, excluded_levels) != doorcommon::Exclusion::kNone) {
+    boarddata::DoorsTmpClose();
     doorcommon::CommonExit(kWrenmarsh, 0);
   }
 
   boarddata::WorkDir = directories.main_node;
-  boarddata::UsersOpenReadShared(caller.user_record);
-  const int16_t saved_conference = boarddata::UsersGetSavedConference();
-  const int16_t saved_file_area = boarddata::UsersGetSavedFileArea();
-  boarddata::UsersClose();
-  const std::optional<int16_t> file_area = NumberToApply(doorcommon::kFileAreaFiles, caller, saved_file_area);
-  const std::optional<int16_t> conference = NumberToApply(doorcommon::kConferenceFiles, caller, saved_conference);
+  const std::optional<int16_t> file_area = NumberToApply(doorcommon::kFileAreaFiles, caller, caller.saved_file_area);
+  const std::optional<int16_t> conference =
+      NumberToApply(doorcommon::kConferenceFiles, caller, caller.saved_conference);
 
-  boarddata::WorkDir = directories.this_node;
-  if ((file_area || conference) && boarddata::DoorsTmpOpenRead() == 1) {
+  if (file_area || conference) {
     if (conference) boarddata::DoorsTmpSetConference(*conference);
     if (file_area) boarddata::DoorsTmpSetFileArea(*file_area);
     boarddata::DoorsTmpWriteClose();
+  } else {
+    boarddata::DoorsTmpClose();
   }
   doorcommon::CommonExit(kWrenmarsh, 0);
 }

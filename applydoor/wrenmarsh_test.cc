@@ -127,6 +127,56 @@ TEST_F(WrenmarshTest, SavedPairBecomesCurrentWhereTheCallerMayUseIt) {
   }
 }
 
+// A logon does each thing once: every board file opened once, the caller's
+// record and DOORS.TMP each locked once (DOORS.TMP exclusively, from the
+// caller's number to the write), the door's directory listed at most once,
+// and nothing looked up for an error file that is never written.
+TEST_F(WrenmarshTest, ALogonOpensEachFileOnceAndLocksTheCallersRecordOnce) {
+  board_->SetSavedPair(2, 5, 3);  // both private and granted: every file is read
+  board_->WriteHandoff(2, 9, 9);
+  files().ClearCalls();
+  EXPECT_EQ(RunDoor(), 0);
+  using fileseam::testing::MemoryFileSystem;
+  using Call = fileseam::Call;
+  const std::string main = dir() + "/main/MWORK/", node = dir() + "/node1/NWORK/";
+  for (const std::string& path : {main + "USERS.DAT", main + "FAREA.DAT", main + "MCONF.DAT", main + "USERS.SPF",
+                                  main + "USERS.SPM", node + "DOORS.TMP"}) {
+    EXPECT_EQ(files().CountCalls(Call::kOpen, path), 1) << path;
+    EXPECT_EQ(files().CountCalls(Call::kLockRange, path), 1) << path;
+    EXPECT_EQ(files().CountCalls(Call::kLStat, path), 0) << path;
+  }
+  const std::vector<MemoryFileSystem::Record> locks = files().RecordsOf(Call::kLockRange);
+  for (const MemoryFileSystem::Record& lock : locks) {
+    if (lock.path == node + "DOORS.TMP") {
+      EXPECT_EQ(lock.lock, fileseam::LockKind::kExclusive);
+    }
+    if (lock.path == main + "USERS.DAT") {
+      EXPECT_EQ(lock.lock, fileseam::LockKind::kShared);
+    }
+  }
+  EXPECT_EQ(files().CountCalls(Call::kWriteAt, node + "DOORS.TMP"), 1);
+  EXPECT_LE(files().RecordsOf(Call::kListDirectory).size(), 1u);
+  for (const std::string& call : files().calls()) EXPECT_EQ(call.find("wrnms.err"), std::string::npos) << call;
+  EXPECT_EQ(files().open_descriptors(), 0u);
+  EXPECT_EQ(board_->HandoffFileArea(), 5);
+  EXPECT_EQ(board_->HandoffConference(), 3);
+}
+
+// Nothing to apply: DOORS.TMP, held from the caller's number on, is let go
+// unwritten.
+TEST_F(WrenmarshTest, NothingToApplyLetsTheHandOffGoUnwritten) {
+  board_->SetSavedPair(2, 0, 0);
+  board_->WriteHandoff(2, 9, 9);
+  const std::string before = Handoff();
+  files().ClearCalls();
+  EXPECT_EQ(RunDoor(), 0);
+  const std::string node = dir() + "/node1/NWORK/DOORS.TMP";
+  EXPECT_EQ(files().CountCalls(fileseam::Call::kOpen, node), 1);
+  EXPECT_EQ(files().CountCalls(fileseam::Call::kWriteAt, node), 0);
+  EXPECT_EQ(files().CountCalls(fileseam::Call::kClose, node), 1);
+  EXPECT_EQ(Handoff(), before);
+}
+
 TEST_F(WrenmarshTest, ChecksInTheirOrderWithTheirLines) {
   struct Case {
     std::string config;

@@ -1,9 +1,17 @@
 // What a whole Wrenmarsh run costs, on a small board and on the largest one
 // the file formats allow, against starting a trivial C++ program built and
 // linked the same way. Runs alternate between the three, so a change in the
-// machine's load touches all of them alike.
+// machine's load touches all of them alike. Every logon on the small board
+// writes its pair: DOORS.TMP is put back before each run.
 //
-//   wrnms_start_bench [runs]      (default 300 runs of each)
+// Then, with strace (when it is installed), one logon's system calls by
+// call next to the trivial program's, and the calls that would each be a
+// round trip to the server were MWORK and NWORK on a share: opens, locks,
+// reads, writes and closes of the board's files, and apart from them the
+// looks at those files (stat, fstat).
+//
+//   wrnms_start_bench [runs] [wrnms]      (default 300 runs of each; the
+//                                          build's wrnms)
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -14,6 +22,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -127,6 +138,71 @@ Run RunOnce(const std::string& program, const std::vector<std::string>& args, co
   return {std::chrono::duration<double, std::micro>(end - start).count(), cpu_us};
 }
 
+// The sample board's caller back at the current pair 1 and 1, so the
+// logon has something to write.
+void ResetHandOff(const fs::path& node) {
+  boarddata::WorkDir = node.string();
+  boarddata::DoorsTmpOpenRead();
+  boarddata::DoorsTmpSetFileArea(1);
+  boarddata::DoorsTmpSetConference(1);
+  boarddata::DoorsTmpWriteClose();
+}
+
+struct CallCount {
+  std::map<std::string, int> by_call;
+  int total = 0;
+  int round_trips = 0;  // opens, locks, reads, writes, closes of board files
+  int looks = 0;        // stat and fstat of board files
+};
+
+bool IsBoardPath(const std::string& text) {
+  return text.find("/MWORK/") != std::string::npos || text.find("/NWORK/") != std::string::npos;
+}
+
+// One run under `strace -f -o`, its lines counted by call. A descriptor is
+// a board file's from the open that gave it to its close.
+CallCount Traced(const std::string& program, const std::vector<std::string>& args, const fs::path& directory,
+                 const fs::path& out) {
+  std::string command = "cd '" + directory.string() + "' && strace -f -o '" + out.string() + "' '" + program + "'";
+  for (const std::string& arg : args) command += " '" + arg + "'";
+  command += " </dev/null >/dev/null 2>&1";
+  Check(std::system(command.c_str()) == 0, "strace of " + program + " failed");
+  CallCount count;
+  std::map<int, bool> board_fds;
+  std::ifstream trace(out);
+  std::string line;
+  while (std::getline(trace, line)) {
+    const size_t blank = line.find(' ');
+    if (blank == std::string::npos) continue;
+    std::string rest = line.substr(blank + 1);
+    while (!rest.empty() && rest[0] == ' ') rest.erase(0, 1);
+    if (rest.starts_with("+++") || rest.starts_with("---") || rest.starts_with("<...")) continue;
+    const size_t paren = rest.find('(');
+    if (paren == std::string::npos) continue;
+    const std::string call = rest.substr(0, paren);
+    ++count.by_call[call];
+    ++count.total;
+    const size_t equals = rest.rfind(") = ");
+    const long result = equals == std::string::npos ? -1 : std::atol(rest.c_str() + equals + 4);
+    const int fd = std::atoi(rest.c_str() + paren + 1);
+    const bool on_board_fd = board_fds.count(fd) > 0 && board_fds[fd];
+    if (call == "openat") {
+      if (IsBoardPath(rest)) {
+        ++count.round_trips;
+        if (result >= 0) board_fds[static_cast<int>(result)] = true;
+      }
+    } else if (call == "close") {
+      if (on_board_fd) ++count.round_trips;
+      board_fds[fd] = false;
+    } else if (call == "fcntl" || call == "pread64" || call == "pwrite64" || call == "read" || call == "write") {
+      if (on_board_fd) ++count.round_trips;
+    } else if (call == "newfstatat" || call == "fstat" || call == "statx") {
+      if (IsBoardPath(rest) || (rest.find("\"\"") != std::string::npos && on_board_fd)) ++count.looks;
+    }
+  }
+  return count;
+}
+
 double Median(std::vector<double> values) {
   std::sort(values.begin(), values.end());
   return values[values.size() / 2];
@@ -136,6 +212,7 @@ double Median(std::vector<double> values) {
 
 int main(int argc, char** argv) {
   const int runs = argc > 1 ? std::atoi(argv[1]) : 300;
+  const std::string wrnms = argc > 2 ? argv[2] : DOORS_BIN_DIR "/wrnms";
   const fs::path root = fs::temp_directory_path() / ("wrnms-bench-" + std::to_string(getpid()));
   MakeInstallation(root / "small");
   const std::string tool = DOORS_BIN_DIR "/wrnboard";
@@ -154,12 +231,14 @@ int main(int argc, char** argv) {
   };
   std::vector<Kind> kinds = {
       {"trivial program", BENCH_DIR "/trivial_program", {}, root, {}, {}},
-      {"wrnms, small board", DOORS_BIN_DIR "/wrnms", {"NONE"}, root / "small/door", {}, {}},
-      {"wrnms, largest board", DOORS_BIN_DIR "/wrnms", {"NONE"}, root / "large/door", {}, {}},
+      {"wrnms, small board", wrnms, {"NONE"}, root / "small/door", {}, {}},
+      {"wrnms, largest board", wrnms, {"NONE"}, root / "large/door", {}, {}},
   };
   for (Kind& kind : kinds) RunOnce(kind.program, kind.args, kind.directory);  // warm the caches
+  const fs::path small_node = root / "small/board/node1";
   for (int i = 0; i < runs; ++i) {
     for (Kind& kind : kinds) {
+      if (kind.directory == root / "small/door") ResetHandOff(small_node);
       const Run run = RunOnce(kind.program, kind.args, kind.directory);
       kind.wall.push_back(run.wall_us);
       kind.cpu.push_back(run.cpu_us);
@@ -178,9 +257,31 @@ int main(int argc, char** argv) {
     std::printf("%-24s %11.0f us %11.0f us\n", kind.name, Median(kind.wall), Median(kind.cpu));
   }
   const double trivial = Median(kinds[0].wall), small = Median(kinds[1].wall), large = Median(kinds[2].wall);
-  std::printf("small board / trivial program:   %.2f (goal: at most 1.5)\n", small / trivial);
-  std::printf("largest board / trivial program: %.2f (goal: at most 1.5)\n", large / trivial);
+  std::printf("small board / trivial program:   %.2f (goal: at most 1.2)\n", small / trivial);
+  std::printf("largest board / trivial program: %.2f (goal: at most 1.2)\n", large / trivial);
   std::printf("largest board / small board:     %.2f (goal: about 1, no slower)\n", large / small);
+
+  if (std::system("strace -V >/dev/null 2>&1") == 0) {
+    const CallCount trivial_calls = Traced(kinds[0].program, {}, root, root / "trivial.strace");
+    ResetHandOff(small_node);
+    const CallCount logon = Traced(wrnms, {"NONE"}, root / "small/door", root / "wrnms.strace");
+    std::printf("\nsystem calls of one run (strace -f), the logon on the small board writing its pair\n");
+    std::printf("  %-16s %8s %8s\n", "call", "wrnms", "trivial");
+    std::map<std::string, int> every = logon.by_call;
+    for (const auto& [call, n] : trivial_calls.by_call) every.try_emplace(call, 0);
+    for (const auto& [call, n] : every) {
+      const auto trivial_n = trivial_calls.by_call.find(call);
+      std::printf("  %-16s %8d %8d\n", call.c_str(), n,
+                  trivial_n == trivial_calls.by_call.end() ? 0 : trivial_n->second);
+    }
+    std::printf("  %-16s %8d %8d (goal: wrnms at most 60)\n", "all", logon.total, trivial_calls.total);
+    std::printf(
+        "round trips on a share (MWORK and NWORK): %d opens, locks, reads, writes and closes; %d looks "
+        "(stat, fstat)\n",
+        logon.round_trips, logon.looks);
+  } else {
+    std::printf("\n(no strace: system calls not counted)\n");
+  }
   fs::remove_all(root);
   return 0;
 }

@@ -46,7 +46,9 @@ Opened OpenShared(const std::string& path, bool create) {
       fd = files.Open(path, attempt.flags, 0666);
     } while (fd == -EINTR);
     int error = fd < 0 ? -fd : 0;
-    if (fd >= 0) {
+    // Only a read-only open can succeed on a directory (one for writing
+    // fails with EISDIR), so only that one is looked at again.
+    if (fd >= 0 && attempt.access == Access::kReadOnly) {
       FileStatus status;
       if (const int rc = files.FStat(fd, status); rc != 0) {
         error = -rc;
@@ -68,6 +70,9 @@ Opened OpenShared(const std::string& path, bool create) {
       result.error = error;
       result.read_write_refused = error;
     }
+    // Nothing at the path (or no directory above it): no narrower access
+    // finds it either.
+    if (error == ENOENT) break;
   }
   result.read_write_refused = 0;
   return result;

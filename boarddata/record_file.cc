@@ -68,12 +68,25 @@ std::string ResolvedPath(const BoardFile& file) {
   return file_io::FindEntry(directory, file.name);
 }
 
-void RecordFile::Open(Operation op) { OpenAt(op, ResolvedPath(file_)); }
+void RecordFile::Open(Operation op) {
+  // The path as written is by far the common case: it is opened at once,
+  // and only when nothing is there is the name looked for without regard to
+  // case (and the file created, if it may be).
+  if (is_open()) Close(op);
+  std::string exact = TemplatePath(file_);
+  file_io::Opened opened = file_io::OpenShared(exact, false);
+  if (opened.fd < 0 && opened.error == ENOENT) return OpenAt(op, ResolvedPath(file_));
+  Take(op, opened, std::move(exact));
+}
 
 void RecordFile::OpenAt(Operation op, std::string path) {
   if (is_open()) Close(op);
   const bool create = file_.created_when_missing && !IsKeptAsFound(file_);
-  file_io::Opened opened = file_io::OpenShared(path, create);
+  const file_io::Opened opened = file_io::OpenShared(path, create);
+  Take(op, opened, std::move(path));
+}
+
+void RecordFile::Take(Operation op, const file_io::Opened& opened, std::string path) {
   if (opened.fd < 0) {
     throw BoardFileError(op.Name(), "open", path, file_io::ErrorText(opened.error));
   }
@@ -85,8 +98,12 @@ void RecordFile::OpenAt(Operation op, std::string path) {
 }
 
 bool RecordFile::OpenIfExists(Operation op) {
-  std::string path = ResolvedPath(file_);
-  if (!file_io::IsFileOrDirectory(path)) return false;
+  // One look at the path as written tells both that it is there and what it is.
+  std::string path = TemplatePath(file_);
+  if (!file_io::IsFileOrDirectory(path)) {
+    path = ResolvedPath(file_);
+    if (!file_io::IsFileOrDirectory(path)) return false;
+  }
   OpenAt(op, std::move(path));
   return true;
 }

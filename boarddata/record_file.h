@@ -138,6 +138,8 @@ class RecordFile {
   const BoardFile& file_;
   int fd_ = -1;
   void OpenAt(Operation op, std::string path);
+  // Makes `opened` the slot's file, found at `path`, or fails with its error.
+  void Take(Operation op, const file_io::Opened& opened, std::string path);
 
   // The reason a transfer failed, with the reason the read/write open failed
   // when the file could only be opened for one direction.

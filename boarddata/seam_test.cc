@@ -71,7 +71,8 @@ TEST_F(Seam, FailedCallsReportOperationPathAndReason) {
          UsersWriteClose(2);
        },
        "UsersWriteClose: cannot write " + path + ": No space left on device"},
-      {Call::kFStat, EIO, 1,
+      // The open for reading and writing takes no length, so the first fstat is the count's.
+      {Call::kFStat, EIO, 0,
        [] {
          UsersOpen();
          UsersCount();

@@ -7,12 +7,17 @@
 
 namespace doorcommon {
 
-Caller IdentifyCaller(const WorkDirectories& directories) {
+Caller IdentifyCaller(const WorkDirectories& directories, HandOff handoff) {
   Caller caller;
   boarddata::WorkDir = directories.this_node;
-  caller.handoff_found = boarddata::DoorsTmpOpenReadShared() == 1;
-  caller.stored_record = boarddata::DoorsTmpGetUserRecord();
-  boarddata::DoorsTmpClose();
+  if (handoff == HandOff::kHoldForWrite) {
+    caller.handoff_found = boarddata::DoorsTmpOpenRead() == 1;
+    caller.stored_record = boarddata::DoorsTmpGetUserRecord();
+  } else {
+    caller.handoff_found = boarddata::DoorsTmpOpenReadShared() == 1;
+    caller.stored_record = boarddata::DoorsTmpGetUserRecord();
+    boarddata::DoorsTmpClose();
+  }
   if (caller.stored_record >= 1 && caller.stored_record <= UINT16_MAX) {
     caller.user_record = static_cast<uint16_t>(caller.stored_record);
   }
@@ -22,6 +27,8 @@ Caller IdentifyCaller(const WorkDirectories& directories) {
   if (caller.user_record != 0) caller.user_on_file = boarddata::UsersCount() >= caller.user_record;
   caller.name = boarddata::UsersGetName();
   caller.security_level = boarddata::UsersGetSecurityLevel();
+  caller.saved_file_area = boarddata::UsersGetSavedFileArea();
+  caller.saved_conference = boarddata::UsersGetSavedConference();
   boarddata::UsersClose();
   return caller;
 }

@@ -23,10 +23,23 @@ struct Caller {
   bool user_on_file = false;  // record user_record lies inside USERS.DAT
   std::string name;
   int16_t security_level = 0;
+  // The pair saved in the user record, read with the name and level.
+  int16_t saved_file_area = 0;
+  int16_t saved_conference = 0;
 };
 
-// Reads DOORS.TMP below THISNODE, then the user record below MAINNODE.
-Caller IdentifyCaller(const WorkDirectories& directories);
+// What becomes of DOORS.TMP once the caller's record number is read from it.
+enum class HandOff {
+  kLookUp,  // a look-up under a shared lock; the file is closed again
+  // Read under an exclusive lock and left open with the lock held, for the
+  // door to write (DoorsTmpWriteClose) or let go (DoorsTmpClose): a door that
+  // changes the hand-off at once opens it only once.
+  kHoldForWrite,
+};
+
+// Reads DOORS.TMP below THISNODE, then the user record below MAINNODE
+// (opened and locked once, for every field the doors take from it).
+Caller IdentifyCaller(const WorkDirectories& directories, HandOff handoff = HandOff::kLookUp);
 
 // Both doors refuse a caller whose record number names no user: their
 // changes would land in no user's record, in another user's (65537 cut to

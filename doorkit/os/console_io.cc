@@ -18,6 +18,7 @@
 #include <ctime>
 #include <string>
 
+#include "doorkit/file_names.h"
 #include "doorkit/kit_errors.h"
 
 namespace doorkit {
@@ -70,6 +71,13 @@ struct LineBuffer {
     Add(text);
   }
 };
+
+// The error file's name a forced end is to find before it may be needed
+// (LogForcedEndLater); empty once found.
+std::string& ForcedEndName() {
+  static std::string name;
+  return name;
+}
 
 // The terminal settings to put back if a signal forces an immediate exit.
 struct termios g_saved_termios;
@@ -211,6 +219,9 @@ bool FdChannel::Write(std::string_view bytes) {
     if (put < 0) return false;
     bytes.remove_prefix(static_cast<size_t>(put));
     if (put > 0) continue;
+    // The door may stay here a while: from now on a forced end must find
+    // its error file and date.
+    ReadyForcedEnd();
     pollfd pfd{out_fd_, POLLOUT, 0};
     const int ready = poll(&pfd, 1, kWriteStallMs);
     if (ready == 0 || (ready < 0 && errno != EINTR)) return false;
@@ -286,6 +297,21 @@ void RawTerminal::Restore() {
 }
 
 bool IsTerminal(int fd) { return isatty(fd) == 1; }
+
+void LogForcedEndLater(const std::string& name) {
+  ForcedEndName() = name;
+  // Until it is found, the forced end writes to the name as given.
+  const size_t length = name.size() < sizeof g_forced_end_path ? name.size() : 0;
+  std::memcpy(g_forced_end_path, name.data(), length);
+  g_forced_end_path[length] = '\0';
+}
+
+void ReadyForcedEnd() {
+  std::string& name = ForcedEndName();
+  if (name.empty()) return;
+  LogForcedEndTo(PathForName(name));
+  name.clear();
+}
 
 void LogForcedEndTo(const std::string& path) {
   const size_t length = path.size() < sizeof g_forced_end_path ? path.size() : 0;  // a longer one cannot be kept

@@ -116,6 +116,15 @@ void ClearPendingSignal();
 // handler may only open, write and close. Empty: no line is written.
 void LogForcedEndTo(const std::string& path);
 
+// LogForcedEndTo for the door's error file `name`, found without regard to
+// case (PathForName) and the time zone's offset taken only once the door
+// may stay somewhere a while: its first wait or sleep, or a write to the
+// console or line that does not go through at once (ReadyForcedEnd). A run
+// that never stays anywhere reads neither the directory nor the time zone.
+// Until then a forced end writes to `name` as given.
+void LogForcedEndLater(const std::string& name);
+void ReadyForcedEnd();
+
 // The forced end's line, formed without allocating (the signal handler's
 // own formatter): "Forced end - SIGTERM received again while the door was
 // ending; exit code 143. MM-DD-YYYY HH:MM:SS" and CR LF, for local_seconds

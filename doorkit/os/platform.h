@@ -55,8 +55,9 @@ class TerminalMode {
   // Puts the terminal back as it was; harmless when not entered.
   virtual void Restore() = 0;
   // The error file a forced end (an ending signal after the first has had
-  // its time) writes its one line to.
-  virtual void LogForcedEndTo(const std::string& path) = 0;
+  // its time) writes its one line to, by the name the program gave it: it
+  // is found without regard to case before the door can stay anywhere.
+  virtual void LogForcedEndTo(const std::string& name) = 0;
 };
 
 // The process's environment variables.

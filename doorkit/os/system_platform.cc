@@ -20,7 +20,8 @@
 namespace doorkit {
 namespace {
 
-// CLOCK_MONOTONIC, localtime_r and nanosleep.
+// CLOCK_MONOTONIC, localtime_r and nanosleep. The time zone is read at the
+// first LocalTime, so a run that writes no dated line never reads it.
 class SystemClock final : public Clock {
  public:
   int64_t NowMs() override {
@@ -38,6 +39,7 @@ class SystemClock final : public Clock {
 
   bool SleepMs(int64_t ms) override {
     if (ms <= 0) return true;
+    ReadyForcedEnd();
     timespec wait{static_cast<time_t>(ms / 1000), static_cast<long>(ms % 1000) * 1000000L};
     return nanosleep(&wait, nullptr) == 0;
   }
@@ -55,6 +57,7 @@ class SystemEnvironment final : public Environment {
 class SystemPoller final : public InputPoller {
  public:
   int Wait(const Watch* watches, int count, int64_t timeout_ms) override {
+    if (timeout_ms != 0) ReadyForcedEnd();
     return WaitForDescriptors(watches, count, timeout_ms);
   }
 };
@@ -67,7 +70,7 @@ class SystemTerminalMode final : public TerminalMode {
     raw_.Enter(STDIN_FILENO);
   }
   void Restore() override { raw_.Restore(); }
-  void LogForcedEndTo(const std::string& path) override { doorkit::LogForcedEndTo(path); }
+  void LogForcedEndTo(const std::string& name) override { LogForcedEndLater(name); }
 
  private:
   RawTerminal raw_;

@@ -17,8 +17,8 @@ Session::Session(const Platform& platform) : platform_(platform) {
   last_key_ms_ = start_ms_;
   SetLimits(kMaxSecondsLeft);
   if (platform_.terminal) {
-    // Found now: the signal handler that writes it cannot look for it.
-    if (!ErrorFileName.empty()) platform_.terminal->LogForcedEndTo(PathForName(ErrorFileName));
+    // Found before the handler that writes it may need it: it cannot look.
+    if (!ErrorFileName.empty()) platform_.terminal->LogForcedEndTo(ErrorFileName);
     platform_.terminal->Enter();
     terminal_entered_ = true;
   }
