@@ -73,3 +73,16 @@ if(DOORS_TESTS)
   target_include_directories(kit_installed_headers PRIVATE ${KIT_STAGE}/include)
   target_link_libraries(kit_installed_headers PRIVATE doors::build_settings)
 endif()
+
+# The kit as an outside door uses it: installed into a scratch prefix, the
+# example door built against that alone (find_package, then pkg-config) and
+# driven through a pty in board mode (examples/hello-door/ci-check.sh). Not
+# with the sanitizers: an outside door would have to link their runtimes.
+if(DOORS_TESTS AND NOT DOORS_SANITIZE)
+  set(scratch ${CMAKE_BINARY_DIR}/kit-package/check)
+  add_test(NAME KitPackage.hello_door
+           COMMAND bash -c "rm -rf '${scratch}' && '${CMAKE_COMMAND}' --install '${CMAKE_BINARY_DIR}' --prefix \
+'${scratch}/prefix' --component ${KIT_COMPONENT} >/dev/null && \
+bash '${PROJECT_SOURCE_DIR}/examples/hello-door/ci-check.sh' '${scratch}/prefix' '${scratch}/work'")
+  set_tests_properties(KitPackage.hello_door PROPERTIES LABELS kit-package TIMEOUT 240)
+endif()
