@@ -24,7 +24,7 @@ cmake -S "$here" -B "$work/cmake-build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCM
   -DCMAKE_CXX_FLAGS="-Wall -Wextra -Wpedantic -Werror" >/dev/null
 found=$(sed -n 's/^wrendoorkit_DIR:PATH=//p' "$work/cmake-build/CMakeCache.txt")
 [ "$found" = "$prefix/lib/cmake/wrendoorkit" ] || fail "find_package found the kit in $found, not below $prefix"
-cmake --build "$work/cmake-build" >/dev/null
+cmake --build "$work/cmake-build"
 python3 "$here/drive_door.py" "$work/cmake-build/hello-door" "$here" "$work/cmake-run"
 
 # pkg-config: PKG_CONFIG_LIBDIR replaces the default search path.
