@@ -45,7 +45,9 @@ function(doors_check_build_settings)
       continue()
     endif()
     get_target_property(links ${target} LINK_LIBRARIES)
-    if(NOT links OR NOT ("doors::build_settings" IN_LIST links OR "doors_build_settings" IN_LIST links))
+    # $<BUILD_INTERFACE:...> is how an installed target links them.
+    if(NOT links OR NOT ("doors::build_settings" IN_LIST links OR "doors_build_settings" IN_LIST links
+                         OR "$<BUILD_INTERFACE:doors::build_settings>" IN_LIST links))
       list(APPEND missing ${target})
     endif()
   endforeach()

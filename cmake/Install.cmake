@@ -3,6 +3,10 @@
 # a door directory) and the documentation. DESTDIR and --strip work as usual.
 include(GNUInstallDirs)
 
+# These files are the doors' component (the package wrendoors); the door
+# kit's are in "kitdev" (cmake/KitPackage.cmake).
+set(CMAKE_INSTALL_DEFAULT_COMPONENT_NAME doors)
+
 # Installed directories are 0755 whatever the umask of the build, as a
 # Debian package needs them.
 set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS

@@ -1,6 +1,7 @@
-# The Debian package, made by CPack from the release build (`cmake --workflow
-# --preset release`): wrendoors_<version>_<arch>.deb with the installed files
-# under /usr. The dependencies are computed from the programs by
+# The Debian packages, made by CPack from the release build (`cmake --workflow
+# --preset release`): wrendoors_<version>_<arch>.deb (the doors) and
+# libwrendoorkit-dev_<version>_<arch>.deb (the door kit), with the installed
+# files under /usr. The dependencies are computed from the programs by
 # dpkg-shlibdeps; the static doors need none.
 set(DOORS_PACKAGE_MAINTAINER "Wrendoors maintainers <maintainers@wrendoors.example>"
     CACHE STRING "The Maintainer field of the Debian package")
@@ -9,9 +10,9 @@ set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME wrendoors)
 set(CPACK_PACKAGE_VENDOR "Wrendoors")
 set(CPACK_PACKAGE_CONTACT "${DOORS_PACKAGE_MAINTAINER}")
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "bulletin-board doors to keep a caller's file area and conference")
 # The package's long description, as dpkg shows it: lines of at most 80.
-string(JOIN "\n" CPACK_PACKAGE_DESCRIPTION
+string(JOIN "\n" CPACK_DEBIAN_DOORS_DESCRIPTION
+  "bulletin-board doors to keep a caller's file area and conference"
   "Two door programs for multi-node bulletin boards, and the sysop's tool for"
   "the board's data files."
   ""
@@ -24,6 +25,23 @@ string(JOIN "\n" CPACK_PACKAGE_DESCRIPTION
   "board's files."
   ""
   "A sample installation for a door directory is in /usr/share/wrendoors/door.")
+# Two packages, one per install component: wrendoors (the doors' files) and
+# libwrendoorkit-dev (the door kit for other door authors).
+set(CPACK_DEB_COMPONENT_INSTALL ON)
+set(CPACK_COMPONENTS_ALL doors kitdev)
+set(CPACK_DEBIAN_DOORS_PACKAGE_NAME wrendoors)
+set(CPACK_DEBIAN_KITDEV_PACKAGE_NAME libwrendoorkit-dev)
+set(CPACK_DEBIAN_KITDEV_PACKAGE_SECTION libdevel)
+# Each package's description: its first line is the summary.
+string(JOIN "\n" CPACK_DEBIAN_KITDEV_DESCRIPTION
+  "door kit for bulletin-board door programs: static library and headers"
+  "The door kit the Wrenfield and Wrenmarsh doors run on, for other doors"
+  "written in C++20: one caller's session from the board's drop file (twelve"
+  "formats) on standard I/O, a telnet socket or a serial port; screens, keys,"
+  "time limits, carrier and an error file a sysop can read."
+  ""
+  "It holds the static library, its headers, the CMake package wrendoorkit,"
+  "the pkg-config file wrendoorkit.pc, the author's guide and an example door.")
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION net)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)

@@ -6,6 +6,7 @@
 
 #include "doorkit/cp437.h"
 #include "doorkit/door_kit.h"
+#include "doorkit/drop/drop_alias.h"
 #include "doorkit/drop/drop_node.h"
 #include "doorkit/drop/drop_text.h"
 #include "doorkit/file_names.h"
@@ -293,6 +294,7 @@ void ConnectCaller(Session& session) {
 
   session.from_drop_file = true;
   session.caller_name = info.caller_name;
+  session.caller_alias = DropFileAlias(*format, drop_bytes);
   session.node = node;
   // A caller the file does not call ANSI gets the plain screens, which any
   // terminal shows.

@@ -77,6 +77,7 @@ class Session {
   std::string config_text;  // as read, for the DEBUG report's warnings
   DoorConfig config;
   std::string caller_name;
+  std::string caller_alias;  // where the drop file has the field
   bool ansi = true;
   // The caller is the person at the local keyboard: there is no line.
   bool local = true;
@@ -117,6 +118,12 @@ class Session {
   void SetLimits(int64_t seconds_left);
   int64_t TimeLimitSeconds() const { return (limit_deadline_ms_ - start_ms_) / 1000; }
   int64_t KeyboardLimitMs() const { return keyboard_limit_ms_; }
+  // The whole seconds left before the time limit; 0 once it is reached.
+  // (caller_facts.cc)
+  int64_t SecondsLeft();
+  // The caller's window as the kit pages for it: the line's word, else
+  // board_window; nullopt locally and when nothing says.
+  std::optional<WindowSize> CallerWindow();
 
   // Output. Send passes bytes in the caller's form; SendText removes escape
   // sequences first for a caller without ANSI graphics.

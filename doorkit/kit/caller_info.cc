@@ -1,0 +1,30 @@
+// GetCallerInfo: the session's facts about the caller in one value.
+#include "doorkit/caller_info.h"
+
+#include "doorkit/line/caller_terminal.h"
+#include "doorkit/session/active_session.h"
+#include "doorkit/session/session.h"
+
+namespace doorkit {
+
+CallerInfo GetCallerInfo() {
+  Session* active = ActiveSession();
+  Session& session = active ? *active : StartSession();
+  CallerInfo info;
+  info.name = session.caller_name;
+  info.alias = session.caller_alias;
+  info.node = session.node;
+  info.seconds_left = session.SecondsLeft();
+  info.ansi = session.ansi;
+  info.local = session.local;
+  const WindowSize window = session.CallerWindow().value_or(kDefaultWindow);
+  info.rows = window.rows;
+  info.columns = window.columns;
+  // CHARSET= applies to a caller's line only; the local screen is CP437.
+  if (!session.local && CallerTerminalOf(session.config.kit).charset == LineCharset::kUtf8) {
+    info.charset = CallerCharset::kUtf8;
+  }
+  return info;
+}
+
+}  // namespace doorkit
