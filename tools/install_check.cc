@@ -310,15 +310,17 @@ void CheckBoard(const doorcommon::WorkDirectories& directories, Findings& findin
 void CheckDropFile(const doorkit::KitSettings& kit, Findings& findings) {
   if (!kit.door_file) {
     findings.Note(
-        "no DOORFILE= line: a board session would run like a local one and ask for a name; before "
-        "hooking the doors to a board, add DOORFILE= and the path of the node's drop file");
+        "no DOORFILE= line: a board session would run exactly as a local one, asking for a name, with 999 "
+        "minutes for both limits (MAXTIME= and KBTIME= apply only to a caller from a drop file or on the "
+        "DIRECT port); before hooking the doors to a board, add DOORFILE= and the path of the node's drop file");
     return;
   }
   if (base::UpperCaseCp437(*kit.door_file) == "DIRECT") {
     findings.Note(std::string("DOORFILE=DIRECT: no drop file; ") +
                   (kit.comport ? "the caller is on the COMPORT= port when it has carrier, else the session is local,"
                                : "without COMPORT= every session is local,") +
-                  " and the caller is asked for a name");
+                  " and the caller is asked for a name; a local session has 999 minutes for both limits, "
+                  "whatever MAXTIME= and KBTIME= say");
     return;
   }
   std::vector<std::string> unset;
