@@ -9,10 +9,12 @@
 #include <cstdint>
 #include <memory>
 
+#include "applydoor/wrenmarsh_info.h"
 #include "boarddata/testing/memory_board.h"
 #include "boarddata/testing/reset_for_testing.h"
 #include "doorcommon/door_files.h"
 #include "doorcommon/testing/board_builder.h"
+#include "doorcommon/testing/board_files_opened.h"
 #include "doorkit/testing/kit_fixture.h"
 #include "fileseam/system_file_system.h"
 #include "fileseam/testing/memory_file_system.h"
@@ -125,6 +127,16 @@ TEST_F(WrenmarshTest, SavedPairBecomesCurrentWhereTheCallerMayUseIt) {
     EXPECT_EQ(board_->MainFile("MWORK/USERS.DAT"), users) << c.why;
     EXPECT_FALSE(FileExists("wrnms.err"));
   }
+}
+
+// --help names the board files the door opens, and no other: a saved
+// private area and conference open both access matrices.
+TEST_F(WrenmarshTest, HelpNamesTheBoardFilesItOpens) {
+  board_->SetSavedPair(2, 5, 3);
+  EXPECT_EQ(RunDoor(), 0);
+  EXPECT_EQ(board_->HandoffFileArea(), 5);
+  EXPECT_EQ(doorcommon::testing::BoardFilesOpened(files()),
+            doorcommon::testing::BoardFilesInHelp(WrenmarshInfo().help));
 }
 
 TEST_F(WrenmarshTest, ChecksInTheirOrderWithTheirLines) {

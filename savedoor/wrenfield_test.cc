@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "doorcommon/door_files.h"
+#include "doorcommon/testing/board_files_opened.h"
 #include "savedoor/testing/wrenfield_fixture.h"
+#include "savedoor/wrenfield_info.h"
 
 namespace savedoor {
 namespace {
@@ -38,6 +40,16 @@ TEST_F(WrenfieldStartTest, CompleteInstallationReachesTheMenu) {
   EXPECT_FALSE(FileExists("wrnfd.err"));
   // The screen is cleared first; nothing of the checks is shown.
   EXPECT_TRUE(output().starts_with("\x1b[2J\x1b[H\x1b[2J\x1b[H\x1b[0m[main.ans]")) << output();
+}
+
+// --help names the board files the door opens, and no other: choosing a
+// private area and a private conference opens both access matrices.
+TEST_F(WrenfieldStartTest, HelpNamesTheBoardFilesItOpens) {
+  EXPECT_EQ(RunDoor("25\r33\r6"), 0);
+  EXPECT_EQ(board_->HandoffFileArea(), 5);
+  EXPECT_EQ(board_->HandoffConference(), 3);
+  EXPECT_EQ(doorcommon::testing::BoardFilesOpened(files()),
+            doorcommon::testing::BoardFilesInHelp(WrenfieldInfo().help));
 }
 
 TEST_F(WrenfieldStartTest, EachMissingPieceGivesItsNumberAndLine) {

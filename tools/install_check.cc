@@ -206,9 +206,9 @@ int64_t RecordLengthOf(BoardFileId file) {
   switch (file) {
     case BoardFileId::kFArea: return boarddata::kFAreaRecordLength;
     case BoardFileId::kMConf: return boarddata::kMConfRecordLength;
-    case BoardFileId::kNetwork: return boarddata::kNetworkRecordLength;
     case BoardFileId::kUsers: return boarddata::kUsersRecordLength;
     case BoardFileId::kDoorsTmp: return boarddata::kDoorsTmpRecordLength;
+    case BoardFileId::kNetwork:  // not checked: neither door opens it
     case BoardFileId::kUsersSpf:
     case BoardFileId::kUsersSpm: break;
   }
@@ -291,8 +291,9 @@ void CheckBoard(const doorcommon::WorkDirectories& directories, Findings& findin
       WorkSubdirectory(doorcommon::kMainNodeKey, directories.main_node, "MWORK", findings)) {
     boarddata::WorkDir = directories.main_node;
     bool matrices_computable = true;
-    for (BoardFileId file : {BoardFileId::kFArea, BoardFileId::kMConf, BoardFileId::kNetwork, BoardFileId::kUsers}) {
-      if (!CheckBoardFile(file, findings) && file != BoardFileId::kNetwork) matrices_computable = false;
+    // NETWORK.DAT is the board's; neither door opens it.
+    for (BoardFileId file : {BoardFileId::kFArea, BoardFileId::kMConf, BoardFileId::kUsers}) {
+      if (!CheckBoardFile(file, findings)) matrices_computable = false;
     }
     for (BoardFileId file : {BoardFileId::kUsersSpf, BoardFileId::kUsersSpm}) {
       if (CheckBoardFile(file, findings) && matrices_computable) CheckMatrixShape(file, findings);
