@@ -28,6 +28,7 @@
 #include "doorkit/file_names.h"
 #include "savedoor/wrenfield.h"
 #include "tools/record_display.h"
+#include "tools/utf8_text.h"
 
 namespace boardtools {
 namespace {
@@ -83,7 +84,53 @@ std::optional<Configuration> ReadConfiguration(const std::string& config_name, F
   return config;
 }
 
+// Digits alone, blanks around them allowed: what MinutesOf reads in full.
+bool IsWholeNumber(std::string_view value) {
+  const size_t first = value.find_first_not_of(" \t");
+  const size_t last = value.find_last_not_of(" \t");
+  if (first == std::string_view::npos) return false;
+  const std::string_view digits = value.substr(first, last - first + 1);
+  return digits.find_first_not_of("+0123456789") == std::string_view::npos &&
+         digits.find('+', 1) == std::string_view::npos;
+}
+
+// A byte-order mark glues itself to the first line: its key is not found.
+void CheckByteOrderMark(const Configuration& config, Findings& findings) {
+  if (!config.text.starts_with(kUtf8ByteOrderMark)) return;
+  const std::vector<std::string> lines = doorkit::ConfigFileLines(config.text);
+  const std::string first = lines.empty() ? "" : lines.front().substr(kUtf8ByteOrderMark.size());
+  const std::string mark = config.name + " starts with a UTF-8 byte-order mark (bytes EF BB BF)";
+  const std::string remedy = ": save the file without the mark (plain text, no BOM)";
+  if (first.find('=') == std::string::npos) {
+    findings.Note(mark + "; its first line is a comment, so nothing is lost, but a setting moved there would be" +
+                  remedy);
+    return;
+  }
+  findings.Problem(mark + ", so its first line " + Quoted(first) +
+                   " does not start with its key and is not read as meant" + remedy);
+}
+
+// The kit keeps the last DOORFILE= line; a second one is most often an old
+// line left in place.
+void CheckDoorFileLines(const Configuration& config, Findings& findings) {
+  const std::vector<std::string> lines = doorkit::ConfigFileLines(config.text);
+  std::vector<size_t> numbers;
+  for (size_t index = 0; index < lines.size(); ++index) {
+    if (lines[index].starts_with("DOORFILE=")) numbers.push_back(index + 1);
+  }
+  if (numbers.size() < 2) return;
+  std::string where;
+  for (size_t k = 0; k < numbers.size(); ++k) {
+    where += (k == 0 ? "" : k + 1 == numbers.size() ? " and " : ", ") + std::to_string(numbers[k]);
+  }
+  findings.Problem(config.name + " gives DOORFILE= on lines " + where + "; the kit reads the last, line " +
+                   std::to_string(numbers.back()) + " " + Quoted(lines[numbers.back() - 1]) +
+                   ": keep only the DOORFILE= line of this node's drop file");
+}
+
 void CheckConfigurationLines(const Configuration& config, Findings& findings) {
+  CheckByteOrderMark(config, findings);
+  CheckDoorFileLines(config, findings);
   for (const doorkit::ConfigWarning& warning :
        doorkit::FindConfigNearMisses(config.text, doorcommon::kDoorConfigKeys)) {
     findings.Problem(config.name + " " + doorkit::DescribeConfigWarning(warning));
@@ -98,10 +145,20 @@ void CheckConfigurationLines(const Configuration& config, Findings& findings) {
       {"KBTIME", kit.kb_time, "the keyboard limit stays 300 seconds"},
   };
   for (const auto& setting : minutes) {
-    if (setting.value && !doorkit::MinutesOf(setting.value)) {
-      findings.Problem(config.name + " " + std::string(setting.key) + "=" + Quoted(*setting.value) +
-                       " holds no number, so the kit ignores it and " + std::string(setting.otherwise) +
-                       ": write the minutes, e.g. " + std::string(setting.key) + "=30");
+    if (!setting.value) continue;
+    const std::string line = config.name + " " + std::string(setting.key) + "=" + Quoted(*setting.value);
+    const std::string remedy = ": write whole minutes, 1 or more, e.g. " + std::string(setting.key) + "=30";
+    const std::optional<long> read = doorkit::MinutesOf(setting.value);
+    if (!read) {
+      findings.Problem(line + " holds no number, so the kit ignores it and " + std::string(setting.otherwise) + remedy);
+    } else if (*read < 1) {
+      findings.Problem(line + " is read as " + std::to_string(*read) +
+                       " minutes, so every board session ends with \"Time limit exceeded!\" (kit error 3) at its "
+                       "first wait" +
+                       remedy);
+    } else if (!IsWholeNumber(*setting.value)) {
+      findings.Problem(line + " is no whole number; the kit reads the number at its front, " + std::to_string(*read) +
+                       " minutes" + remedy);
     }
   }
   for (const doorkit::UnknownTerminalValue& unknown : doorkit::FindUnknownTerminalValues(kit)) {
@@ -308,6 +365,28 @@ void CheckBoard(const doorcommon::WorkDirectories& directories, Findings& findin
 
 // --- The drop file ---------------------------------------------------------
 
+// The names of the formats the doors take a caller from.
+std::string ReadableFormats() {
+  std::string names;
+  for (std::string_view name : {"DOOR.SYS", "DOOR32.SYS", "DORINFOx.DEF", "CHAIN.TXT", "CALLINFO.BBS", "PCBOARD.SYS",
+                                "USERS.SYS", "SFDOORS.DAT", "TRIBBS.SYS"}) {
+    names += (names.empty() ? "" : ", ") + std::string(name);
+  }
+  return names;
+}
+
+// "; the drop files in DIR now: DOOR32.SYS" for the readable drop files in
+// the directory, "" when there are none.
+std::string DropFilesThere(const std::string& directory) {
+  const std::string where = directory.empty() ? "." : directory;
+  std::string names;
+  for (const std::string& name : doorkit::DirectoryEntries(where)) {
+    const std::optional<doorkit::DropFormat> format = doorkit::DropFormatForName(name);
+    if (format && doorkit::HasKnownLayout(*format)) names += (names.empty() ? "" : ", ") + name;
+  }
+  return names.empty() ? "" : "; the drop files in " + where + " now: " + names;
+}
+
 void CheckDropFile(const doorkit::KitSettings& kit, Findings& findings) {
   if (!kit.door_file) {
     findings.Note(
@@ -323,6 +402,13 @@ void CheckDropFile(const doorkit::KitSettings& kit, Findings& findings) {
                   " and the caller is asked for a name; a local session has 999 minutes for both limits, "
                   "whatever MAXTIME= and KBTIME= say");
     return;
+  }
+  if (const size_t end = kit.door_file->find_last_not_of(" \t");
+      end != std::string::npos && end + 1 < kit.door_file->size()) {
+    findings.Problem("DOORFILE= " + Quoted(*kit.door_file) +
+                     " ends in blanks, which are part of the name, so the drop file is never found (kit error 2 "
+                     "at every logon): remove the blanks after " +
+                     kit.door_file->substr(0, end + 1));
   }
   std::vector<std::string> unset;
   const std::string path = doorkit::ExpandEnvironment(*kit.door_file, &unset);
@@ -347,17 +433,22 @@ void CheckDropFile(const doorkit::KitSettings& kit, Findings& findings) {
   const std::string presence = there ? "; it is there now"
                                      : "; it is not there now, which is right between sessions (a door "
                                        "started without it ends with kit error 2)";
+  const std::string readable = "name a drop file of one of the formats the doors read (" + ReadableFormats() + ")";
   if (!format) {
-    findings.Note("DOORFILE " + Quoted(path) +
-                  " is no drop-file format's name, so the door takes no caller from "
-                  "it and asks for a name, as with DIRECT" +
-                  presence);
+    findings.Problem("DOORFILE " + Quoted(path) +
+                     " is no drop-file format's name, so the doors take no caller from it: board mode asks for "
+                     "a name on the board's line, as with DIRECT: " +
+                     readable + DropFilesThere(directory));
   } else if (!doorkit::HasKnownLayout(*format)) {
-    findings.Note("DOORFILE " + Quoted(path) + " names a " + std::string(doorkit::DropFormatName(*format)) +
-                  ", whose layout is not known, so it is read like DIRECT" + presence);
-  } else {
+    findings.Problem("DOORFILE " + Quoted(path) + " names a " + std::string(doorkit::DropFormatName(*format)) +
+                     ", whose layout is not known, so it is read like DIRECT and board mode asks for a name: " +
+                     readable + DropFilesThere(directory));
+  } else if (there) {
     findings.Note("DOORFILE " + Quoted(path) + " names a " + std::string(doorkit::DropFormatName(*format)) +
                   " drop file" + presence);
+  } else {
+    findings.Note("DOORFILE " + Quoted(path) + " names a " + std::string(doorkit::DropFormatName(*format)) +
+                  " drop file" + presence + DropFilesThere(directory));
   }
 }
 
@@ -374,6 +465,18 @@ void CheckExclusionLists(Findings& findings) {
       continue;
     }
     text.resize(doorkit::UpToControlZ(text).size());
+    const bool levels = list == doorcommon::kExcludedLevelsFile;
+    if (text.starts_with(kUtf8ByteOrderMark)) {
+      findings.Problem(std::string(list) + " starts with a UTF-8 byte-order mark (bytes EF BB BF), which the doors " +
+                       "read as part of its first line" +
+                       (levels ? ", so that line's level is not read: it bans level 0 instead"
+                               : ", so the first name never matches") +
+                       ": save the list without the mark (plain text, no BOM)");
+    } else if (IsUtf8BeyondAscii(text)) {
+      findings.Note(std::string(list) +
+                    " is UTF-8 text, but the doors read it as CP437 bytes, as the board stores names, so a letter "
+                    "beyond ASCII (such as an accented one) matches no name in USERS.DAT: save it in CP437");
+    }
     for (size_t at = text.find('\n'); at != std::string::npos; at = text.find('\n', at + 1)) {
       if (at == 0 || text[at - 1] != '\r') {
         // The doors read a lone LF as a line end, so this is only worth knowing.
@@ -433,6 +536,19 @@ class InDirectory {
   int error_ = 0;
 };
 
+// The *.cfg files of the current directory, in byte order, as the local
+// modes look for the first of them.
+std::vector<std::string> ConfigFilesHere() {
+  std::vector<std::string> names;
+  for (const std::string& name : doorkit::DirectoryEntries(".")) {
+    if (name.size() > 4 && base::UpperCaseCp437(name.substr(name.size() - 4)) == ".CFG" &&
+        doorkit::KindOf(name) == doorkit::EntryKind::kFile) {
+      names.push_back(name);
+    }
+  }
+  return names;
+}
+
 }  // namespace
 
 std::vector<Finding> CheckInstallation(const std::string& config_name) {
@@ -460,7 +576,9 @@ int RunInstallCheck(const std::vector<std::string>& args, std::ostream& out, std
   }
   const std::string directory = args.size() > 1 ? args[1] : ".";
   const std::string config_name = args.size() > 2 ? args[2] : "";
-  std::vector<Finding> findings;
+  // One section for each configuration file to check: the one named, or
+  // every *.cfg here when there are several (one a node).
+  std::vector<std::pair<std::string, std::vector<Finding>>> sections;
   std::string where;
   {
     InDirectory in(directory);
@@ -469,14 +587,25 @@ int RunInstallCheck(const std::vector<std::string>& args, std::ostream& out, std
       err << "wrnboard: cannot check " << directory << ": " << std::strerror(in.error()) << "\n";
       return 2;
     }
-    findings = CheckInstallation(config_name);
+    const std::vector<std::string> configs = ConfigFilesHere();
+    if (config_name.empty() && configs.size() > 1) {
+      for (const std::string& name : configs) sections.emplace_back(name, CheckInstallation(name));
+    } else {
+      sections.emplace_back("", CheckInstallation(config_name));
+    }
   }
   out << "Checking the door installation in " << where << "\n";
   size_t problems = 0;
-  for (const Finding& finding : findings) {
-    const bool problem = finding.severity == Severity::kProblem;
-    problems += problem ? 1 : 0;
-    out << (problem ? "problem: " : "note: ") << finding.text << "\n";
+  for (const auto& [name, findings] : sections) {
+    if (!name.empty()) {
+      out << "With " << name << " (one of " << sections.size()
+          << " configuration files here; the local modes take the first):\n";
+    }
+    for (const Finding& finding : findings) {
+      const bool problem = finding.severity == Severity::kProblem;
+      problems += problem ? 1 : 0;
+      out << (name.empty() ? "" : "  ") << (problem ? "problem: " : "note: ") << finding.text << "\n";
+    }
   }
   if (problems == 0) {
     out << "All is well: nothing here would make a door fail.\n";

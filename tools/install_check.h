@@ -4,10 +4,13 @@
 // do: every installation check of both doors with the error number the door
 // would give; the work directories and the board files below them (missing,
 // unreadable, not writable, cut short, access matrices that do not fit the
-// user and area counts); the drop file DOORFILE= names; configuration lines
-// that are nearly a key, or minutes without a number; exclusion lists with
-// LF line ends (a note: the doors read them); screens that are empty or, for plain callers, hold escape
-// sequences.
+// user and area counts); the drop file DOORFILE= names (blanks after it, a
+// second DOORFILE= line, a name the doors cannot read, the drop files that
+// are there); configuration lines that are nearly a key, minutes that are
+// no whole number of 1 or more, a UTF-8 byte-order mark; exclusion lists
+// with a byte-order mark, in UTF-8 rather than CP437, or with LF line ends
+// (a note: the doors read them); screens that are empty or, for plain
+// callers, hold escape sequences.
 #ifndef TOOLS_INSTALL_CHECK_H_
 #define TOOLS_INSTALL_CHECK_H_
 
@@ -39,7 +42,8 @@ std::vector<Finding> CheckInstallation(const std::string& config_name);
 // `check [DOOR_DIR [CONFIG_FILE]]` (args[0] is "check"): runs the check in
 // DOOR_DIR (the current directory when not given), writes one line per
 // finding and a last line saying whether anything would fail; 0 when
-// nothing would, 1 when something would.
+// nothing would, 1 when something would. Without CONFIG_FILE and with
+// several *.cfg files there, each is checked in a section of its own.
 int RunInstallCheck(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 
 }  // namespace boardtools
