@@ -3,6 +3,8 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <grp.h>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -35,6 +37,9 @@ FileStatus StatusOf(const struct stat& info) {
   status.size = static_cast<int64_t>(info.st_size);
   status.device = static_cast<uint64_t>(info.st_dev);
   status.inode = static_cast<uint64_t>(info.st_ino);
+  status.mode = static_cast<unsigned>(info.st_mode) & 07777u;
+  status.owner = static_cast<uint32_t>(info.st_uid);
+  status.group = static_cast<uint32_t>(info.st_gid);
   return status;
 }
 
@@ -128,6 +133,26 @@ class RealFileSystem final : public FileSystem {
   int DoChangeDirectory(const std::string& path) override {
     Count();
     return ::chdir(path.c_str()) == 0 ? 0 : -errno;
+  }
+  int DoLookUpAccount(const std::string& name, Account& account) override {
+    Count();
+    std::vector<char> buffer(16384);
+    struct passwd entry;
+    struct passwd* found = nullptr;
+    const int error = ::getpwnam_r(name.c_str(), &entry, buffer.data(), buffer.size(), &found);
+    if (error != 0) return -error;
+    if (found == nullptr) return -ENOENT;
+    account.name = found->pw_name;
+    account.uid = static_cast<uint32_t>(found->pw_uid);
+    account.gid = static_cast<uint32_t>(found->pw_gid);
+    std::vector<gid_t> groups(64);
+    int count = static_cast<int>(groups.size());
+    while (::getgrouplist(found->pw_name, found->pw_gid, groups.data(), &count) < 0) {
+      groups.resize(static_cast<size_t>(count) + 64);
+      count = static_cast<int>(groups.size());
+    }
+    account.groups.assign(groups.begin(), groups.begin() + count);
+    return 0;
   }
 };
 

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <map>
 #include <optional>
+#include <set>
 #include <span>
 
 #include "applydoor/wrenmarsh.h"
@@ -28,6 +29,7 @@
 #include "doorkit/file_names.h"
 #include "savedoor/wrenfield.h"
 #include "tools/record_display.h"
+#include "tools/user_access.h"
 #include "tools/utf8_text.h"
 
 namespace boardtools {
@@ -512,6 +514,78 @@ void CheckScreens(Findings& findings) {
   }
 }
 
+// --- The board's user ------------------------------------------------------
+
+std::string Absolute(const std::string& path) {
+  if (path.starts_with('/')) return path;
+  std::string here;
+  doorkit::CurrentDirectory(here);
+  return path == "." ? here : here + "/" + path;
+}
+
+// What the board's user must be able to do for the doors to work: write
+// the door directory (the error files are made there) and the error files,
+// read the door's own files, write USERS.DAT and DOORS.TMP and read the
+// other board files.
+void CheckUserAccess(const fileseam::Account& user, const std::string& config_path,
+                     const doorcommon::WorkDirectories& directories, Findings& findings) {
+  fileseam::FileSystem& files = boarddata::file_io::Files();
+  // A directory on the way that the user may not enter is named once, not
+  // for every file below it.
+  std::set<std::string> named;
+  auto refused_access = [&](const std::string& path, unsigned wanted) {
+    const std::string refused = RefusedAccess(files, Absolute(path), user, wanted);
+    return named.insert(refused).second ? refused : std::string();
+  };
+  if (const std::string refused = refused_access(".", kMayWrite | kMaySearch); !refused.empty()) {
+    findings.Problem(refused + ", so the doors cannot make wrnfd.err and wrnms.err there and every message " +
+                     "is lost: give " + user.name + " write access to the door's directory");
+  }
+  std::vector<std::string> readable;
+  if (!config_path.empty()) readable.push_back(config_path);
+  for (std::string_view list : doorcommon::kExclusionListFiles) readable.emplace_back(list);
+  for (std::string_view screen : kScreens) readable.emplace_back(screen);
+  for (const doorcommon::DoorIdentity* door : kDoors) {
+    readable.emplace_back(door->help_file);
+    if (const std::optional<std::string> error_file = doorkit::FindFile(std::string(door->error_file))) {
+      if (const std::string refused = refused_access(*error_file, kMayWrite); !refused.empty()) {
+        findings.Problem(refused + ", so " + std::string(door->command) + "'s messages are lost: give " + user.name +
+                         " write access to it");
+      }
+    }
+  }
+  for (const std::string& name : readable) {
+    const std::optional<std::string> path = doorkit::FindFile(name);
+    if (!path) continue;  // a door check names it
+    if (const std::string refused = refused_access(*path, kMayRead); !refused.empty()) {
+      findings.Problem(refused + ": let " + user.name + " read it");
+    }
+  }
+  const struct {
+    const std::string& node;
+    std::string_view sub;
+    std::vector<BoardFileId> board_files;
+  } below[] = {
+      {directories.main_node,
+       "MWORK",
+       {BoardFileId::kFArea, BoardFileId::kMConf, BoardFileId::kUsers, BoardFileId::kUsersSpf, BoardFileId::kUsersSpm}},
+      {directories.this_node, "NWORK", {BoardFileId::kDoorsTmp}},
+  };
+  for (const auto& node : below) {
+    if (node.node.empty()) continue;
+    for (BoardFileId file : node.board_files) {
+      const std::optional<std::string> path = doorkit::FindPath(node.node + "/" + std::string(node.sub) + "/" +
+                                                                std::string(boarddata::BoardFileName(file)));
+      if (!path) continue;  // the board check names it
+      const unsigned wanted = DoorsWrite(file) ? kMayRead | kMayWrite : kMayRead;
+      if (const std::string refused = refused_access(*path, wanted); !refused.empty()) {
+        findings.Problem(refused + " (exit code 20): give " + user.name +
+                         (DoorsWrite(file) ? " read and write access to it" : " read access to it"));
+      }
+    }
+  }
+}
+
 // Changes into a directory for the check and back again afterwards.
 class InDirectory {
  public:
@@ -551,7 +625,7 @@ std::vector<std::string> ConfigFilesHere() {
 
 }  // namespace
 
-std::vector<Finding> CheckInstallation(const std::string& config_name) {
+std::vector<Finding> CheckInstallation(const std::string& config_name, const fileseam::Account* user) {
   Findings findings;
   const std::optional<Configuration> config = ReadConfiguration(config_name, findings);
   doorcommon::WorkDirectories directories;
@@ -566,16 +640,36 @@ std::vector<Finding> CheckInstallation(const std::string& config_name) {
   CheckScreens(findings);
   CheckBoard(directories, findings);
   if (config) CheckDropFile(config->parsed.kit, findings);
+  if (user) CheckUserAccess(*user, config ? config->name : "", directories, findings);
   return findings.Take();
 }
 
 int RunInstallCheck(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-  if (args.size() > 3) {
-    err << "wrnboard: check takes at most <door-dir> and <config-file>\n";
+  std::vector<std::string> words;
+  std::optional<fileseam::Account> user;
+  for (size_t i = 1; i < args.size(); ++i) {
+    if (args[i] != "--user") {
+      words.push_back(args[i]);
+      continue;
+    }
+    if (i + 1 == args.size()) {
+      err << "wrnboard: check --user needs the name of the user the board runs the doors as\n";
+      return 2;
+    }
+    const std::string& name = args[++i];
+    user.emplace();
+    if (const int error = boarddata::file_io::Files().LookUpAccount(name, *user)) {
+      err << "wrnboard: check --user " << name << ": "
+          << (error == -ENOENT ? std::string("no such user") : std::string(std::strerror(-error))) << "\n";
+      return 2;
+    }
+  }
+  if (words.size() > 2) {
+    err << "wrnboard: check takes at most <door-dir> and <config-file>, and --user <name>\n";
     return 2;
   }
-  const std::string directory = args.size() > 1 ? args[1] : ".";
-  const std::string config_name = args.size() > 2 ? args[2] : "";
+  const std::string directory = !words.empty() ? words[0] : ".";
+  const std::string config_name = words.size() > 1 ? words[1] : "";
   // One section for each configuration file to check: the one named, or
   // every *.cfg here when there are several (one a node).
   std::vector<std::pair<std::string, std::vector<Finding>>> sections;
@@ -589,12 +683,16 @@ int RunInstallCheck(const std::vector<std::string>& args, std::ostream& out, std
     }
     const std::vector<std::string> configs = ConfigFilesHere();
     if (config_name.empty() && configs.size() > 1) {
-      for (const std::string& name : configs) sections.emplace_back(name, CheckInstallation(name));
+      for (const std::string& name : configs)
+        sections.emplace_back(name, CheckInstallation(name, user ? &*user : nullptr));
     } else {
-      sections.emplace_back("", CheckInstallation(config_name));
+      sections.emplace_back("", CheckInstallation(config_name, user ? &*user : nullptr));
     }
   }
-  out << "Checking the door installation in " << where << "\n";
+  out << "Checking the door installation in " << where
+      << (user ? " for the board's user " + user->name + " (uid " + std::to_string(user->uid) + ")"
+               : std::string(" as the user running the check; --user NAME checks access for the board's user"))
+      << "\n";
   size_t problems = 0;
   for (const auto& [name, findings] : sections) {
     if (!name.empty()) {

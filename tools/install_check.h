@@ -18,6 +18,8 @@
 #include <string>
 #include <vector>
 
+#include "fileseam/file_system.h"
+
 namespace boardtools {
 
 // Exit codes of the check.
@@ -36,10 +38,13 @@ struct Finding {
 
 // The findings for the installation in the current directory, with the
 // configuration file `config_name` ("" for the first *.cfg, as the local
-// modes take it).
-std::vector<Finding> CheckInstallation(const std::string& config_name);
+// modes take it). With `user`, also whether that user (the one the board
+// runs the doors as) may write the door directory, its error files and the
+// board files the doors write, and read the others.
+std::vector<Finding> CheckInstallation(const std::string& config_name, const fileseam::Account* user = nullptr);
 
-// `check [DOOR_DIR [CONFIG_FILE]]` (args[0] is "check"): runs the check in
+// `check [--user NAME] [DOOR_DIR [CONFIG_FILE]]` (args[0] is "check"); with
+// --user the files' access is checked for that user. Runs the check in
 // DOOR_DIR (the current directory when not given), writes one line per
 // finding and a last line saying whether anything would fail; 0 when
 // nothing would, 1 when something would. Without CONFIG_FILE and with

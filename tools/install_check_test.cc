@@ -3,10 +3,12 @@
 #include "tools/install_check.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iostream>
 
 #include "doorcommon/door_files.h"
 #include "doorcommon/testing/sample_installation.h"
@@ -248,6 +250,7 @@ struct SlipCase {
   std::function<void(const InstallCheckTest&)> slips;
   Verdict verdict;                 // a problem fails the check (exit 1); a note does not (exit 0)
   std::vector<std::string> named;  // the finding and its remedy, in the output in this order
+  std::string arguments = "";      // for wrnboard check
 };
 
 std::string Bom(const std::string& text) { return "\xEF\xBB\xBF" + text; }
@@ -343,6 +346,23 @@ const SlipCase kSlips[] = {
      Verdict::kProblem,
      {"With DOOR.CFG (one of 2 configuration files here; the local modes take the first):\n  note: ",
       "With NODE2.CFG (one of 2 configuration files here", "  problem: THISNODE \"../board/node2\" is no directory"}},
+    // The sample is root's, as a sysop unpacks it with sudo; the board runs
+    // the doors as its own user.
+    {"the door directory and the board files the doors write, not the board's user's",
+     [](const InstallCheckTest& t) {
+       // The test's root is the user's own (0700), as /bbs is not.
+       std::filesystem::permissions(t.Path(""), std::filesystem::perms::owner_all | std::filesystem::perms::group_read |
+                                                    std::filesystem::perms::group_exec |
+                                                    std::filesystem::perms::others_read |
+                                                    std::filesystem::perms::others_exec);
+     },
+     Verdict::kProblem,
+     {"for the board's user nobody (uid ", "problem: nobody may not write and enter ",
+      "so the doors cannot make wrnfd.err and wrnms.err there and every message is lost: give nobody write access "
+      "to the door's directory",
+      "problem: nobody may not read and write ", "USERS.DAT (mode 0644", "(exit code 20): give nobody read and write",
+      "DOORS.TMP (mode 0644"},
+     "--user nobody"},
     {"an exclusion list saved as UTF-8",
      [](const InstallCheckTest& t) { t.Write(InDoor(doorcommon::kExcludedNamesFile), "Jos\xC3\xA9 Marsh\r\n"); },
      Verdict::kNote,
@@ -355,7 +375,13 @@ TEST_F(InstallCheckTest, EachSetUpSlipHasItsVerdictAndRemedy) {
     TearDown();
     SetUp();
     c.slips(*this);
-    const testing::ProgramRun run = Check();
+    if (!c.arguments.empty() && (getuid() != 0 || RunShellCommand("id -u nobody").exit_code != 0)) {
+      // As the board's user the files are the user's own; nobody stands for
+      // a user other than their owner, root.
+      std::cout << "skipped " << c.name << ": needs root and a user nobody\n";
+      continue;
+    }
+    const testing::ProgramRun run = Check(c.arguments);
     const bool problem = c.verdict == Verdict::kProblem;
     EXPECT_EQ(run.exit_code, problem ? 1 : 0) << run.out;
     size_t from = 0;

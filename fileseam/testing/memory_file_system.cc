@@ -91,10 +91,12 @@ FileStatus MemoryFileSystem::StatusOf(const std::string& path) const {
   FileStatus status;
   if (directories_.count(path)) {
     status.kind = EntryKind::kDirectory;
+    status.mode = 0755;
   } else if (const auto file = files_.find(path); file != files_.end()) {
     status.kind = EntryKind::kFile;
     status.size = static_cast<int64_t>(file->second->contents.size());
     status.inode = file->second->inode;
+    status.mode = 0644;
   }
   return status;
 }
@@ -300,6 +302,14 @@ int MemoryFileSystem::DoChangeDirectory(const std::string& given) {
   if (const int error = Begin({Call::kChangeDirectory, path})) return End(-error);
   if (!directories_.count(path)) return End(files_.count(path) ? -ENOTDIR : -ENOENT);
   current_directory_ = path;
+  return End(0);
+}
+
+int MemoryFileSystem::DoLookUpAccount(const std::string& name, Account& account) {
+  if (const int error = Begin({Call::kLookUpAccount, name})) return End(-error);
+  const auto found = accounts_.find(name);
+  if (found == accounts_.end()) return End(-ENOENT);
+  account = found->second;
   return End(0);
 }
 
