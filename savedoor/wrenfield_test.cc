@@ -57,25 +57,36 @@ TEST_F(WrenfieldStartTest, EachMissingPieceGivesItsNumberAndLine) {
     std::string missing;
     int code;
     const char* line;
+    const char* looked_for;  // the second line's start
   };
   const Case cases[] = {
-      {std::string(kMainScreen.ansi), 3, "Error 3 - file 'MAIN.ANS' is missing. "},
-      {std::string(kMainScreen.plain), 4, "Error 4 - file 'MAIN.ASC' is missing. "},
-      {"main", 6, "Error 6 - variable 'MAINNODE' in configuration file is invalid. "},
-      {"node1", 7, "Error 7 - variable 'THISNODE' in configuration file is invalid. "},
-      {kLevelsFile, 8, "Error 8 - file 'EXCLUDE.SEC' is missing. "},
-      {kNamesFile, 9, "Error 9 - file 'EXCLUDE.USR' is missing. "},
-      {std::string(kBadUserScreen.ansi), 10, "Error 10 - file 'BADUSER.ANS' is missing. "},
-      {std::string(kBadUserScreen.plain), 11, "Error 11 - file 'BADUSER.ASC' is missing. "},
-      {std::string(kBadLevelScreen.ansi), 12, "Error 12 - file 'BADSEC.ANS' is missing. "},
-      {std::string(kBadLevelScreen.plain), 13, "Error 13 - file 'BADSEC.ASC' is missing. "},
+      {std::string(kMainScreen.ansi), 3, "Error 3 - file 'MAIN.ANS' is missing. ", "Looked for /door/main.ans"},
+      {std::string(kMainScreen.plain), 4, "Error 4 - file 'MAIN.ASC' is missing. ", "Looked for /door/main.asc"},
+      {"main", 6, "Error 6 - variable 'MAINNODE' in configuration file is invalid. ",
+       "MAINNODE=\"/door/main\" names no directory with entries"},
+      {"node1", 7, "Error 7 - variable 'THISNODE' in configuration file is invalid. ",
+       "THISNODE=\"/door/node1\" names no directory with entries"},
+      {kLevelsFile, 8, "Error 8 - file 'EXCLUDE.SEC' is missing. ", "Looked for /door/exclude.sec"},
+      {kNamesFile, 9, "Error 9 - file 'EXCLUDE.USR' is missing. ", "Looked for /door/exclude.usr"},
+      {std::string(kBadUserScreen.ansi), 10, "Error 10 - file 'BADUSER.ANS' is missing. ",
+       "Looked for /door/baduser.ans"},
+      {std::string(kBadUserScreen.plain), 11, "Error 11 - file 'BADUSER.ASC' is missing. ",
+       "Looked for /door/baduser.asc"},
+      {std::string(kBadLevelScreen.ansi), 12, "Error 12 - file 'BADSEC.ANS' is missing. ",
+       "Looked for /door/badsec.ans"},
+      {std::string(kBadLevelScreen.plain), 13, "Error 13 - file 'BADSEC.ASC' is missing. ",
+       "Looked for /door/badsec.asc"},
   };
   for (const Case& c : cases) {
     const std::string moved = c.missing + ".away";
     ASSERT_TRUE(Rename(c.missing, moved)) << c.missing;
     const std::string users = Users();
     EXPECT_EQ(RunDoor("6"), c.code) << c.missing;
-    EXPECT_EQ(ErrorFile(), std::string(c.line) + "01-31-1996 23:59:59\r\n") << c.missing;
+    // The specified line as it is, then where it was found.
+    EXPECT_EQ(ErrorFile(), std::string(c.line) + "01-31-1996 23:59:59\r\n      * " + c.looked_for +
+                               (c.code == 6 || c.code == 7 ? "" : " in any letter case") +
+                               "; configuration /door/door.cfg, local session, current directory /door\r\n")
+        << c.missing;
     EXPECT_EQ(Users(), users);  // no board file is touched on a failed check
     ASSERT_TRUE(Rename(moved, c.missing));
     RemoveFile("wrnfd.err");
@@ -87,9 +98,11 @@ TEST_F(WrenfieldStartTest, OnlyTheFirstFailureIsLoggedAndLinesAccumulate) {
   Configure("");
   EXPECT_EQ(RunDoor(""), 3);
   EXPECT_EQ(RunDoor(""), 3);
-  EXPECT_EQ(ErrorFile(),
-            "Error 3 - file 'MAIN.ANS' is missing. 01-31-1996 23:59:59\r\n"
-            "Error 3 - file 'MAIN.ANS' is missing. 01-31-1996 23:59:59\r\n");
+  const std::string entry =
+      "Error 3 - file 'MAIN.ANS' is missing. 01-31-1996 23:59:59\r\n"
+      "      * Looked for /door/main.ans in any letter case; configuration /door/door.cfg, local session, current "
+      "directory /door\r\n";
+  EXPECT_EQ(ErrorFile(), entry + entry);
 }
 
 TEST_F(WrenfieldStartTest, FilesAreFoundWithoutRegardToCase) {
@@ -125,7 +138,9 @@ TEST_F(WrenfieldStartTest, DirectoryValues) {
 TEST_F(WrenfieldStartTest, MainNodeIsCheckedBeforeThisNode) {
   Configure("");
   EXPECT_EQ(RunDoor(""), 6);
-  EXPECT_EQ(ErrorFile(), "Error 6 - variable 'MAINNODE' in configuration file is invalid. 01-31-1996 23:59:59\r\n");
+  EXPECT_EQ(ErrorFile(),
+            "Error 6 - variable 'MAINNODE' in configuration file is invalid. 01-31-1996 23:59:59\r\n"
+            "      * MAINNODE= is not set; configuration /door/door.cfg, local session, current directory /door\r\n");
 }
 
 TEST_F(WrenfieldStartTest, SessionWithoutAKnownCallerIsRefused) {
@@ -143,13 +158,18 @@ TEST_F(WrenfieldStartTest, SessionWithoutAKnownCallerIsRefused) {
     board_->WriteHandoff(c.record, 4, 2);
     const std::string users = Users();
     EXPECT_EQ(RunDoor("16"), c.code) << c.record;
-    EXPECT_EQ(ErrorFile(), std::string(c.line) + "01-31-1996 23:59:59\r\n");
+    EXPECT_EQ(ErrorFile(), std::string(c.line) + "01-31-1996 23:59:59\r\n      * Record " + std::to_string(c.record) +
+                               " from /door/node1/NWORK/DOORS.TMP is not in /door/main/MWORK/USERS.DAT; configuration "
+                               "/door/door.cfg, local session, current directory /door\r\n");
     EXPECT_EQ(Users(), users);
     RemoveFile("wrnfd.err");
   }
   RemoveFile(dir() + "/node1/NWORK/DOORS.TMP");
   EXPECT_EQ(RunDoor("16"), 14);
-  EXPECT_EQ(ErrorFile(), "Error 14 - file 'DOORS.TMP' is missing. 01-31-1996 23:59:59\r\n");
+  EXPECT_EQ(ErrorFile(),
+            "Error 14 - file 'DOORS.TMP' is missing. 01-31-1996 23:59:59\r\n"
+            "      * Looked for /door/node1/NWORK/DOORS.TMP in any letter case; configuration /door/door.cfg, local "
+            "session, current directory /door\r\n");
   EXPECT_FALSE(FileExists("node1/NWORK/DOORS.TMP"));
 }
 

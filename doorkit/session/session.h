@@ -159,6 +159,9 @@ class Session {
   // The line every fatal-error report ends with, saying when and for whom:
   // "  At MM-DD-YYYY HH:MM:SS, node 3, caller Ada Reed".
   std::string ReportContextLine();
+  // Where the session is, as that line says it: "node 1", "no node in the
+  // drop file", "no drop file" or "local session".
+  std::string PlaceText() const;
 
   // A run-time error ends the program: the kit's closing line (and nothing
   // of the error) to the caller, the screens restored.
