@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+
 #include "doorcommon/door_files.h"
 #include "doorcommon/testing/board_files_opened.h"
 #include "savedoor/testing/wrenfield_fixture.h"
@@ -103,6 +105,27 @@ TEST_F(WrenfieldStartTest, OnlyTheFirstFailureIsLoggedAndLinesAccumulate) {
       "      * Looked for /door/main.ans in any letter case; configuration /door/door.cfg, local session, current "
       "directory /door\r\n";
   EXPECT_EQ(ErrorFile(), entry + entry);
+}
+
+// A door directory the door's user may not write: the error file cannot
+// be made, and its entry goes to standard error and to the system log under
+// the program's name instead of being lost.
+TEST_F(WrenfieldStartTest, AnEntryTheErrorFileCannotTakeIsKeptElsewhere) {
+  RemoveFile(std::string(kMainScreen.ansi));
+  files().Fail(fileseam::Call::kOpen, "wrnfd.err", EACCES, -1);
+  fake_.sysop_messages.ClearOutput();
+  fake_.system_log().clear();
+  EXPECT_EQ(RunDoor("6"), 3);
+  EXPECT_FALSE(FileExists("wrnfd.err"));
+  const std::string why = "cannot append to wrnfd.err: Permission denied";
+  const std::string line = "Error 3 - file 'MAIN.ANS' is missing. 01-31-1996 23:59:59";
+  const std::string detail =
+      "      * Looked for /door/main.ans in any letter case; configuration /door/door.cfg, local session, current "
+      "directory /door";
+  EXPECT_EQ(fake_.sysop_messages.output(),
+            "Wrenfield: " + why + "; it was to hold:\nWrenfield:   " + line + "\nWrenfield:   " + detail + "\n");
+  EXPECT_EQ(fake_.system_log(), (std::vector<std::string>{"Wrenfield: " + line + " (" + why + ")",
+                                                          "Wrenfield: " + detail + " (" + why + ")"}));
 }
 
 TEST_F(WrenfieldStartTest, FilesAreFoundWithoutRegardToCase) {
