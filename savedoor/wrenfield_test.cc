@@ -6,6 +6,7 @@
 
 #include "doorcommon/door_files.h"
 #include "doorcommon/testing/board_files_opened.h"
+#include "doorkit/testing/log_text.h"
 #include "savedoor/testing/wrenfield_fixture.h"
 #include "savedoor/wrenfield_info.h"
 
@@ -126,6 +127,32 @@ TEST_F(WrenfieldStartTest, AnEntryTheErrorFileCannotTakeIsKeptElsewhere) {
             "Wrenfield: " + why + "; it was to hold:\nWrenfield:   " + line + "\nWrenfield:   " + detail + "\n");
   EXPECT_EQ(fake_.system_log(), (std::vector<std::string>{"Wrenfield: " + line + " (" + why + ")",
                                                           "Wrenfield: " + detail + " (" + why + ")"}));
+}
+
+// A missing access matrix is made empty, and from then on grants nothing:
+// the first run that makes it says so in the error file, later runs find it.
+TEST_F(WrenfieldStartTest, AMissingAccessMatrixMadeEmptyIsNotedOnce) {
+  struct Case {
+    const char* matrix;
+    const char* keys;  // choosing a private one the caller was granted
+    const char* noted;
+  };
+  const Case cases[] = {
+      {"USERS.SPF", "25\r\r6", "no caller can choose a private file area until the board fills it"},
+      {"USERS.SPM", "33\r\r6", "no caller can choose a private conference until the board fills it"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.matrix);
+    RemoveFile(dir() + "/main/MWORK/" + c.matrix);
+    EXPECT_EQ(RunDoor(c.keys), 0);
+    EXPECT_EQ(doorkit::testing::MaskStamps(ErrorFile()), "Note - /door/main/MWORK/" + std::string(c.matrix) +
+                                                             " was missing and is now made empty: " + c.noted +
+                                                             " MM-DD-YYYY HH:MM:SS\r\n");
+    EXPECT_TRUE(FileExists(std::string("main/MWORK/") + c.matrix));
+    EXPECT_EQ(RunDoor(c.keys), 0);  // found, empty: nothing more to say
+    EXPECT_EQ(ErrorFile().find("Note - ", 1), std::string::npos) << ErrorFile();
+    RemoveFile("wrnfd.err");
+  }
 }
 
 TEST_F(WrenfieldStartTest, FilesAreFoundWithoutRegardToCase) {
