@@ -18,6 +18,7 @@
 #include "tools/install_check.h"
 #include "tools/record_display.h"
 #include "tools/sample_board.h"
+#include "tools/utf8_text.h"
 
 namespace boardtools {
 namespace {
@@ -209,9 +210,20 @@ int Set(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
   const std::string& field = args[3 + numbers];
   const std::string& value = args[4 + numbers];
 
+  // The board's files hold CP437; the sysop types UTF-8.
+  const Cp437Text cp437 = Utf8ToCp437(value);
+  if (cp437.malformed) {
+    throw UsageError("value for " + field + " is no UTF-8 text; type it as your terminal writes UTF-8");
+  }
+  if (cp437.no_glyph) {
+    throw UsageError("value for " + field + " holds " + EncodeUtf8(*cp437.no_glyph) + " (" +
+                     CodePointName(*cp437.no_glyph) +
+                     "), which code page 437 has no glyph for; the board's files hold CP437 text");
+  }
+
   const Access access = AccessOf(file);
   access.read(a, b);
-  const boarddata::SetResult result = boarddata::SetFieldFromText(file, field, value);
+  const boarddata::SetResult result = boarddata::SetFieldFromText(file, field, cp437.bytes);
   if (result != boarddata::SetResult::kSet) {
     access.close();
     throw UsageError(result == boarddata::SetResult::kNoSuchField ? "no settable field " + field + " in " + args[2]

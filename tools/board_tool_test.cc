@@ -165,6 +165,39 @@ TEST_F(BoardTool, SetChangesOneFieldThroughAReadModifyWrite) {
   EXPECT_EQ(boarddata::DoorsTmpGetConference(), 2);
 }
 
+// Text typed at a UTF-8 terminal is stored in CP437, as the board writes
+// names; a character CP437 cannot show is refused by name.
+TEST_F(BoardTool, SetStoresTextAsCp437) {
+  struct Case {
+    const char* typed;
+    int code;
+    const char* stored;   // Name in USERS.DAT afterwards
+    const char* refusal;  // in the error output
+  };
+  const Case cases[] = {
+      {"Jos\xC3\xA9 Marsh", 0, "Jos\x82 Marsh", ""},
+      {"\xC3\x85sa \xC3\x96"
+       "berg",
+       0,
+       "\x8Fsa \x99"
+       "berg",
+       ""},
+      {"Jos\xC3\xA9 \xE2\x82\xAC", kUsageExitCode, "Ada Reed",
+       "value for Name holds \xE2\x82\xAC (U+20AC), which code page 437 has no glyph for"},
+      {"Jos\x82", kUsageExitCode, "Ada Reed", "value for Name is no UTF-8 text"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    const ToolRun run = Tool({"set", main_, "USERS.DAT", "2", "Name", c.typed});
+    EXPECT_EQ(run.code, c.code) << run.err;
+    EXPECT_NE(run.err.find(c.refusal), std::string::npos) << run.err;
+    boarddata::WorkDir = main_;
+    boarddata::UsersReadOnce(2);
+    EXPECT_EQ(boarddata::UsersGetName(), c.stored);
+    Tool({"set", main_, "USERS.DAT", "2", "Name", "Ada Reed"});
+  }
+}
+
 TEST_F(BoardTool, BadRequestsChangeNothing) {
   const std::vector<uint8_t> users = board_.Read("main/MWORK/USERS.DAT");
   const std::vector<std::vector<std::string>> requests = {

@@ -25,6 +25,9 @@ bool IsUtf8BeyondAscii(std::string_view text);
 // "U+00E9" for a code point.
 std::string CodePointName(char32_t code_point);
 
+// The UTF-8 bytes of one code point (a valid one).
+std::string EncodeUtf8(char32_t code_point);
+
 struct Cp437Text {
   std::string bytes;                 // the CP437 text, when every character has a glyph
   std::optional<char32_t> no_glyph;  // the first character CP437 has no glyph for

@@ -45,6 +45,9 @@ TEST(Utf8Text, ConvertsToCp437OrNamesTheCharacterWithoutAGlyph) {
     EXPECT_EQ(text.no_glyph, c.no_glyph) << c.utf8;
     EXPECT_EQ(text.malformed, c.malformed) << c.utf8;
   }
+  EXPECT_EQ(EncodeUtf8(U'\u20AC'), "\xE2\x82\xAC");
+  EXPECT_EQ(EncodeUtf8(U'\u00E9'), "\xC3\xA9");
+  EXPECT_EQ(EncodeUtf8(U'\U0001F426'), "\xF0\x9F\x90\xA6");
   EXPECT_EQ(CodePointName(U'\u20AC'), "U+20AC");
   EXPECT_EQ(CodePointName(U'\U0001F426'), "U+1F426");
 }
