@@ -122,6 +122,46 @@ TEST_F(BoardTool, SampleRefusesToOverwriteUnlessForced) {
   EXPECT_EQ(Tool({"sample", board_.Path("other"), fresh}).code, kRefusedExitCode);
 }
 
+// Each node its own DOORS.TMP and caller; a board that is there gets the
+// nodes it lacks and keeps every byte of its own files.
+TEST_F(BoardTool, SampleMakesSeveralNodesAndAddsNodesToABoard) {
+  const std::string node2 = board_.Path("node2");
+  const std::string node3 = board_.Path("node3");
+  const std::vector<uint8_t> users = board_.Read("main/MWORK/USERS.DAT");
+  struct Case {
+    std::vector<std::string> nodes;
+    int code;
+    const char* said;
+  };
+  const Case cases[] = {
+      {{node_, node2}, 0, "Kept the board in "},
+      {{node_, node2, node3}, 0, "Kept node 2's hand-off file "},
+      {{node_, node2, node3}, kRefusedExitCode, ""},  // nothing to add
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> args = {"sample", main_};
+    args.insert(args.end(), c.nodes.begin(), c.nodes.end());
+    const ToolRun run = Tool(args);
+    EXPECT_EQ(run.code, c.code) << run.err;
+    EXPECT_NE(run.out.find(c.said), std::string::npos) << run.out;
+    EXPECT_EQ(run.err.find("made empty"), std::string::npos) << run.err;
+    EXPECT_EQ(board_.Read("main/MWORK/USERS.DAT"), users);
+  }
+  const std::pair<std::string, int32_t> callers[] = {{node_, 2}, {node2, 3}, {node3, 4}};
+  for (const auto& [node, user] : callers) {
+    boarddata::WorkDir = node;
+    ASSERT_EQ(boarddata::DoorsTmpReadOnce(), 1) << node;
+    EXPECT_EQ(boarddata::DoorsTmpGetUserRecord(), user) << node;
+  }
+  const ToolRun fresh = Tool({"sample", board_.Path("two/main"), board_.Path("two/node1"), board_.Path("two/node2")});
+  EXPECT_EQ(fresh.code, 0) << fresh.err;
+  EXPECT_NE(fresh.out.find("Made node 2's hand-off file " + board_.Path("two/node2") +
+                           "/NWORK/DOORS.TMP:\n"
+                           "  caller: user record 3"),
+            std::string::npos)
+      << fresh.out;
+}
+
 TEST_F(BoardTool, ShowPrintsOneFieldPerLine) {
   struct Case {
     std::vector<std::string> args;
