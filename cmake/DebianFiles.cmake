@@ -7,6 +7,14 @@ if(NOT CPACK_GENERATOR STREQUAL "DEB")
   return()
 endif()
 
+# CPack computes Depends with dpkg-shlibdeps; without it the package would be
+# made all the same, silently with no Depends at all.
+find_program(DOORS_DPKG_SHLIBDEPS dpkg-shlibdeps)
+if(NOT DOORS_DPKG_SHLIBDEPS)
+  message(FATAL_ERROR "DebianFiles: dpkg-shlibdeps is missing, so the package would have no Depends: "
+                      "install dpkg-dev (sudo apt-get install dpkg-dev) and make the package again")
+endif()
+
 set(root "${CPACK_TEMPORARY_INSTALL_DIRECTORY}${CPACK_PACKAGING_INSTALL_PREFIX}")
 if(NOT EXISTS "${root}/bin/wrnfd")
   message(FATAL_ERROR "DebianFiles: no staged programs below ${root}")

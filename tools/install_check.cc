@@ -43,6 +43,10 @@ constexpr std::string_view kScreens[] = {doorcommon::kMainScreen.ansi,     doorc
                                          doorcommon::kBadUserScreen.ansi,  doorcommon::kBadUserScreen.plain,
                                          doorcommon::kBadLevelScreen.ansi, doorcommon::kBadLevelScreen.plain};
 
+// Where the sample installation is, installed and in the source.
+constexpr std::string_view kSampleDoor =
+    "the sample installation, /usr/share/wrendoors/door (examples/door in the source)";
+
 const doorcommon::DoorIdentity* const kDoors[] = {&savedoor::kWrenfield, &applydoor::kWrenmarsh};
 
 class Findings {
@@ -72,7 +76,8 @@ std::optional<Configuration> ReadConfiguration(const std::string& config_name, F
       config_name.empty() ? doorkit::FirstConfigFile(".") : doorkit::FindFile(config_name);
   if (!path) {
     findings.Problem((config_name.empty() ? std::string("no *.cfg file is here") : config_name + " is not here") +
-                     " (kit error 4 when a door starts): copy DOOR.CFG from examples/door and edit it");
+                     " (kit error 4 when a door starts): copy DOOR.CFG from the sample installation "
+                     "(/usr/share/wrendoors/door, examples/door in the source) and edit it");
     return std::nullopt;
   }
   Configuration config;
@@ -184,7 +189,8 @@ struct FailedCheck {
 FailedCheck WhatToDo(const doorcommon::InstallCheck& check, const doorcommon::WorkDirectories& directories) {
   switch (check.kind) {
     case CheckKind::kFileExists:
-      return {std::string(check.subject) + " is missing", "put it in the door's directory (examples/door has one)"};
+      return {std::string(check.subject) + " is missing",
+              "put it in the door's directory (" + std::string(kSampleDoor) + " has one)"};
     case CheckKind::kMainNodeUsable:
     case CheckKind::kThisNodeUsable: {
       const bool main = check.kind == CheckKind::kMainNodeUsable;
@@ -225,7 +231,8 @@ void CheckDoorInstallation(const doorcommon::WorkDirectories& directories, Findi
     const std::string help(door->help_file);
     if (!doorcommon::DoorFileExists(help)) {
       findings.Problem(help + " is missing (kit error 5 when " + std::string(door->command) +
-                       " is started with ?): put it in the door's directory (examples/door has one)");
+                       " is started with ?): put it in the door's directory (" + std::string(kSampleDoor) +
+                       " has one)");
     }
   }
 }

@@ -40,7 +40,9 @@ constexpr std::string_view kHelp =
     "  3   sample: a board is there already (give --force to replace it)\n"
     "  20  a board file could not be opened, read or written\n"
     "\n"
-    "Documentation: README.md and docs/boarddata.md in the source distribution.\n";
+    "Documentation: man wrnboard; README.md and docs/boarddata.md in\n"
+    "/usr/share/doc/wrendoors/ (installed below /usr/local/share/doc/wrendoors/ by\n"
+    "cmake --install) and in the source distribution.\n";
 
 }  // namespace
 
