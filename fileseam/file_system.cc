@@ -21,7 +21,6 @@ std::string_view CallName(Call call) {
     case Call::kUnlink: return "unlink";
     case Call::kCurrentDirectory: return "getcwd";
     case Call::kChangeDirectory: return "chdir";
-    case Call::kLookUpAccount: return "getpwnam";
   }
   return "?";
 }
@@ -95,10 +94,6 @@ int FileSystem::CurrentDirectory(std::string& path) {
 
 int FileSystem::ChangeDirectory(const std::string& path) {
   return Kept(Call::kChangeDirectory, path, DoChangeDirectory(path));
-}
-
-int FileSystem::LookUpAccount(const std::string& name, Account& account) {
-  return Kept(Call::kLookUpAccount, name, DoLookUpAccount(name, account));
 }
 
 }  // namespace fileseam

@@ -38,15 +38,6 @@ struct FileStatus {
   uint32_t group = 0;
 };
 
-// A user account as the system's user database has it, for asking what
-// that user may do with a file (the board's user, named by the sysop).
-struct Account {
-  std::string name;
-  uint32_t uid = 0;
-  uint32_t gid = 0;
-  std::vector<uint32_t> groups;  // every group the user is in, the primary one too
-};
-
 // Open flags, combined with |. Every descriptor is closed on exec.
 enum OpenFlag : unsigned {
   kRead = 1u << 0,
@@ -78,12 +69,10 @@ enum class Call {
   kUnlink,
   kCurrentDirectory,
   kChangeDirectory,
-  kLookUpAccount,
 };
 
 // "open", "close", "fstat", "stat", "lstat", "pread", "pwrite", "read",
-// "write", "lock", "opendir", "mkdir", "unlink", "getcwd", "chdir",
-// "getpwnam".
+// "write", "lock", "opendir", "mkdir", "unlink", "getcwd", "chdir".
 std::string_view CallName(Call call);
 
 class FileSystem {
@@ -123,9 +112,6 @@ class FileSystem {
   // The process's current directory, and changing it: 0, or -errno.
   int CurrentDirectory(std::string& path);
   int ChangeDirectory(const std::string& path);
-  // The account of the user `name` and their groups: 0, -ENOENT when there
-  // is no such user, or another -errno.
-  int LookUpAccount(const std::string& name, Account& account);
 
   // The last call through this file system that failed.
   const CallFailure& last_failure() const { return last_failure_; }
@@ -146,7 +132,6 @@ class FileSystem {
   virtual int DoUnlink(const std::string& path) = 0;
   virtual int DoCurrentDirectory(std::string& path) = 0;
   virtual int DoChangeDirectory(const std::string& path) = 0;
-  virtual int DoLookUpAccount(const std::string& name, Account& account) = 0;
 
  private:
   // Keeps a failed result as the last failure and hands it back.

@@ -3,8 +3,6 @@
 
 #include <dirent.h>
 #include <fcntl.h>
-#include <grp.h>
-#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -133,26 +131,6 @@ class RealFileSystem final : public FileSystem {
   int DoChangeDirectory(const std::string& path) override {
     Count();
     return ::chdir(path.c_str()) == 0 ? 0 : -errno;
-  }
-  int DoLookUpAccount(const std::string& name, Account& account) override {
-    Count();
-    std::vector<char> buffer(16384);
-    struct passwd entry;
-    struct passwd* found = nullptr;
-    const int error = ::getpwnam_r(name.c_str(), &entry, buffer.data(), buffer.size(), &found);
-    if (error != 0) return -error;
-    if (found == nullptr) return -ENOENT;
-    account.name = found->pw_name;
-    account.uid = static_cast<uint32_t>(found->pw_uid);
-    account.gid = static_cast<uint32_t>(found->pw_gid);
-    std::vector<gid_t> groups(64);
-    int count = static_cast<int>(groups.size());
-    while (::getgrouplist(found->pw_name, found->pw_gid, groups.data(), &count) < 0) {
-      groups.resize(static_cast<size_t>(count) + 64);
-      count = static_cast<int>(groups.size());
-    }
-    account.groups.assign(groups.begin(), groups.begin() + count);
-    return 0;
   }
 };
 

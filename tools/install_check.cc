@@ -534,7 +534,7 @@ std::string Absolute(const std::string& path) {
 // the door directory (the error files are made there) and the error files,
 // read the door's own files, write USERS.DAT and DOORS.TMP and read the
 // other board files.
-void CheckUserAccess(const fileseam::Account& user, const std::string& config_path,
+void CheckUserAccess(const Account& user, const std::string& config_path,
                      const doorcommon::WorkDirectories& directories, Findings& findings) {
   fileseam::FileSystem& files = boarddata::file_io::Files();
   // A directory on the way that the user may not enter is named once, not
@@ -632,7 +632,7 @@ std::vector<std::string> ConfigFilesHere() {
 
 }  // namespace
 
-std::vector<Finding> CheckInstallation(const std::string& config_name, const fileseam::Account* user) {
+std::vector<Finding> CheckInstallation(const std::string& config_name, const Account* user) {
   Findings findings;
   const std::optional<Configuration> config = ReadConfiguration(config_name, findings);
   doorcommon::WorkDirectories directories;
@@ -653,7 +653,7 @@ std::vector<Finding> CheckInstallation(const std::string& config_name, const fil
 
 int RunInstallCheck(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
   std::vector<std::string> words;
-  std::optional<fileseam::Account> user;
+  std::optional<Account> user;
   for (size_t i = 1; i < args.size(); ++i) {
     if (args[i] != "--user") {
       words.push_back(args[i]);
@@ -664,10 +664,10 @@ int RunInstallCheck(const std::vector<std::string>& args, std::ostream& out, std
       return 2;
     }
     const std::string& name = args[++i];
-    user.emplace();
-    if (const int error = boarddata::file_io::Files().LookUpAccount(name, *user)) {
-      err << "wrnboard: check --user " << name << ": "
-          << (error == -ENOENT ? std::string("no such user") : std::string(std::strerror(-error))) << "\n";
+    std::string why;
+    user = ReadAccount(name, why);
+    if (!user) {
+      err << "wrnboard: check --user " << name << ": " << why << "\n";
       return 2;
     }
   }

@@ -18,7 +18,7 @@
 #include <string>
 #include <vector>
 
-#include "fileseam/file_system.h"
+#include "tools/accounts.h"
 
 namespace boardtools {
 
@@ -41,7 +41,7 @@ struct Finding {
 // modes take it). With `user`, also whether that user (the one the board
 // runs the doors as) may write the door directory, its error files and the
 // board files the doors write, and read the others.
-std::vector<Finding> CheckInstallation(const std::string& config_name, const fileseam::Account* user = nullptr);
+std::vector<Finding> CheckInstallation(const std::string& config_name, const Account* user = nullptr);
 
 // `check [--user NAME] [DOOR_DIR [CONFIG_FILE]]` (args[0] is "check"); with
 // --user the files' access is checked for that user. Runs the check in

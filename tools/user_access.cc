@@ -26,7 +26,7 @@ std::string WantedText(unsigned wanted) {
 
 }  // namespace
 
-bool Permits(const fileseam::FileStatus& status, const fileseam::Account& account, unsigned wanted) {
+bool Permits(const fileseam::FileStatus& status, const Account& account, unsigned wanted) {
   if (account.uid == 0) {
     // The superuser needs an execute bit only to run a file, which is never
     // asked here; a directory is entered whatever its bits.
@@ -44,7 +44,7 @@ bool Permits(const fileseam::FileStatus& status, const fileseam::Account& accoun
   return (granted & wanted) == wanted;
 }
 
-std::string RefusedAccess(fileseam::FileSystem& files, const std::string& path, const fileseam::Account& account,
+std::string RefusedAccess(fileseam::FileSystem& files, const std::string& path, const Account& account,
                           unsigned wanted) {
   const std::filesystem::path target = std::filesystem::path(path).lexically_normal();
   std::filesystem::path on_the_way;

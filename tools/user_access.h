@@ -9,6 +9,7 @@
 #include <string>
 
 #include "fileseam/file_system.h"
+#include "tools/accounts.h"
 
 namespace boardtools {
 
@@ -21,12 +22,12 @@ enum AccessWanted : unsigned {
 
 // Whether the permission bits of `status` grant `account` every access in
 // `wanted`. The superuser may read and write anything.
-bool Permits(const fileseam::FileStatus& status, const fileseam::Account& account, unsigned wanted);
+bool Permits(const fileseam::FileStatus& status, const Account& account, unsigned wanted);
 
 // Why `account` cannot reach `path` for `wanted` ("" when it can): the
 // first directory on the way it may not enter, or the entry itself.
 // `path` is absolute; entries that are not there are left to other checks.
-std::string RefusedAccess(fileseam::FileSystem& files, const std::string& path, const fileseam::Account& account,
+std::string RefusedAccess(fileseam::FileSystem& files, const std::string& path, const Account& account,
                           unsigned wanted);
 
 }  // namespace boardtools

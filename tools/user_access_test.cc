@@ -18,14 +18,14 @@ fileseam::FileStatus Entry(unsigned mode, uint32_t owner, uint32_t group) {
   return status;
 }
 
-const fileseam::Account kBbs{"bbs", 1001, 1001, {1001, 20}};
-const fileseam::Account kRoot{"root", 0, 0, {0}};
+const Account kBbs{"bbs", 1001, 1001, {1001, 20}};
+const Account kRoot{"root", 0, 0, {0}};
 
 TEST(UserAccess, PermissionBitsOfOwnerGroupAndOthers) {
   struct Case {
     const char* what;
     fileseam::FileStatus status;
-    fileseam::Account account;
+    Account account;
     unsigned wanted;
     bool permitted;
   };

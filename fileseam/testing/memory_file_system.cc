@@ -305,14 +305,6 @@ int MemoryFileSystem::DoChangeDirectory(const std::string& given) {
   return End(0);
 }
 
-int MemoryFileSystem::DoLookUpAccount(const std::string& name, Account& account) {
-  if (const int error = Begin({Call::kLookUpAccount, name})) return End(-error);
-  const auto found = accounts_.find(name);
-  if (found == accounts_.end()) return End(-ENOENT);
-  account = found->second;
-  return End(0);
-}
-
 void MemoryFileSystem::WriteFile(const std::string& given, const std::string& contents) {
   const std::string path = Absolute(given);
   MakeDirectory(Parent(path));

@@ -58,8 +58,6 @@ class MemoryFileSystem final : public FileSystem {
   void Fail(Call call, const std::string& path, int error, int times = 1, int skip = 0);
   // Every open asking for write access fails with `error` (0: none).
   void FailWritableOpens(int error) { writable_open_error_ = error; }
-  // An account LookUpAccount finds; there is none until one is added.
-  void AddAccount(const Account& account) { accounts_[account.name] = account; }
   // No more failures from now on.
   void ClearFailures();
   // Writes (sequential or positioned) to `path` (any when empty) move at
@@ -98,7 +96,6 @@ class MemoryFileSystem final : public FileSystem {
   int DoUnlink(const std::string& path) override;
   int DoCurrentDirectory(std::string& path) override;
   int DoChangeDirectory(const std::string& path) override;
-  int DoLookUpAccount(const std::string& name, Account& account) override;
 
  private:
   // A file's contents, shared by the path and every descriptor open on it,
@@ -144,7 +141,6 @@ class MemoryFileSystem final : public FileSystem {
   size_t WriteLimit(const std::string& path, size_t size) const;
 
   std::string current_directory_ = "/door";
-  std::map<std::string, Account> accounts_;
   std::map<std::string, std::shared_ptr<Node>> files_;
   std::set<std::string> directories_;
   std::map<int, OpenFile> open_;
