@@ -6,6 +6,7 @@
 #include "boarddata/work_dir.h"
 #include "doorcommon/common_exit.h"
 #include "doorcommon/door_files.h"
+#include "doorcommon/error_detail.h"
 #include "doorcommon/exclusion_lists.h"
 #include "doorcommon/install_checks.h"
 #include "doorcommon/startup.h"
@@ -58,8 +59,8 @@ std::optional<int16_t> NumberToApply(const doorcommon::AreaFiles& files, const d
 void RunWrenmarsh(const std::string& command_tail) {
   doorcommon::StartDoor(kWrenmarsh, command_tail);
   const doorcommon::WorkDirectories directories = doorcommon::ReadWorkDirectories();
-  if (int failed = doorcommon::FirstFailedCheck(kChecks, directories)) {
-    doorcommon::CommonExit(kWrenmarsh, failed);
+  if (const doorcommon::InstallCheck* failed = doorcommon::FirstFailingCheck(kChecks, directories)) {
+    doorcommon::CommonExit(kWrenmarsh, failed->number, doorcommon::CheckFailureDetail(*failed, directories));
   }
 
   // DOORS.TMP stays open, locked, from the caller's record number to the
@@ -68,12 +69,13 @@ void RunWrenmarsh(const std::string& command_tail) {
   const doorcommon::Caller caller = doorcommon::IdentifyCaller(directories, doorcommon::HandOff::kHoldForWrite);
   // The file is never made; the run still ends with 0, as a logon must go on.
   if (!caller.handoff_found) {
-    doorcommon::LogError(kWrenmarsh, kHandoffMissing);
+    doorcommon::LogError(kWrenmarsh, kHandoffMissing, doorcommon::HandoffMissingDetail(directories));
     doorcommon::CommonExit(kWrenmarsh, 0);
   }
   if (!caller.user_on_file) {
     boarddata::DoorsTmpClose();
-    doorcommon::CommonExit(kWrenmarsh, doorcommon::kCallerNotOnFile.number);
+    doorcommon::CommonExit(kWrenmarsh, doorcommon::kCallerNotOnFile.number,
+                           doorcommon::CallerNotOnFileDetail(caller, directories));
   }
   doorkit::SetCallerSecurityLevel(caller.security_level);  // for the sysop's status line
 

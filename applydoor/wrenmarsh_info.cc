@@ -7,8 +7,7 @@
 namespace applydoor {
 namespace {
 
-constexpr std::string_view kBoardFilesRead[] = {"FAREA.DAT", "MCONF.DAT", "NETWORK.DAT",
-                                                "USERS.DAT", "USERS.SPF", "USERS.SPM"};
+constexpr std::string_view kBoardFilesRead[] = {"FAREA.DAT", "MCONF.DAT", "USERS.DAT", "USERS.SPF", "USERS.SPM"};
 
 }  // namespace
 

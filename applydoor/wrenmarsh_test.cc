@@ -9,10 +9,12 @@
 #include <cstdint>
 #include <memory>
 
+#include "applydoor/wrenmarsh_info.h"
 #include "boarddata/testing/memory_board.h"
 #include "boarddata/testing/reset_for_testing.h"
 #include "doorcommon/door_files.h"
 #include "doorcommon/testing/board_builder.h"
+#include "doorcommon/testing/board_files_opened.h"
 #include "doorkit/testing/kit_fixture.h"
 #include "fileseam/system_file_system.h"
 #include "fileseam/testing/memory_file_system.h"
@@ -177,20 +179,32 @@ TEST_F(WrenmarshTest, NothingToApplyLetsTheHandOffGoUnwritten) {
   EXPECT_EQ(Handoff(), before);
 }
 
+// --help names the board files the door opens, and no other: a saved
+// private area and conference open both access matrices.
+TEST_F(WrenmarshTest, HelpNamesTheBoardFilesItOpens) {
+  board_->SetSavedPair(2, 5, 3);
+  EXPECT_EQ(RunDoor(), 0);
+  EXPECT_EQ(board_->HandoffFileArea(), 5);
+  EXPECT_EQ(doorcommon::testing::BoardFilesOpened(files()),
+            doorcommon::testing::BoardFilesInHelp(WrenmarshInfo().help));
+}
+
 TEST_F(WrenmarshTest, ChecksInTheirOrderWithTheirLines) {
   struct Case {
     std::string config;
     std::string remove;
     int code;
     const char* line;
+    const char* where;  // what the second line says was looked for
   };
   const Case cases[] = {
-      {"", "", 3, "Error 3 - variable 'MAINNODE' invalid in configuration file. "},
-      {"MAINNODE=" + dir() + "/main\r\n", "", 4, "Error 4 - variable 'THISNODE' invalid in configuration file. "},
+      {"", "", 3, "Error 3 - variable 'MAINNODE' invalid in configuration file. ", "MAINNODE= is not set"},
+      {"MAINNODE=" + dir() + "/main\r\n", "", 4, "Error 4 - variable 'THISNODE' invalid in configuration file. ",
+       "THISNODE= is not set"},
       {"MAINNODE=" + dir() + "/main\r\nTHISNODE=" + dir() + "/node1\r\n", kLevelsFile, 5,
-       "Error 5 - file 'EXCLUDE.SEC' missing. "},
+       "Error 5 - file 'EXCLUDE.SEC' missing. ", "Looked for /door/exclude.sec in any letter case"},
       {"MAINNODE=" + dir() + "/main\r\nTHISNODE=" + dir() + "/node1\r\n", kNamesFile, 6,
-       "Error 6 - file 'EXCLUDE.USR' missing. "},
+       "Error 6 - file 'EXCLUDE.USR' missing. ", "Looked for /door/exclude.usr in any letter case"},
   };
   for (const Case& c : cases) {
     Configure(c.config);
@@ -200,7 +214,8 @@ TEST_F(WrenmarshTest, ChecksInTheirOrderWithTheirLines) {
     }
     const std::string before = Handoff();
     EXPECT_EQ(RunDoor(), c.code);
-    EXPECT_EQ(ErrorFile(), std::string(c.line) + "01-31-1996 23:59:59\r\n");
+    EXPECT_EQ(ErrorFile(), std::string(c.line) + "01-31-1996 23:59:59\r\n      * " + c.where +
+                               "; configuration /door/door.cfg, local session, current directory /door\r\n");
     EXPECT_EQ(Handoff(), before);
     if (!c.remove.empty()) {
       Rename(moved, c.remove);
@@ -277,12 +292,15 @@ TEST_F(WrenmarshTest, MissingHandoffIsLoggedEndsWithZeroAndIsNeverCreated) {
   EXPECT_EQ(RunDoor(), 0);
   EXPECT_FALSE(FileExists("node1/NWORK/DOORS.TMP"));
   EXPECT_EQ(board_->MainFile("MWORK/USERS.DAT"), users);
-  EXPECT_EQ(ErrorFile(), "Error 14 - file 'DOORS.TMP' missing. 01-31-1996 23:59:59\r\n");
-  // A second logon adds its own line below the first.
+  // The full path tried tells a THISNODE naming the wrong node.
+  const std::string entry =
+      "Error 14 - file 'DOORS.TMP' missing. 01-31-1996 23:59:59\r\n"
+      "      * Looked for /door/node1/NWORK/DOORS.TMP in any letter case; configuration /door/door.cfg, local "
+      "session, current directory /door\r\n";
+  EXPECT_EQ(ErrorFile(), entry);
+  // A second logon adds its own lines below the first.
   EXPECT_EQ(RunDoor(), 0);
-  EXPECT_EQ(ErrorFile(),
-            "Error 14 - file 'DOORS.TMP' missing. 01-31-1996 23:59:59\r\n"
-            "Error 14 - file 'DOORS.TMP' missing. 01-31-1996 23:59:59\r\n");
+  EXPECT_EQ(ErrorFile(), entry + entry);
 }
 
 TEST_F(WrenmarshTest, CallerNotInTheUserFileIsReportedAndNothingApplied) {
@@ -291,7 +309,12 @@ TEST_F(WrenmarshTest, CallerNotInTheUserFileIsReportedAndNothingApplied) {
     const std::string before = Handoff();
     EXPECT_EQ(RunDoor(), 15) << record;
     EXPECT_EQ(Handoff(), before);
-    EXPECT_EQ(ErrorFile(), "Error 15 - caller's record in 'DOORS.TMP' is not in 'USERS.DAT'. 01-31-1996 23:59:59\r\n");
+    EXPECT_EQ(ErrorFile(),
+              "Error 15 - caller's record in 'DOORS.TMP' is not in 'USERS.DAT'. 01-31-1996 23:59:59\r\n"
+              "      * Record " +
+                  std::to_string(record) +
+                  " from /door/node1/NWORK/DOORS.TMP is not in /door/main/MWORK/USERS.DAT; configuration "
+                  "/door/door.cfg, local session, current directory /door\r\n");
     files().Remove("wrnms.err");
   }
 }

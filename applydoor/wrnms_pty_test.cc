@@ -76,7 +76,10 @@ TEST_F(WrnmsTerminalTest, MissingHandoffIsLoggedAndTheLogonGoesOn) {
   EXPECT_EQ(Run({"NONE"}), 0);
   EXPECT_TRUE(std::regex_match(Read("door/wrnms.err"),
                                std::regex("Error 14 - file 'DOORS\\.TMP' missing\\. "
-                                          "[01][0-9]-[0-3][0-9]-[0-9]{4} [0-2][0-9]:[0-5][0-9]:[0-5][0-9]\r\n")))
+                                          "[01][0-9]-[0-3][0-9]-[0-9]{4} [0-2][0-9]:[0-5][0-9]:[0-5][0-9]\r\n"
+                                          "      \\* Looked for \\.\\./board/node1/NWORK/DOORS\\.TMP in any letter "
+                                          "case; configuration /.*/door/DOOR\\.CFG, local session, current "
+                                          "directory /.*/door\r\n")))
       << Read("door/wrnms.err");
   EXPECT_EQ(Read("board/node1/NWORK/DOORS.TMP"), "");  // never made
 }

@@ -33,6 +33,19 @@ std::string RangeText(std::string_view record, int64_t offset, int64_t length) {
   return std::string(record) + " (" + BytesText(offset, length) + ")";
 }
 
+// What a board file made empty means for the callers, said when it is made.
+std::string CreatedEmptyNotice(const BoardFile& file, const std::string& path) {
+  std::string text = path + " was missing and is now made empty";
+  if (file.name == "USERS.SPF") {
+    text += ": no caller can choose a private file area until the board fills it";
+  } else if (file.name == "USERS.SPM") {
+    text += ": no caller can choose a private conference until the board fills it";
+  } else {
+    text += ": check that MAINNODE names the board's main node";
+  }
+  return text;
+}
+
 }  // namespace
 
 void ResetFilePolicies() {
@@ -60,12 +73,15 @@ std::string TemplatePath(const BoardFile& file) {
   return WorkDir + "/" + std::string(file.directory) + "/" + std::string(file.name);
 }
 
-std::string ResolvedPath(const BoardFile& file) {
+std::string ResolvedPath(const BoardFile& file, bool* missing) {
   // The path as written is by far the common case, and costs one lookup.
   std::string exact = TemplatePath(file);
+  if (missing) *missing = false;
   if (file_io::Exists(exact)) return exact;
   const std::string directory = file_io::FindEntry(WorkDir, file.directory);
-  return file_io::FindEntry(directory, file.name);
+  std::string found = file_io::FindEntry(directory, file.name);
+  if (missing) *missing = !file_io::Exists(found);
+  return found;
 }
 
 void RecordFile::Open(Operation op) {
@@ -75,7 +91,14 @@ void RecordFile::Open(Operation op) {
   if (is_open()) Close(op);
   std::string exact = TemplatePath(file_);
   file_io::Opened opened = file_io::OpenShared(exact, false);
-  if (opened.fd < 0 && opened.error == ENOENT) return OpenAt(op, ResolvedPath(file_));
+  if (opened.fd < 0 && opened.error == ENOENT) {
+    bool missing = false;
+    std::string path = ResolvedPath(file_, &missing);
+    OpenAt(op, path);
+    // Said once: from now on the file is there, empty.
+    if (missing && file_.created_when_missing && !IsKeptAsFound(file_)) Notice(CreatedEmptyNotice(file_, path));
+    return;
+  }
   Take(op, opened, std::move(exact));
 }
 

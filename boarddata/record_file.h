@@ -38,7 +38,9 @@ std::string TemplatePath(const BoardFile& file);
 // The path the file is found at now: the directory and then the file name are
 // taken exactly when they exist, otherwise without regard to letter case, and
 // otherwise as the template has them (so a new file gets the upper-case name).
-std::string ResolvedPath(const BoardFile& file);
+// With `missing`, also whether nothing is at that path now (it costs a look
+// only when the file is not at its exact path).
+std::string ResolvedPath(const BoardFile& file, bool* missing = nullptr);
 
 // A board file the program must keep as it found it: opens never create it
 // and writes never extend it (a write past its end fails instead). The doors

@@ -11,6 +11,14 @@ if(NOT CPACK_GENERATOR STREQUAL "DEB")
   return()
 endif()
 
+# CPack computes Depends with dpkg-shlibdeps; without it the package would be
+# made all the same, silently with no Depends at all.
+find_program(DOORS_DPKG_SHLIBDEPS dpkg-shlibdeps)
+if(NOT DOORS_DPKG_SHLIBDEPS)
+  message(FATAL_ERROR "DebianFiles: dpkg-shlibdeps is missing, so the package would have no Depends: "
+                      "install dpkg-dev (sudo apt-get install dpkg-dev) and make the package again")
+endif()
+
 # The copyright file and a changelog of one entry for the version being
 # packed, dated now (or SOURCE_DATE_EPOCH).
 function(doors_debian_docs root package)

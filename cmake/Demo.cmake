@@ -1,6 +1,7 @@
 # The `demo` target: a sample installation in <build>/demo/door, a sample
 # board in <build>/demo/board (made once by wrnboard, then kept so changes
 # stay between runs), and Wrenfield run there on this terminal in local mode.
+# wrnms is built too, for the README's next step: applying the saved pair.
 set(DEMO_DIR ${CMAKE_BINARY_DIR}/demo)
 
 if(TARGET wrnboard)
@@ -25,7 +26,7 @@ file(WRITE ${DEMO_DIR}/run-door.sh "cd \"$1\" && exec \"$2\" </dev/tty >/dev/tty
 add_custom_target(demo
   COMMAND ${CMAKE_COMMAND} -E copy_directory ${PROJECT_SOURCE_DIR}/examples/door ${DEMO_DIR}/door
   COMMAND sh ${DEMO_DIR}/run-door.sh ${DEMO_DIR}/door $<TARGET_FILE:wrnfd>
-  DEPENDS wrnfd ${DEMO_DIR}/board/made
+  DEPENDS wrnfd wrnms ${DEMO_DIR}/board/made
   USES_TERMINAL
   VERBATIM
   COMMENT "Running Wrenfield locally in ${DEMO_DIR}/door (F8 or 6 leaves)")

@@ -115,8 +115,12 @@ std::string DoorHelpText(const DoorHelp& help) {
          DoorDirectoryFiles(door) + BoardFiles(help) + "\n" + ExitCodes(door) +
          "\n"
          "Before hooking the door to a board: wrnboard check DOOR-DIRECTORY\n"
-         "Documentation: README.md, docs/doors.md and docs/board-mode.md in the\n"
-         "source distribution.\n";
+         "Documentation: man " +
+         std::string(door.command) +
+         "; README.md, docs/doors.md and docs/board-mode.md in\n"
+         "/usr/share/doc/wrendoors/ (installed below /usr/local/share/doc/wrendoors/ by\n"
+         "cmake --install) and in the source distribution. The sample installation\n"
+         "is in /usr/share/wrendoors/door/ (examples/door/ in the source).\n";
 }
 
 ProgramInfo DoorProgramInfo(const DoorHelp& help) { return {help.door.command, help.description, DoorHelpText(help)}; }

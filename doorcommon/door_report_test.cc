@@ -18,9 +18,10 @@ TEST(ListLineCount, CountsLinesAsTheListsReadThem) {
       {"one", 1},
       {"one\r\n", 1},
       {"one\r\ntwo\r\n", 2},
-      {"one\ntwo\nthree\n", 3},        // saved on Linux
-      {"one\rtwo\r", 2},               // CR alone
-      {"one\n\r", 2},                  // LF CR is two line ends
+      {"one\ntwo\nthree\n", 3},  // saved on Linux
+      {"one\rtwo\r", 2},         // CR alone
+      {"one\n\r", 1},            // LF CR is one line end
+      {"one\n\rtwo\n\r", 2},
       {"\r\n\r\n", 2},                 // empty lines fill slots too
       {"one\r\ntwo\x1athree\r\n", 2},  // ^Z ends the file
   };

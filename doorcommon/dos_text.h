@@ -13,8 +13,8 @@ namespace doorcommon {
 // CR and LF removed from both ends; nothing else changes.
 std::string TrimCrLf(std::string_view text);
 
-// The first `count` lines of the text. A line ends at CR LF, at CR or at a
-// lone LF; a ^Z ends the text. A text with fewer lines gives empty lines
+// The first `count` lines of the text. A line ends at CR LF, LF CR, a lone
+// CR or a lone LF, each one line end; a ^Z ends the text. A text with fewer lines gives empty lines
 // for the rest, as if the file had them.
 std::vector<std::string> ReadDosLines(std::string_view text, size_t count);
 

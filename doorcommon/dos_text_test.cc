@@ -18,7 +18,7 @@ TEST(ReadDosLines, LinesEndAtCrLfCrOrLf) {
       {"A\nB\nC\n", {"A", "B", "C", ""}},    // as nano and vim write it
       {"A\nB\nC", {"A", "B", "C", ""}},      // no line end after the last line
       {"A\n\nB\r\nC", {"A", "", "B", "C"}},  // an empty line between lone LFs
-      {"A\n\rB", {"A", "", "B", ""}},        // LF then CR is two line ends
+      {"A\n\rB", {"A", "B", "", ""}},        // LF CR is one line end, as CR LF is
       {"A\r\r\nB", {"A", "", "B", ""}},
       {"\nA\r\n", {"", "A", "", ""}},            // a leading line end is an empty first line
       {" A \r\n\tB\n", {" A ", "\tB", "", ""}},  // blanks stay

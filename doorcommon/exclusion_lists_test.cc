@@ -57,7 +57,7 @@ TEST(LevelList, EmptyOrWordyLineExcludesLevelZero) {
 // The same lists saved with DOS, Linux and old Mac line ends fill the same
 // slots, in order; a list edited on Linux bans as the DOS one does.
 TEST(ExclusionLists, EveryLineEndFillsTheSameSlots) {
-  for (const std::string end : {"\r\n", "\n", "\r"}) {
+  for (const std::string end : {"\r\n", "\n", "\r", "\n\r"}) {
     std::string names;
     for (int i = 1; i <= 21; ++i) names += "USER " + std::to_string(i) + end;
     const NameList name_list = NameListFromText("Ada Reed" + end + names);
@@ -75,6 +75,17 @@ TEST(ExclusionLists, EveryLineEndFillsTheSameSlots) {
     EXPECT_TRUE(level_list.Contains(0));  // the empty line and the missing ones
     EXPECT_FALSE(level_list.Contains(73));
   }
+}
+
+// Ten lines ending in LF CR fill ten slots, not twenty: a name and a level
+// after them are still in the lists.
+TEST(ExclusionLists, LinesEndingInLfCrFillOneSlotEach) {
+  std::string names;
+  for (int i = 1; i <= 10; ++i) names += "USER " + std::to_string(i) + "\n\r";
+  EXPECT_TRUE(NameListFromText(names + "Ada Reed\n\r").Contains("Ada Reed"));
+  std::string levels;
+  for (int i = 1; i <= 5; ++i) levels += std::to_string(100 + i) + "\n\r";
+  EXPECT_TRUE(LevelListFromText(levels + "20\n\r").Contains(20));
 }
 
 TEST(ExclusionLists, ShortLinuxFileLeavesEmptySlots) {

@@ -33,6 +33,9 @@ struct FileStatus {
   int64_t size = 0;
   uint64_t device = 0;
   uint64_t inode = 0;
+  unsigned mode = 0;   // the permission bits (07777)
+  uint32_t owner = 0;  // user and group ids
+  uint32_t group = 0;
 };
 
 // Open flags, combined with |. Every descriptor is closed on exec.

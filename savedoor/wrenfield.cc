@@ -4,6 +4,7 @@
 #include "doorcommon/caller.h"
 #include "doorcommon/common_exit.h"
 #include "doorcommon/door_files.h"
+#include "doorcommon/error_detail.h"
 #include "doorcommon/exclusion_lists.h"
 #include "doorcommon/install_checks.h"
 #include "doorcommon/startup.h"
@@ -67,15 +68,20 @@ void RunWrenfield(const std::string& command_tail) {
   // here for the directory checks that follow the screen checks.
   DoorSession session;
   session.directories = doorcommon::ReadWorkDirectories();
-  if (int failed = doorcommon::FirstFailedCheck(kChecks, session.directories)) {
-    doorcommon::CommonExit(kWrenfield, failed);
+  if (const doorcommon::InstallCheck* failed = doorcommon::FirstFailingCheck(kChecks, session.directories)) {
+    doorcommon::CommonExit(kWrenfield, failed->number, doorcommon::CheckFailureDetail(*failed, session.directories));
   }
   const doorcommon::NameList excluded_names = doorcommon::LoadNameList(doorcommon::kExcludedNamesFile);
   const doorcommon::LevelList excluded_levels = doorcommon::LoadLevelList(doorcommon::kExcludedLevelsFile);
 
   session.caller = doorcommon::IdentifyCaller(session.directories);
-  if (!session.caller.handoff_found) doorcommon::CommonExit(kWrenfield, kHandoffMissing);
-  if (!session.caller.user_on_file) doorcommon::CommonExit(kWrenfield, doorcommon::kCallerNotOnFile.number);
+  if (!session.caller.handoff_found) {
+    doorcommon::CommonExit(kWrenfield, kHandoffMissing, doorcommon::HandoffMissingDetail(session.directories));
+  }
+  if (!session.caller.user_on_file) {
+    doorcommon::CommonExit(kWrenfield, doorcommon::kCallerNotOnFile.number,
+                           doorcommon::CallerNotOnFileDetail(session.caller, session.directories));
+  }
   doorkit::SetCallerSecurityLevel(session.caller.security_level);  // for the sysop's status line
 
   switch (doorcommon::FindExclusion(session.caller, excluded_names, excluded_levels)) {

@@ -8,7 +8,7 @@ namespace savedoor {
 namespace {
 
 // USERS.DAT is written, so it is named with what is written.
-constexpr std::string_view kBoardFilesRead[] = {"FAREA.DAT", "MCONF.DAT", "NETWORK.DAT", "USERS.SPF", "USERS.SPM"};
+constexpr std::string_view kBoardFilesRead[] = {"FAREA.DAT", "MCONF.DAT", "USERS.SPF", "USERS.SPM"};
 
 }  // namespace
 

@@ -2,8 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+
 #include "doorcommon/door_files.h"
+#include "doorcommon/testing/board_files_opened.h"
+#include "doorkit/testing/log_text.h"
 #include "savedoor/testing/wrenfield_fixture.h"
+#include "savedoor/wrenfield_info.h"
 
 namespace savedoor {
 namespace {
@@ -40,30 +45,51 @@ TEST_F(WrenfieldStartTest, CompleteInstallationReachesTheMenu) {
   EXPECT_TRUE(output().starts_with("\x1b[2J\x1b[H\x1b[2J\x1b[H\x1b[0m[main.ans]")) << output();
 }
 
+// --help names the board files the door opens, and no other: choosing a
+// private area and a private conference opens both access matrices.
+TEST_F(WrenfieldStartTest, HelpNamesTheBoardFilesItOpens) {
+  EXPECT_EQ(RunDoor("25\r33\r6"), 0);
+  EXPECT_EQ(board_->HandoffFileArea(), 5);
+  EXPECT_EQ(board_->HandoffConference(), 3);
+  EXPECT_EQ(doorcommon::testing::BoardFilesOpened(files()),
+            doorcommon::testing::BoardFilesInHelp(WrenfieldInfo().help));
+}
+
 TEST_F(WrenfieldStartTest, EachMissingPieceGivesItsNumberAndLine) {
   struct Case {
     std::string missing;
     int code;
     const char* line;
+    const char* looked_for;  // the second line's start
   };
   const Case cases[] = {
-      {std::string(kMainScreen.ansi), 3, "Error 3 - file 'MAIN.ANS' is missing. "},
-      {std::string(kMainScreen.plain), 4, "Error 4 - file 'MAIN.ASC' is missing. "},
-      {"main", 6, "Error 6 - variable 'MAINNODE' in configuration file is invalid. "},
-      {"node1", 7, "Error 7 - variable 'THISNODE' in configuration file is invalid. "},
-      {kLevelsFile, 8, "Error 8 - file 'EXCLUDE.SEC' is missing. "},
-      {kNamesFile, 9, "Error 9 - file 'EXCLUDE.USR' is missing. "},
-      {std::string(kBadUserScreen.ansi), 10, "Error 10 - file 'BADUSER.ANS' is missing. "},
-      {std::string(kBadUserScreen.plain), 11, "Error 11 - file 'BADUSER.ASC' is missing. "},
-      {std::string(kBadLevelScreen.ansi), 12, "Error 12 - file 'BADSEC.ANS' is missing. "},
-      {std::string(kBadLevelScreen.plain), 13, "Error 13 - file 'BADSEC.ASC' is missing. "},
+      {std::string(kMainScreen.ansi), 3, "Error 3 - file 'MAIN.ANS' is missing. ", "Looked for /door/main.ans"},
+      {std::string(kMainScreen.plain), 4, "Error 4 - file 'MAIN.ASC' is missing. ", "Looked for /door/main.asc"},
+      {"main", 6, "Error 6 - variable 'MAINNODE' in configuration file is invalid. ",
+       "MAINNODE=\"/door/main\" names no directory with entries"},
+      {"node1", 7, "Error 7 - variable 'THISNODE' in configuration file is invalid. ",
+       "THISNODE=\"/door/node1\" names no directory with entries"},
+      {kLevelsFile, 8, "Error 8 - file 'EXCLUDE.SEC' is missing. ", "Looked for /door/exclude.sec"},
+      {kNamesFile, 9, "Error 9 - file 'EXCLUDE.USR' is missing. ", "Looked for /door/exclude.usr"},
+      {std::string(kBadUserScreen.ansi), 10, "Error 10 - file 'BADUSER.ANS' is missing. ",
+       "Looked for /door/baduser.ans"},
+      {std::string(kBadUserScreen.plain), 11, "Error 11 - file 'BADUSER.ASC' is missing. ",
+       "Looked for /door/baduser.asc"},
+      {std::string(kBadLevelScreen.ansi), 12, "Error 12 - file 'BADSEC.ANS' is missing. ",
+       "Looked for /door/badsec.ans"},
+      {std::string(kBadLevelScreen.plain), 13, "Error 13 - file 'BADSEC.ASC' is missing. ",
+       "Looked for /door/badsec.asc"},
   };
   for (const Case& c : cases) {
     const std::string moved = c.missing + ".away";
     ASSERT_TRUE(Rename(c.missing, moved)) << c.missing;
     const std::string users = Users();
     EXPECT_EQ(RunDoor("6"), c.code) << c.missing;
-    EXPECT_EQ(ErrorFile(), std::string(c.line) + "01-31-1996 23:59:59\r\n") << c.missing;
+    // The specified line as it is, then where it was found.
+    EXPECT_EQ(ErrorFile(), std::string(c.line) + "01-31-1996 23:59:59\r\n      * " + c.looked_for +
+                               (c.code == 6 || c.code == 7 ? "" : " in any letter case") +
+                               "; configuration /door/door.cfg, local session, current directory /door\r\n")
+        << c.missing;
     EXPECT_EQ(Users(), users);  // no board file is touched on a failed check
     ASSERT_TRUE(Rename(moved, c.missing));
     RemoveFile("wrnfd.err");
@@ -75,9 +101,58 @@ TEST_F(WrenfieldStartTest, OnlyTheFirstFailureIsLoggedAndLinesAccumulate) {
   Configure("");
   EXPECT_EQ(RunDoor(""), 3);
   EXPECT_EQ(RunDoor(""), 3);
-  EXPECT_EQ(ErrorFile(),
-            "Error 3 - file 'MAIN.ANS' is missing. 01-31-1996 23:59:59\r\n"
-            "Error 3 - file 'MAIN.ANS' is missing. 01-31-1996 23:59:59\r\n");
+  const std::string entry =
+      "Error 3 - file 'MAIN.ANS' is missing. 01-31-1996 23:59:59\r\n"
+      "      * Looked for /door/main.ans in any letter case; configuration /door/door.cfg, local session, current "
+      "directory /door\r\n";
+  EXPECT_EQ(ErrorFile(), entry + entry);
+}
+
+// A door directory the door's user may not write: the error file cannot
+// be made, and its entry goes to standard error and to the system log under
+// the program's name instead of being lost.
+TEST_F(WrenfieldStartTest, AnEntryTheErrorFileCannotTakeIsKeptElsewhere) {
+  RemoveFile(std::string(kMainScreen.ansi));
+  files().Fail(fileseam::Call::kOpen, "wrnfd.err", EACCES, -1);
+  fake_.sysop_messages.ClearOutput();
+  fake_.system_log().clear();
+  EXPECT_EQ(RunDoor("6"), 3);
+  EXPECT_FALSE(FileExists("wrnfd.err"));
+  const std::string why = "cannot append to wrnfd.err: Permission denied";
+  const std::string line = "Error 3 - file 'MAIN.ANS' is missing. 01-31-1996 23:59:59";
+  const std::string detail =
+      "      * Looked for /door/main.ans in any letter case; configuration /door/door.cfg, local session, current "
+      "directory /door";
+  EXPECT_EQ(fake_.sysop_messages.output(),
+            "Wrenfield: " + why + "; it was to hold:\nWrenfield:   " + line + "\nWrenfield:   " + detail + "\n");
+  EXPECT_EQ(fake_.system_log(), (std::vector<std::string>{"Wrenfield: " + line + " (" + why + ")",
+                                                          "Wrenfield: " + detail + " (" + why + ")"}));
+}
+
+// A missing access matrix is made empty, and from then on grants nothing:
+// the first run that makes it says so in the error file, later runs find it.
+TEST_F(WrenfieldStartTest, AMissingAccessMatrixMadeEmptyIsNotedOnce) {
+  struct Case {
+    const char* matrix;
+    const char* keys;  // choosing a private one the caller was granted
+    const char* noted;
+  };
+  const Case cases[] = {
+      {"USERS.SPF", "25\r\r6", "no caller can choose a private file area until the board fills it"},
+      {"USERS.SPM", "33\r\r6", "no caller can choose a private conference until the board fills it"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.matrix);
+    RemoveFile(dir() + "/main/MWORK/" + c.matrix);
+    EXPECT_EQ(RunDoor(c.keys), 0);
+    EXPECT_EQ(doorkit::testing::MaskStamps(ErrorFile()), "Note - /door/main/MWORK/" + std::string(c.matrix) +
+                                                             " was missing and is now made empty: " + c.noted +
+                                                             " MM-DD-YYYY HH:MM:SS\r\n");
+    EXPECT_TRUE(FileExists(std::string("main/MWORK/") + c.matrix));
+    EXPECT_EQ(RunDoor(c.keys), 0);  // found, empty: nothing more to say
+    EXPECT_EQ(ErrorFile().find("Note - ", 1), std::string::npos) << ErrorFile();
+    RemoveFile("wrnfd.err");
+  }
 }
 
 TEST_F(WrenfieldStartTest, FilesAreFoundWithoutRegardToCase) {
@@ -113,7 +188,9 @@ TEST_F(WrenfieldStartTest, DirectoryValues) {
 TEST_F(WrenfieldStartTest, MainNodeIsCheckedBeforeThisNode) {
   Configure("");
   EXPECT_EQ(RunDoor(""), 6);
-  EXPECT_EQ(ErrorFile(), "Error 6 - variable 'MAINNODE' in configuration file is invalid. 01-31-1996 23:59:59\r\n");
+  EXPECT_EQ(ErrorFile(),
+            "Error 6 - variable 'MAINNODE' in configuration file is invalid. 01-31-1996 23:59:59\r\n"
+            "      * MAINNODE= is not set; configuration /door/door.cfg, local session, current directory /door\r\n");
 }
 
 TEST_F(WrenfieldStartTest, SessionWithoutAKnownCallerIsRefused) {
@@ -131,13 +208,18 @@ TEST_F(WrenfieldStartTest, SessionWithoutAKnownCallerIsRefused) {
     board_->WriteHandoff(c.record, 4, 2);
     const std::string users = Users();
     EXPECT_EQ(RunDoor("16"), c.code) << c.record;
-    EXPECT_EQ(ErrorFile(), std::string(c.line) + "01-31-1996 23:59:59\r\n");
+    EXPECT_EQ(ErrorFile(), std::string(c.line) + "01-31-1996 23:59:59\r\n      * Record " + std::to_string(c.record) +
+                               " from /door/node1/NWORK/DOORS.TMP is not in /door/main/MWORK/USERS.DAT; configuration "
+                               "/door/door.cfg, local session, current directory /door\r\n");
     EXPECT_EQ(Users(), users);
     RemoveFile("wrnfd.err");
   }
   RemoveFile(dir() + "/node1/NWORK/DOORS.TMP");
   EXPECT_EQ(RunDoor("16"), 14);
-  EXPECT_EQ(ErrorFile(), "Error 14 - file 'DOORS.TMP' is missing. 01-31-1996 23:59:59\r\n");
+  EXPECT_EQ(ErrorFile(),
+            "Error 14 - file 'DOORS.TMP' is missing. 01-31-1996 23:59:59\r\n"
+            "      * Looked for /door/node1/NWORK/DOORS.TMP in any letter case; configuration /door/door.cfg, local "
+            "session, current directory /door\r\n");
   EXPECT_FALSE(FileExists("node1/NWORK/DOORS.TMP"));
 }
 

@@ -135,13 +135,31 @@ TEST_F(WrnfdTerminalTest, HelpThenNo) {
 }
 
 TEST_F(WrnfdTerminalTest, KitFatalErrorRestoresTheTerminal) {
-  std::ofstream(DoorDir() + "/a.cfg") << "KBTIME=0\r\nMAINNODE=../board/main\r\nTHISNODE=../board/node1\r\n";
-  PtyProcess door(wrnfd_, {"a.cfg"}, DoorDir(), {"LANG=C.UTF-8"});  // no drop file: as local, asking the name
+  UseDropFile("DOOR32.SYS", Door32Sys(-1), "KBTIME=0\r\n");  // the caller on standard I/O
+  PtyProcess door(wrnfd_, {"DOOR.CFG"}, DoorDir(), {"LANG=C.UTF-8"});
   EXPECT_EQ(door.WaitForExit(), 3) << door.output();
   EXPECT_TRUE(TerminalIsCooked(door.TerminalSettings()));
   EXPECT_EQ(doorkit::testing::MaskStamps(Read("door/wrnfd.err")),
-            "Error # 3 occured within the DoorInit SUB.\r\n      * Time limit exceeded!\r\n"
-            "  At MM-DD-YYYY HH:MM:SS, no drop file, caller not known yet\r\n");
+            "Error # 3 occured within the GetKey SUB.\r\n      * Time limit exceeded!\r\n"
+            "  At MM-DD-YYYY HH:MM:SS, node 1, caller Ada Reed\r\n");
+}
+
+// Board mode without DOORFILE= is a local run, its limits included: the
+// board's KBTIME=0 and MAXTIME=0 do not end the sysop's try at the name
+// question or the menu.
+TEST_F(WrnfdTerminalTest, BoardModeWithoutADropFileRunsAsLocal) {
+  std::ofstream(DoorDir() + "/a.cfg")
+      << "KBTIME=0\r\nMAXTIME=0\r\nMAINNODE=../board/main\r\nTHISNODE=../board/node1\r\n";
+  PtyProcess door(wrnfd_, {"a.cfg"}, DoorDir(), {"LANG=C.UTF-8"});
+  ASSERT_TRUE(door.WaitFor("Enter First & Last name to use (Default=")) << door.output();
+  door.Drain(300);
+  door.Send("\r");
+  ASSERT_TRUE(door.WaitFor("Your choice")) << door.output();
+  door.Drain(300);
+  door.Send("6");
+  EXPECT_EQ(door.WaitForExit(), 0) << door.output();
+  EXPECT_TRUE(TerminalIsCooked(door.TerminalSettings()));
+  EXPECT_EQ(Read("door/wrnfd.err"), "");
 }
 
 TEST_F(WrnfdTerminalTest, TerminationSignalIsLoggedAndTheTerminalRestored) {

@@ -1,6 +1,7 @@
 // The sysop tool's commands.
 #include "tools/board_tool.h"
 
+#include <algorithm>
 #include <charconv>
 #include <optional>
 #include <stdexcept>
@@ -18,6 +19,7 @@
 #include "tools/install_check.h"
 #include "tools/record_display.h"
 #include "tools/sample_board.h"
+#include "tools/utf8_text.h"
 
 namespace boardtools {
 namespace {
@@ -28,7 +30,7 @@ std::ostream* notice_stream = nullptr;
 void PrintNotice(std::string_view notice) { *notice_stream << "wrnboard: " << notice << "\n"; }
 
 constexpr const char* kUsage =
-    "usage: wrnboard sample [--force] <main-dir> <node-dir>\n"
+    "usage: wrnboard sample [--force] <main-dir> <node-dir>...\n"
     "       wrnboard show <dir> <file> [record [column]]\n"
     "       wrnboard set <dir> <file> [record [column]] <field> <value>\n"
     "files: FAREA.DAT MCONF.DAT NETWORK.DAT USERS.DAT USERS.SPF USERS.SPM (below <dir>/MWORK),\n"
@@ -76,12 +78,36 @@ int Sample(const std::vector<std::string>& args, std::ostream& out, std::ostream
       dirs.push_back(args[i]);
     }
   }
-  if (dirs.size() != 2) throw UsageError("sample needs <main-dir> and <node-dir>");
-  if (!force && BoardExists(dirs[0], dirs[1])) {
-    err << "wrnboard: a board is already there; give --force to replace it\n";
+  if (dirs.size() < 2) throw UsageError("sample needs <main-dir> and at least one <node-dir>");
+  const std::string& main_dir = dirs[0];
+  const std::vector<std::string> nodes(dirs.begin() + 1, dirs.end());
+  // Without --force nothing there is replaced: a board that is there gets
+  // the nodes it lacks; a node of no board here is someone else's.
+  const bool main_there = !force && MainBoardExists(main_dir);
+  std::vector<bool> node_there;
+  for (const std::string& node : nodes) node_there.push_back(!force && NodeExists(node));
+  const bool adds_a_node = std::find(node_there.begin(), node_there.end(), false) != node_there.end();
+  const bool foreign_node = !main_there && std::find(node_there.begin(), node_there.end(), true) != node_there.end();
+  if (foreign_node || (main_there && !adds_a_node)) {
+    err << "wrnboard: a board is already there; name a node to add, or give --force to replace it\n";
     return kRefusedExitCode;
   }
-  MakeSampleBoard(dirs[0], dirs[1], out);
+  // The sample's own files are made empty on purpose: no notice of it.
+  boarddata::SetNoticeSink(nullptr);
+  if (main_there) {
+    out << "Kept the board in " << main_dir << "/MWORK as it is\n";
+  } else {
+    MakeSampleMain(main_dir, out);
+  }
+  for (size_t i = 0; i < nodes.size(); ++i) {
+    const int node = static_cast<int>(i) + 1;
+    if (node_there[i]) {
+      out << "Kept node " << node << "'s hand-off file " << nodes[i] << "/NWORK/DOORS.TMP as it is\n";
+    } else {
+      MakeSampleNode(nodes[i], node, out);
+    }
+  }
+  boarddata::SetNoticeSink(PrintNotice);
   return 0;
 }
 
@@ -209,9 +235,20 @@ int Set(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
   const std::string& field = args[3 + numbers];
   const std::string& value = args[4 + numbers];
 
+  // The board's files hold CP437; the sysop types UTF-8.
+  const Cp437Text cp437 = Utf8ToCp437(value);
+  if (cp437.malformed) {
+    throw UsageError("value for " + field + " is no UTF-8 text; type it as your terminal writes UTF-8");
+  }
+  if (cp437.no_glyph) {
+    throw UsageError("value for " + field + " holds " + EncodeUtf8(*cp437.no_glyph) + " (" +
+                     CodePointName(*cp437.no_glyph) +
+                     "), which code page 437 has no glyph for; the board's files hold CP437 text");
+  }
+
   const Access access = AccessOf(file);
   access.read(a, b);
-  const boarddata::SetResult result = boarddata::SetFieldFromText(file, field, value);
+  const boarddata::SetResult result = boarddata::SetFieldFromText(file, field, cp437.bytes);
   if (result != boarddata::SetResult::kSet) {
     access.close();
     throw UsageError(result == boarddata::SetResult::kNoSuchField ? "no settable field " + field + " in " + args[2]

@@ -122,6 +122,46 @@ TEST_F(BoardTool, SampleRefusesToOverwriteUnlessForced) {
   EXPECT_EQ(Tool({"sample", board_.Path("other"), fresh}).code, kRefusedExitCode);
 }
 
+// Each node its own DOORS.TMP and caller; a board that is there gets the
+// nodes it lacks and keeps every byte of its own files.
+TEST_F(BoardTool, SampleMakesSeveralNodesAndAddsNodesToABoard) {
+  const std::string node2 = board_.Path("node2");
+  const std::string node3 = board_.Path("node3");
+  const std::vector<uint8_t> users = board_.Read("main/MWORK/USERS.DAT");
+  struct Case {
+    std::vector<std::string> nodes;
+    int code;
+    const char* said;
+  };
+  const Case cases[] = {
+      {{node_, node2}, 0, "Kept the board in "},
+      {{node_, node2, node3}, 0, "Kept node 2's hand-off file "},
+      {{node_, node2, node3}, kRefusedExitCode, ""},  // nothing to add
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> args = {"sample", main_};
+    args.insert(args.end(), c.nodes.begin(), c.nodes.end());
+    const ToolRun run = Tool(args);
+    EXPECT_EQ(run.code, c.code) << run.err;
+    EXPECT_NE(run.out.find(c.said), std::string::npos) << run.out;
+    EXPECT_EQ(run.err.find("made empty"), std::string::npos) << run.err;
+    EXPECT_EQ(board_.Read("main/MWORK/USERS.DAT"), users);
+  }
+  const std::pair<std::string, int32_t> callers[] = {{node_, 2}, {node2, 3}, {node3, 4}};
+  for (const auto& [node, user] : callers) {
+    boarddata::WorkDir = node;
+    ASSERT_EQ(boarddata::DoorsTmpReadOnce(), 1) << node;
+    EXPECT_EQ(boarddata::DoorsTmpGetUserRecord(), user) << node;
+  }
+  const ToolRun fresh = Tool({"sample", board_.Path("two/main"), board_.Path("two/node1"), board_.Path("two/node2")});
+  EXPECT_EQ(fresh.code, 0) << fresh.err;
+  EXPECT_NE(fresh.out.find("Made node 2's hand-off file " + board_.Path("two/node2") +
+                           "/NWORK/DOORS.TMP:\n"
+                           "  caller: user record 3"),
+            std::string::npos)
+      << fresh.out;
+}
+
 TEST_F(BoardTool, ShowPrintsOneFieldPerLine) {
   struct Case {
     std::vector<std::string> args;
@@ -163,6 +203,39 @@ TEST_F(BoardTool, SetChangesOneFieldThroughAReadModifyWrite) {
   boarddata::DoorsTmpReadOnce();
   EXPECT_EQ(boarddata::DoorsTmpGetUserRecord(), 3);
   EXPECT_EQ(boarddata::DoorsTmpGetConference(), 2);
+}
+
+// Text typed at a UTF-8 terminal is stored in CP437, as the board writes
+// names; a character CP437 cannot show is refused by name.
+TEST_F(BoardTool, SetStoresTextAsCp437) {
+  struct Case {
+    const char* typed;
+    int code;
+    const char* stored;   // Name in USERS.DAT afterwards
+    const char* refusal;  // in the error output
+  };
+  const Case cases[] = {
+      {"Jos\xC3\xA9 Marsh", 0, "Jos\x82 Marsh", ""},
+      {"\xC3\x85sa \xC3\x96"
+       "berg",
+       0,
+       "\x8Fsa \x99"
+       "berg",
+       ""},
+      {"Jos\xC3\xA9 \xE2\x82\xAC", kUsageExitCode, "Ada Reed",
+       "value for Name holds \xE2\x82\xAC (U+20AC), which code page 437 has no glyph for"},
+      {"Jos\x82", kUsageExitCode, "Ada Reed", "value for Name is no UTF-8 text"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    const ToolRun run = Tool({"set", main_, "USERS.DAT", "2", "Name", c.typed});
+    EXPECT_EQ(run.code, c.code) << run.err;
+    EXPECT_NE(run.err.find(c.refusal), std::string::npos) << run.err;
+    boarddata::WorkDir = main_;
+    boarddata::UsersReadOnce(2);
+    EXPECT_EQ(boarddata::UsersGetName(), c.stored);
+    Tool({"set", main_, "USERS.DAT", "2", "Name", "Ada Reed"});
+  }
 }
 
 TEST_F(BoardTool, BadRequestsChangeNothing) {

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <map>
 #include <optional>
+#include <set>
 #include <span>
 
 #include "applydoor/wrenmarsh.h"
@@ -28,6 +29,8 @@
 #include "doorkit/file_names.h"
 #include "savedoor/wrenfield.h"
 #include "tools/record_display.h"
+#include "tools/user_access.h"
+#include "tools/utf8_text.h"
 
 namespace boardtools {
 namespace {
@@ -39,6 +42,10 @@ using doorcommon::CheckKind;
 constexpr std::string_view kScreens[] = {doorcommon::kMainScreen.ansi,     doorcommon::kMainScreen.plain,
                                          doorcommon::kBadUserScreen.ansi,  doorcommon::kBadUserScreen.plain,
                                          doorcommon::kBadLevelScreen.ansi, doorcommon::kBadLevelScreen.plain};
+
+// Where the sample installation is, installed and in the source.
+constexpr std::string_view kSampleDoor =
+    "the sample installation, /usr/share/wrendoors/door (examples/door in the source)";
 
 const doorcommon::DoorIdentity* const kDoors[] = {&savedoor::kWrenfield, &applydoor::kWrenmarsh};
 
@@ -69,7 +76,8 @@ std::optional<Configuration> ReadConfiguration(const std::string& config_name, F
       config_name.empty() ? doorkit::FirstConfigFile(".") : doorkit::FindFile(config_name);
   if (!path) {
     findings.Problem((config_name.empty() ? std::string("no *.cfg file is here") : config_name + " is not here") +
-                     " (kit error 4 when a door starts): copy DOOR.CFG from examples/door and edit it");
+                     " (kit error 4 when a door starts): copy DOOR.CFG from the sample installation "
+                     "(/usr/share/wrendoors/door, examples/door in the source) and edit it");
     return std::nullopt;
   }
   Configuration config;
@@ -83,7 +91,53 @@ std::optional<Configuration> ReadConfiguration(const std::string& config_name, F
   return config;
 }
 
+// Digits alone, blanks around them allowed: what MinutesOf reads in full.
+bool IsWholeNumber(std::string_view value) {
+  const size_t first = value.find_first_not_of(" \t");
+  const size_t last = value.find_last_not_of(" \t");
+  if (first == std::string_view::npos) return false;
+  const std::string_view digits = value.substr(first, last - first + 1);
+  return digits.find_first_not_of("+0123456789") == std::string_view::npos &&
+         digits.find('+', 1) == std::string_view::npos;
+}
+
+// A byte-order mark glues itself to the first line: its key is not found.
+void CheckByteOrderMark(const Configuration& config, Findings& findings) {
+  if (!config.text.starts_with(kUtf8ByteOrderMark)) return;
+  const std::vector<std::string> lines = doorkit::ConfigFileLines(config.text);
+  const std::string first = lines.empty() ? "" : lines.front().substr(kUtf8ByteOrderMark.size());
+  const std::string mark = config.name + " starts with a UTF-8 byte-order mark (bytes EF BB BF)";
+  const std::string remedy = ": save the file without the mark (plain text, no BOM)";
+  if (first.find('=') == std::string::npos) {
+    findings.Note(mark + "; its first line is a comment, so nothing is lost, but a setting moved there would be" +
+                  remedy);
+    return;
+  }
+  findings.Problem(mark + ", so its first line " + Quoted(first) +
+                   " does not start with its key and is not read as meant" + remedy);
+}
+
+// The kit keeps the last DOORFILE= line; a second one is most often an old
+// line left in place.
+void CheckDoorFileLines(const Configuration& config, Findings& findings) {
+  const std::vector<std::string> lines = doorkit::ConfigFileLines(config.text);
+  std::vector<size_t> numbers;
+  for (size_t index = 0; index < lines.size(); ++index) {
+    if (lines[index].starts_with("DOORFILE=")) numbers.push_back(index + 1);
+  }
+  if (numbers.size() < 2) return;
+  std::string where;
+  for (size_t k = 0; k < numbers.size(); ++k) {
+    where += (k == 0 ? "" : k + 1 == numbers.size() ? " and " : ", ") + std::to_string(numbers[k]);
+  }
+  findings.Problem(config.name + " gives DOORFILE= on lines " + where + "; the kit reads the last, line " +
+                   std::to_string(numbers.back()) + " " + Quoted(lines[numbers.back() - 1]) +
+                   ": keep only the DOORFILE= line of this node's drop file");
+}
+
 void CheckConfigurationLines(const Configuration& config, Findings& findings) {
+  CheckByteOrderMark(config, findings);
+  CheckDoorFileLines(config, findings);
   for (const doorkit::ConfigWarning& warning :
        doorkit::FindConfigNearMisses(config.text, doorcommon::kDoorConfigKeys)) {
     findings.Problem(config.name + " " + doorkit::DescribeConfigWarning(warning));
@@ -98,10 +152,20 @@ void CheckConfigurationLines(const Configuration& config, Findings& findings) {
       {"KBTIME", kit.kb_time, "the keyboard limit stays 300 seconds"},
   };
   for (const auto& setting : minutes) {
-    if (setting.value && !doorkit::MinutesOf(setting.value)) {
-      findings.Problem(config.name + " " + std::string(setting.key) + "=" + Quoted(*setting.value) +
-                       " holds no number, so the kit ignores it and " + std::string(setting.otherwise) +
-                       ": write the minutes, e.g. " + std::string(setting.key) + "=30");
+    if (!setting.value) continue;
+    const std::string line = config.name + " " + std::string(setting.key) + "=" + Quoted(*setting.value);
+    const std::string remedy = ": write whole minutes, 1 or more, e.g. " + std::string(setting.key) + "=30";
+    const std::optional<long> read = doorkit::MinutesOf(setting.value);
+    if (!read) {
+      findings.Problem(line + " holds no number, so the kit ignores it and " + std::string(setting.otherwise) + remedy);
+    } else if (*read < 1) {
+      findings.Problem(line + " is read as " + std::to_string(*read) +
+                       " minutes, so every board session ends with \"Time limit exceeded!\" (kit error 3) at its "
+                       "first wait" +
+                       remedy);
+    } else if (!IsWholeNumber(*setting.value)) {
+      findings.Problem(line + " is no whole number; the kit reads the number at its front, " + std::to_string(*read) +
+                       " minutes" + remedy);
     }
   }
   for (const doorkit::UnknownTerminalValue& unknown : doorkit::FindUnknownTerminalValues(kit)) {
@@ -125,7 +189,8 @@ struct FailedCheck {
 FailedCheck WhatToDo(const doorcommon::InstallCheck& check, const doorcommon::WorkDirectories& directories) {
   switch (check.kind) {
     case CheckKind::kFileExists:
-      return {std::string(check.subject) + " is missing", "put it in the door's directory (examples/door has one)"};
+      return {std::string(check.subject) + " is missing",
+              "put it in the door's directory (" + std::string(kSampleDoor) + " has one)"};
     case CheckKind::kMainNodeUsable:
     case CheckKind::kThisNodeUsable: {
       const bool main = check.kind == CheckKind::kMainNodeUsable;
@@ -166,7 +231,8 @@ void CheckDoorInstallation(const doorcommon::WorkDirectories& directories, Findi
     const std::string help(door->help_file);
     if (!doorcommon::DoorFileExists(help)) {
       findings.Problem(help + " is missing (kit error 5 when " + std::string(door->command) +
-                       " is started with ?): put it in the door's directory (examples/door has one)");
+                       " is started with ?): put it in the door's directory (" + std::string(kSampleDoor) +
+                       " has one)");
     }
   }
 }
@@ -206,9 +272,9 @@ int64_t RecordLengthOf(BoardFileId file) {
   switch (file) {
     case BoardFileId::kFArea: return boarddata::kFAreaRecordLength;
     case BoardFileId::kMConf: return boarddata::kMConfRecordLength;
-    case BoardFileId::kNetwork: return boarddata::kNetworkRecordLength;
     case BoardFileId::kUsers: return boarddata::kUsersRecordLength;
     case BoardFileId::kDoorsTmp: return boarddata::kDoorsTmpRecordLength;
+    case BoardFileId::kNetwork:  // not checked: neither door opens it
     case BoardFileId::kUsersSpf:
     case BoardFileId::kUsersSpm: break;
   }
@@ -291,8 +357,9 @@ void CheckBoard(const doorcommon::WorkDirectories& directories, Findings& findin
       WorkSubdirectory(doorcommon::kMainNodeKey, directories.main_node, "MWORK", findings)) {
     boarddata::WorkDir = directories.main_node;
     bool matrices_computable = true;
-    for (BoardFileId file : {BoardFileId::kFArea, BoardFileId::kMConf, BoardFileId::kNetwork, BoardFileId::kUsers}) {
-      if (!CheckBoardFile(file, findings) && file != BoardFileId::kNetwork) matrices_computable = false;
+    // NETWORK.DAT is the board's; neither door opens it.
+    for (BoardFileId file : {BoardFileId::kFArea, BoardFileId::kMConf, BoardFileId::kUsers}) {
+      if (!CheckBoardFile(file, findings)) matrices_computable = false;
     }
     for (BoardFileId file : {BoardFileId::kUsersSpf, BoardFileId::kUsersSpm}) {
       if (CheckBoardFile(file, findings) && matrices_computable) CheckMatrixShape(file, findings);
@@ -307,19 +374,50 @@ void CheckBoard(const doorcommon::WorkDirectories& directories, Findings& findin
 
 // --- The drop file ---------------------------------------------------------
 
+// The names of the formats the doors take a caller from.
+std::string ReadableFormats() {
+  std::string names;
+  for (std::string_view name : {"DOOR.SYS", "DOOR32.SYS", "DORINFOx.DEF", "CHAIN.TXT", "CALLINFO.BBS", "PCBOARD.SYS",
+                                "USERS.SYS", "SFDOORS.DAT", "TRIBBS.SYS"}) {
+    names += (names.empty() ? "" : ", ") + std::string(name);
+  }
+  return names;
+}
+
+// "; the drop files in DIR now: DOOR32.SYS" for the readable drop files in
+// the directory, "" when there are none.
+std::string DropFilesThere(const std::string& directory) {
+  const std::string where = directory.empty() ? "." : directory;
+  std::string names;
+  for (const std::string& name : doorkit::DirectoryEntries(where)) {
+    const std::optional<doorkit::DropFormat> format = doorkit::DropFormatForName(name);
+    if (format && doorkit::HasKnownLayout(*format)) names += (names.empty() ? "" : ", ") + name;
+  }
+  return names.empty() ? "" : "; the drop files in " + where + " now: " + names;
+}
+
 void CheckDropFile(const doorkit::KitSettings& kit, Findings& findings) {
   if (!kit.door_file) {
     findings.Note(
-        "no DOORFILE= line: a board session would run like a local one and ask for a name; before "
-        "hooking the doors to a board, add DOORFILE= and the path of the node's drop file");
+        "no DOORFILE= line: a board session would run exactly as a local one, asking for a name, with 999 "
+        "minutes for both limits (MAXTIME= and KBTIME= apply only to a caller from a drop file or on the "
+        "DIRECT port); before hooking the doors to a board, add DOORFILE= and the path of the node's drop file");
     return;
   }
   if (base::UpperCaseCp437(*kit.door_file) == "DIRECT") {
     findings.Note(std::string("DOORFILE=DIRECT: no drop file; ") +
                   (kit.comport ? "the caller is on the COMPORT= port when it has carrier, else the session is local,"
                                : "without COMPORT= every session is local,") +
-                  " and the caller is asked for a name");
+                  " and the caller is asked for a name; a local session has 999 minutes for both limits, "
+                  "whatever MAXTIME= and KBTIME= say");
     return;
+  }
+  if (const size_t end = kit.door_file->find_last_not_of(" \t");
+      end != std::string::npos && end + 1 < kit.door_file->size()) {
+    findings.Problem("DOORFILE= " + Quoted(*kit.door_file) +
+                     " ends in blanks, which are part of the name, so the drop file is never found (kit error 2 "
+                     "at every logon): remove the blanks after " +
+                     kit.door_file->substr(0, end + 1));
   }
   std::vector<std::string> unset;
   const std::string path = doorkit::ExpandEnvironment(*kit.door_file, &unset);
@@ -344,17 +442,22 @@ void CheckDropFile(const doorkit::KitSettings& kit, Findings& findings) {
   const std::string presence = there ? "; it is there now"
                                      : "; it is not there now, which is right between sessions (a door "
                                        "started without it ends with kit error 2)";
+  const std::string readable = "name a drop file of one of the formats the doors read (" + ReadableFormats() + ")";
   if (!format) {
-    findings.Note("DOORFILE " + Quoted(path) +
-                  " is no drop-file format's name, so the door takes no caller from "
-                  "it and asks for a name, as with DIRECT" +
-                  presence);
+    findings.Problem("DOORFILE " + Quoted(path) +
+                     " is no drop-file format's name, so the doors take no caller from it: board mode asks for "
+                     "a name on the board's line, as with DIRECT: " +
+                     readable + DropFilesThere(directory));
   } else if (!doorkit::HasKnownLayout(*format)) {
-    findings.Note("DOORFILE " + Quoted(path) + " names a " + std::string(doorkit::DropFormatName(*format)) +
-                  ", whose layout is not known, so it is read like DIRECT" + presence);
-  } else {
+    findings.Problem("DOORFILE " + Quoted(path) + " names a " + std::string(doorkit::DropFormatName(*format)) +
+                     ", whose layout is not known, so it is read like DIRECT and board mode asks for a name: " +
+                     readable + DropFilesThere(directory));
+  } else if (there) {
     findings.Note("DOORFILE " + Quoted(path) + " names a " + std::string(doorkit::DropFormatName(*format)) +
                   " drop file" + presence);
+  } else {
+    findings.Note("DOORFILE " + Quoted(path) + " names a " + std::string(doorkit::DropFormatName(*format)) +
+                  " drop file" + presence + DropFilesThere(directory));
   }
 }
 
@@ -371,6 +474,18 @@ void CheckExclusionLists(Findings& findings) {
       continue;
     }
     text.resize(doorkit::UpToControlZ(text).size());
+    const bool levels = list == doorcommon::kExcludedLevelsFile;
+    if (text.starts_with(kUtf8ByteOrderMark)) {
+      findings.Problem(std::string(list) + " starts with a UTF-8 byte-order mark (bytes EF BB BF), which the doors " +
+                       "read as part of its first line" +
+                       (levels ? ", so that line's level is not read: it bans level 0 instead"
+                               : ", so the first name never matches") +
+                       ": save the list without the mark (plain text, no BOM)");
+    } else if (IsUtf8BeyondAscii(text)) {
+      findings.Note(std::string(list) +
+                    " is UTF-8 text, but the doors read it as CP437 bytes, as the board stores names, so a letter "
+                    "beyond ASCII (such as an accented one) matches no name in USERS.DAT: save it in CP437");
+    }
     for (size_t at = text.find('\n'); at != std::string::npos; at = text.find('\n', at + 1)) {
       if (at == 0 || text[at - 1] != '\r') {
         // The doors read a lone LF as a line end, so this is only worth knowing.
@@ -406,6 +521,78 @@ void CheckScreens(Findings& findings) {
   }
 }
 
+// --- The board's user ------------------------------------------------------
+
+std::string Absolute(const std::string& path) {
+  if (path.starts_with('/')) return path;
+  std::string here;
+  doorkit::CurrentDirectory(here);
+  return path == "." ? here : here + "/" + path;
+}
+
+// What the board's user must be able to do for the doors to work: write
+// the door directory (the error files are made there) and the error files,
+// read the door's own files, write USERS.DAT and DOORS.TMP and read the
+// other board files.
+void CheckUserAccess(const Account& user, const std::string& config_path,
+                     const doorcommon::WorkDirectories& directories, Findings& findings) {
+  fileseam::FileSystem& files = boarddata::file_io::Files();
+  // A directory on the way that the user may not enter is named once, not
+  // for every file below it.
+  std::set<std::string> named;
+  auto refused_access = [&](const std::string& path, unsigned wanted) {
+    const std::string refused = RefusedAccess(files, Absolute(path), user, wanted);
+    return named.insert(refused).second ? refused : std::string();
+  };
+  if (const std::string refused = refused_access(".", kMayWrite | kMaySearch); !refused.empty()) {
+    findings.Problem(refused + ", so the doors cannot make wrnfd.err and wrnms.err there and every message " +
+                     "is lost: give " + user.name + " write access to the door's directory");
+  }
+  std::vector<std::string> readable;
+  if (!config_path.empty()) readable.push_back(config_path);
+  for (std::string_view list : doorcommon::kExclusionListFiles) readable.emplace_back(list);
+  for (std::string_view screen : kScreens) readable.emplace_back(screen);
+  for (const doorcommon::DoorIdentity* door : kDoors) {
+    readable.emplace_back(door->help_file);
+    if (const std::optional<std::string> error_file = doorkit::FindFile(std::string(door->error_file))) {
+      if (const std::string refused = refused_access(*error_file, kMayWrite); !refused.empty()) {
+        findings.Problem(refused + ", so " + std::string(door->command) + "'s messages are lost: give " + user.name +
+                         " write access to it");
+      }
+    }
+  }
+  for (const std::string& name : readable) {
+    const std::optional<std::string> path = doorkit::FindFile(name);
+    if (!path) continue;  // a door check names it
+    if (const std::string refused = refused_access(*path, kMayRead); !refused.empty()) {
+      findings.Problem(refused + ": let " + user.name + " read it");
+    }
+  }
+  const struct {
+    const std::string& node;
+    std::string_view sub;
+    std::vector<BoardFileId> board_files;
+  } below[] = {
+      {directories.main_node,
+       "MWORK",
+       {BoardFileId::kFArea, BoardFileId::kMConf, BoardFileId::kUsers, BoardFileId::kUsersSpf, BoardFileId::kUsersSpm}},
+      {directories.this_node, "NWORK", {BoardFileId::kDoorsTmp}},
+  };
+  for (const auto& node : below) {
+    if (node.node.empty()) continue;
+    for (BoardFileId file : node.board_files) {
+      const std::optional<std::string> path = doorkit::FindPath(node.node + "/" + std::string(node.sub) + "/" +
+                                                                std::string(boarddata::BoardFileName(file)));
+      if (!path) continue;  // the board check names it
+      const unsigned wanted = DoorsWrite(file) ? kMayRead | kMayWrite : kMayRead;
+      if (const std::string refused = refused_access(*path, wanted); !refused.empty()) {
+        findings.Problem(refused + " (exit code 20): give " + user.name +
+                         (DoorsWrite(file) ? " read and write access to it" : " read access to it"));
+      }
+    }
+  }
+}
+
 // Changes into a directory for the check and back again afterwards.
 class InDirectory {
  public:
@@ -430,9 +617,22 @@ class InDirectory {
   int error_ = 0;
 };
 
+// The *.cfg files of the current directory, in byte order, as the local
+// modes look for the first of them.
+std::vector<std::string> ConfigFilesHere() {
+  std::vector<std::string> names;
+  for (const std::string& name : doorkit::DirectoryEntries(".")) {
+    if (name.size() > 4 && base::UpperCaseCp437(name.substr(name.size() - 4)) == ".CFG" &&
+        doorkit::KindOf(name) == doorkit::EntryKind::kFile) {
+      names.push_back(name);
+    }
+  }
+  return names;
+}
+
 }  // namespace
 
-std::vector<Finding> CheckInstallation(const std::string& config_name) {
+std::vector<Finding> CheckInstallation(const std::string& config_name, const Account* user) {
   Findings findings;
   const std::optional<Configuration> config = ReadConfiguration(config_name, findings);
   doorcommon::WorkDirectories directories;
@@ -447,17 +647,39 @@ std::vector<Finding> CheckInstallation(const std::string& config_name) {
   CheckScreens(findings);
   CheckBoard(directories, findings);
   if (config) CheckDropFile(config->parsed.kit, findings);
+  if (user) CheckUserAccess(*user, config ? config->name : "", directories, findings);
   return findings.Take();
 }
 
 int RunInstallCheck(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-  if (args.size() > 3) {
-    err << "wrnboard: check takes at most <door-dir> and <config-file>\n";
+  std::vector<std::string> words;
+  std::optional<Account> user;
+  for (size_t i = 1; i < args.size(); ++i) {
+    if (args[i] != "--user") {
+      words.push_back(args[i]);
+      continue;
+    }
+    if (i + 1 == args.size()) {
+      err << "wrnboard: check --user needs the name of the user the board runs the doors as\n";
+      return 2;
+    }
+    const std::string& name = args[++i];
+    std::string why;
+    user = ReadAccount(name, why);
+    if (!user) {
+      err << "wrnboard: check --user " << name << ": " << why << "\n";
+      return 2;
+    }
+  }
+  if (words.size() > 2) {
+    err << "wrnboard: check takes at most <door-dir> and <config-file>, and --user <name>\n";
     return 2;
   }
-  const std::string directory = args.size() > 1 ? args[1] : ".";
-  const std::string config_name = args.size() > 2 ? args[2] : "";
-  std::vector<Finding> findings;
+  const std::string directory = !words.empty() ? words[0] : ".";
+  const std::string config_name = words.size() > 1 ? words[1] : "";
+  // One section for each configuration file to check: the one named, or
+  // every *.cfg here when there are several (one a node).
+  std::vector<std::pair<std::string, std::vector<Finding>>> sections;
   std::string where;
   {
     InDirectory in(directory);
@@ -466,14 +688,29 @@ int RunInstallCheck(const std::vector<std::string>& args, std::ostream& out, std
       err << "wrnboard: cannot check " << directory << ": " << std::strerror(in.error()) << "\n";
       return 2;
     }
-    findings = CheckInstallation(config_name);
+    const std::vector<std::string> configs = ConfigFilesHere();
+    if (config_name.empty() && configs.size() > 1) {
+      for (const std::string& name : configs)
+        sections.emplace_back(name, CheckInstallation(name, user ? &*user : nullptr));
+    } else {
+      sections.emplace_back("", CheckInstallation(config_name, user ? &*user : nullptr));
+    }
   }
-  out << "Checking the door installation in " << where << "\n";
+  out << "Checking the door installation in " << where
+      << (user ? " for the board's user " + user->name + " (uid " + std::to_string(user->uid) + ")"
+               : std::string(" as the user running the check; --user NAME checks access for the board's user"))
+      << "\n";
   size_t problems = 0;
-  for (const Finding& finding : findings) {
-    const bool problem = finding.severity == Severity::kProblem;
-    problems += problem ? 1 : 0;
-    out << (problem ? "problem: " : "note: ") << finding.text << "\n";
+  for (const auto& [name, findings] : sections) {
+    if (!name.empty()) {
+      out << "With " << name << " (one of " << sections.size()
+          << " configuration files here; the local modes take the first):\n";
+    }
+    for (const Finding& finding : findings) {
+      const bool problem = finding.severity == Severity::kProblem;
+      problems += problem ? 1 : 0;
+      out << (name.empty() ? "" : "  ") << (problem ? "problem: " : "note: ") << finding.text << "\n";
+    }
   }
   if (problems == 0) {
     out << "All is well: nothing here would make a door fail.\n";

@@ -3,10 +3,12 @@
 #include "tools/install_check.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iostream>
 
 #include "doorcommon/door_files.h"
 #include "doorcommon/testing/sample_installation.h"
@@ -31,6 +33,7 @@ class InstallCheckTest : public doorcommon::testing::SampleInstallationTest {
   }
 
   std::string Path(const std::string& relative) const { return root_ + "/" + relative; }
+  using SampleInstallationTest::Read;
 
   void Write(const std::string& relative, const std::string& bytes) const {
     std::ofstream(Path(relative), std::ios::binary) << bytes;
@@ -209,9 +212,6 @@ const NoteCase kNotes[] = {
        t.Write("board/node1/door32.sys", "2\r\n-1\r\n");
      },
      "note: DOORFILE \"../board/node1/DOOR32.SYS\" names a DOOR32.SYS drop file; it is there now"},
-    {"a name that is no format's",
-     [](const InstallCheckTest& t) { t.Append("door/DOOR.CFG", "DOORFILE=../board/node1/info.txt\r\n"); },
-     "no drop-file format's name"},
     {"DIRECT", [](const InstallCheckTest& t) { t.Append("door/DOOR.CFG", "DOORFILE=DIRECT\r\n"); },
      "note: DOORFILE=DIRECT: no drop file; without COMPORT= every session is local"},
     {"an environment variable the board sets",
@@ -240,6 +240,161 @@ TEST_F(InstallCheckTest, NotesDoNotFail) {
     EXPECT_EQ(run.exit_code, 0) << run.out;
     EXPECT_NE(run.out.find(c.noted), std::string::npos) << run.out;
     EXPECT_EQ(LastLine(run.out), kAllIsWell);
+  }
+}
+
+enum class Verdict { kProblem, kNote };
+
+struct SlipCase {
+  const char* name;
+  std::function<void(const InstallCheckTest&)> slips;
+  Verdict verdict;                 // a problem fails the check (exit 1); a note does not (exit 0)
+  std::vector<std::string> named;  // the finding and its remedy, in the output in this order
+  std::string arguments = "";      // for wrnboard check
+};
+
+std::string Bom(const std::string& text) { return "\xEF\xBB\xBF" + text; }
+
+// Slips a sysop new to the doors makes while setting them up, each caught
+// with what it does and what to do about it.
+const SlipCase kSlips[] = {
+    {"a byte-order mark before the first key of DOOR.CFG",
+     [](const InstallCheckTest& t) { t.Write("door/DOOR.CFG", Bom("BBSNAME=Wren\r\n" + t.Read("door/DOOR.CFG"))); },
+     Verdict::kProblem,
+     {"problem: DOOR.CFG starts with a UTF-8 byte-order mark (bytes EF BB BF), so its first line \"BBSNAME=Wren\" "
+      "does not start with its key",
+      "save the file without the mark"}},
+    {"a byte-order mark before a comment of DOOR.CFG",
+     [](const InstallCheckTest& t) { t.Write("door/DOOR.CFG", Bom(t.Read("door/DOOR.CFG"))); },
+     Verdict::kNote,
+     {"note: DOOR.CFG starts with a UTF-8 byte-order mark", "its first line is a comment",
+      "save the file without the mark"}},
+    {"a byte-order mark at the start of exclude.sec",
+     [](const InstallCheckTest& t) { t.Write(InDoor(doorcommon::kExcludedLevelsFile), Bom("20\r\n")); },
+     Verdict::kProblem,
+     {"problem: exclude.sec starts with a UTF-8 byte-order mark", "it bans level 0 instead",
+      "save the list without the mark"}},
+    {"a byte-order mark at the start of exclude.usr",
+     [](const InstallCheckTest& t) { t.Write(InDoor(doorcommon::kExcludedNamesFile), Bom("Mallory Vex\r\n")); },
+     Verdict::kProblem,
+     {"problem: exclude.usr starts with a UTF-8 byte-order mark", "the first name never matches",
+      "save the list without the mark"}},
+    {"blanks after the DOORFILE= value",
+     [](const InstallCheckTest& t) { t.Append("door/DOOR.CFG", "DOORFILE=../board/node1/DOOR.SYS  \r\n"); },
+     Verdict::kProblem,
+     {"problem: DOORFILE= \"../board/node1/DOOR.SYS  \" ends in blanks", "kit error 2 at every logon",
+      "remove the blanks after ../board/node1/DOOR.SYS"}},
+    {"DOORFILE= given twice",
+     [](const InstallCheckTest& t) {
+       t.Append("door/DOOR.CFG", "DOORFILE=../board/node1/DOOR.SYS\r\nDOORFILE=../board/node1/DOOR32.SYS\r\n");
+     },
+     Verdict::kProblem,
+     {"problem: DOOR.CFG gives DOORFILE= on lines 26 and 27; the kit reads the last, line 27 "
+      "\"DOORFILE=../board/node1/DOOR32.SYS\"",
+      "keep only the DOORFILE= line of this node's drop file"}},
+    {"KBTIME= below one minute",
+     [](const InstallCheckTest& t) { t.SetConfig("KBTIME=5", "KBTIME=0.5"); },
+     Verdict::kProblem,
+     {"problem: DOOR.CFG KBTIME=\"0.5\" is read as 0 minutes", "(kit error 3)",
+      "write whole minutes, 1 or more, e.g. KBTIME=30"}},
+    {"KBTIME= zero",
+     [](const InstallCheckTest& t) { t.SetConfig("KBTIME=5", "KBTIME=0"); },
+     Verdict::kProblem,
+     {"problem: DOOR.CFG KBTIME=\"0\" is read as 0 minutes"}},
+    {"MAXTIME= negative",
+     [](const InstallCheckTest& t) { t.Append("door/DOOR.CFG", "MAXTIME=-3\r\n"); },
+     Verdict::kProblem,
+     {"problem: DOOR.CFG MAXTIME=\"-3\" is read as 0 minutes", "write whole minutes, 1 or more, e.g. MAXTIME=30"}},
+    {"KBTIME= not a whole number",
+     [](const InstallCheckTest& t) { t.SetConfig("KBTIME=5", "KBTIME=2.5"); },
+     Verdict::kProblem,
+     {"problem: DOOR.CFG KBTIME=\"2.5\" is no whole number; the kit reads the number at its front, 2 minutes",
+      "write whole minutes"}},
+    {"DOORFILE= naming DOORFILE.SR",
+     [](const InstallCheckTest& t) { t.Append("door/DOOR.CFG", "DOORFILE=../board/node1/DOORFILE.SR\r\n"); },
+     Verdict::kProblem,
+     {"problem: DOORFILE \"../board/node1/DOORFILE.SR\" is no drop-file format's name",
+      "board mode asks for a name on the board's line",
+      "name a drop file of one of the formats the doors read (DOOR.SYS"}},
+    {"DOORFILE= naming EXITINFO.BBS",
+     [](const InstallCheckTest& t) {
+       t.Append("door/DOOR.CFG", "DOORFILE=../board/node1/EXITINFO.BBS\r\n");
+       t.Write("board/node1/DOOR32.SYS", "2\r\n-1\r\n");
+     },
+     Verdict::kProblem,
+     {"problem: DOORFILE \"../board/node1/EXITINFO.BBS\" is no drop-file format's name",
+      "the drop files in ../board/node1 now: DOOR32.SYS"}},
+    {"DOORFILE= naming a format without a known layout",
+     [](const InstallCheckTest& t) { t.Append("door/DOOR.CFG", "DOORFILE=../board/node1/AUNTIE.SYS\r\n"); },
+     Verdict::kProblem,
+     {"problem: DOORFILE \"../board/node1/AUNTIE.SYS\" names a AUNTIE.SYS, whose layout is not known",
+      "name a drop file of one of the formats"}},
+    {"a known format not there now, another one there",
+     [](const InstallCheckTest& t) {
+       t.Append("door/DOOR.CFG", "DOORFILE=../board/node1/DOOR.SYS\r\n");
+       t.Write("board/node1/door32.sys", "2\r\n-1\r\n");
+     },
+     Verdict::kNote,
+     {"note: DOORFILE \"../board/node1/DOOR.SYS\" names a DOOR.SYS drop file; it is not there now",
+      "; the drop files in ../board/node1 now: door32.sys"}},
+    {"several configuration files, each checked",
+     [](const InstallCheckTest& t) {
+       std::string node2 = t.Read("door/DOOR.CFG");
+       node2.replace(node2.find("THISNODE=../board/node1"), 23, "THISNODE=../board/node2");
+       t.Write("door/NODE2.CFG", node2);
+     },
+     Verdict::kProblem,
+     {"With DOOR.CFG (one of 2 configuration files here; the local modes take the first):\n  note: ",
+      "With NODE2.CFG (one of 2 configuration files here", "  problem: THISNODE \"../board/node2\" is no directory"}},
+    // The sample is root's, as a sysop unpacks it with sudo; the board runs
+    // the doors as its own user.
+    {"the door directory and the board files the doors write, not the board's user's",
+     [](const InstallCheckTest& t) {
+       // The test's root is the user's own (0700), as /bbs is not.
+       std::filesystem::permissions(t.Path(""), std::filesystem::perms::owner_all | std::filesystem::perms::group_read |
+                                                    std::filesystem::perms::group_exec |
+                                                    std::filesystem::perms::others_read |
+                                                    std::filesystem::perms::others_exec);
+     },
+     Verdict::kProblem,
+     {"for the board's user nobody (uid ", "problem: nobody may not write and enter ",
+      "so the doors cannot make wrnfd.err and wrnms.err there and every message is lost: give nobody write access "
+      "to the door's directory",
+      "problem: nobody may not read and write ", "USERS.DAT (mode 0644", "(exit code 20): give nobody read and write",
+      "DOORS.TMP (mode 0644"},
+     "--user nobody"},
+    {"an exclusion list saved as UTF-8",
+     [](const InstallCheckTest& t) { t.Write(InDoor(doorcommon::kExcludedNamesFile), "Jos\xC3\xA9 Marsh\r\n"); },
+     Verdict::kNote,
+     {"note: exclude.usr is UTF-8 text, but the doors read it as CP437 bytes", "save it in CP437"}},
+};
+
+TEST_F(InstallCheckTest, EachSetUpSlipHasItsVerdictAndRemedy) {
+  for (const SlipCase& c : kSlips) {
+    SCOPED_TRACE(c.name);
+    TearDown();
+    SetUp();
+    c.slips(*this);
+    if (!c.arguments.empty() && (getuid() != 0 || RunShellCommand("id -u nobody").exit_code != 0)) {
+      // As the board's user the files are the user's own; nobody stands for
+      // a user other than their owner, root.
+      std::cout << "skipped " << c.name << ": needs root and a user nobody\n";
+      continue;
+    }
+    const testing::ProgramRun run = Check(c.arguments);
+    const bool problem = c.verdict == Verdict::kProblem;
+    EXPECT_EQ(run.exit_code, problem ? 1 : 0) << run.out;
+    size_t from = 0;
+    for (const std::string& text : c.named) {
+      const size_t at = run.out.find(text, from);
+      EXPECT_NE(at, std::string::npos) << text << "\nin\n" << run.out;
+      if (at != std::string::npos) from = at;
+    }
+    if (problem) {
+      EXPECT_NE(LastLine(run.out).find(": a door would fail here"), std::string::npos) << run.out;
+    } else {
+      EXPECT_EQ(LastLine(run.out), kAllIsWell) << run.out;
+    }
   }
 }
 

@@ -123,12 +123,12 @@ void WriteUsers(std::ostream& report) {
 
 // The library never creates the hand-off file (the board does), so the tool
 // lays down an empty one and fills it through the library.
-void WriteDoorsTmp(const std::string& node_dir, std::ostream& report) {
+void WriteDoorsTmp(const std::string& node_dir, int node, std::ostream& report) {
   boarddata::WorkDir = node_dir;
   const std::string path = boarddata::BoardFilePath(BoardFileId::kDoorsTmp);
   MakeOrFail("make the directory", node_dir + "/NWORK", boarddata::file_io::MakeDirectories);
   MakeOrFail("create", path, boarddata::file_io::MakeEmptyFile);
-  const SampleCaller caller = SampleDoorsTmp();
+  const SampleCaller caller = SampleDoorsTmpOfNode(node);
   boarddata::DoorsTmpOpenRead();
   boarddata::DoorsTmpSetUserRecord(caller.user_record);
   boarddata::DoorsTmpSetFileArea(caller.current_area);
@@ -173,18 +173,28 @@ const std::vector<SampleUser>& SampleUsers() {
   return users;
 }
 
-SampleCaller SampleDoorsTmp() { return {2, 1, 2}; }
+SampleCaller SampleDoorsTmp() { return SampleDoorsTmpOfNode(1); }
 
-bool BoardExists(const std::string& main_dir, const std::string& node_dir) {
+SampleCaller SampleDoorsTmpOfNode(int node) {
+  // Every user but the sysop, in turn.
+  const int callers = static_cast<int>(SampleUsers().size()) - 1;
+  return {2 + (node - 1) % callers, 1, 2};
+}
+
+bool MainBoardExists(const std::string& main_dir) {
   boarddata::WorkDir = main_dir;
   for (BoardFileId file : kMainFiles) {
     if (boarddata::BoardFileExists(file)) return true;
   }
+  return false;
+}
+
+bool NodeExists(const std::string& node_dir) {
   boarddata::WorkDir = node_dir;
   return boarddata::BoardFileExists(BoardFileId::kDoorsTmp);
 }
 
-void MakeSampleBoard(const std::string& main_dir, const std::string& node_dir, std::ostream& report) {
+void MakeSampleMain(const std::string& main_dir, std::ostream& report) {
   boarddata::WorkDir = main_dir;
   MakeOrFail("make the directory", main_dir + "/MWORK", boarddata::file_io::MakeDirectories);
   for (BoardFileId file : kMainFiles) {
@@ -195,8 +205,11 @@ void MakeSampleBoard(const std::string& main_dir, const std::string& node_dir, s
   WriteNetworks(report);
   WriteConferences(report);
   WriteUsers(report);
-  report << "and the hand-off file " << node_dir << "/NWORK/DOORS.TMP:\n";
-  WriteDoorsTmp(node_dir, report);
+}
+
+void MakeSampleNode(const std::string& node_dir, int node, std::ostream& report) {
+  report << "Made node " << node << "'s hand-off file " << node_dir << "/NWORK/DOORS.TMP:\n";
+  WriteDoorsTmp(node_dir, node, report);
 }
 
 }  // namespace boardtools

@@ -2,8 +2,9 @@
 // and for tests. Six file areas and five conferences (two of each private, at
 // various security levels), two networks, six users from the sysop at level
 // 255 down to level 10 with saved areas and conferences, access entries that
-// grant some users some private areas and conferences, and a node hand-off
-// file naming user 2 as the caller.
+// grant some users some private areas and conferences, and for each node a
+// hand-off file naming that node's own caller: user 2 on the first node, user
+// 3 on the second, and so on.
 #ifndef TOOLS_SAMPLE_BOARD_H_
 #define TOOLS_SAMPLE_BOARD_H_
 
@@ -44,15 +45,21 @@ const std::vector<SampleArea>& SampleAreas();
 const std::vector<SampleConference>& SampleConferences();
 const std::vector<std::string>& SampleNetworks();
 const std::vector<SampleUser>& SampleUsers();
+// The first node's caller.
 SampleCaller SampleDoorsTmp();
+// The caller of node `node` (1 for the first): users 2 to 6 in turn.
+SampleCaller SampleDoorsTmpOfNode(int node);
 
-// True when any board file already exists below main_dir or node_dir.
-bool BoardExists(const std::string& main_dir, const std::string& node_dir);
+// True when any board file already exists below main_dir (MWORK), and when
+// node_dir holds NWORK/DOORS.TMP.
+bool MainBoardExists(const std::string& main_dir);
+bool NodeExists(const std::string& node_dir);
 
-// Makes the sample board: MWORK below main_dir, NWORK/DOORS.TMP below
-// node_dir, creating directories as needed and replacing any board files
-// there. Describes what it made on `report`.
-void MakeSampleBoard(const std::string& main_dir, const std::string& node_dir, std::ostream& report);
+// Makes the sample board's main node: MWORK below main_dir, creating
+// directories as needed and replacing any board files there.
+void MakeSampleMain(const std::string& main_dir, std::ostream& report);
+// Makes node `node`'s NWORK/DOORS.TMP below node_dir, replacing one there.
+void MakeSampleNode(const std::string& node_dir, int node, std::ostream& report);
 
 }  // namespace boardtools
 

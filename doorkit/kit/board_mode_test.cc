@@ -359,8 +359,11 @@ TEST_F(BoardModeTest, DirectUsesThePortWhenItHasCarrier) {
   EXPECT_TRUE(line().output().starts_with("Enter First & Last name to use (Default=SAM SYSOP): Robin Mare"));
 }
 
+// Nobody but the sysop at the keyboard: exactly a local run, the kit's 999
+// minutes for both limits whatever MAXTIME= and KBTIME= say.
 TEST_F(BoardModeTest, DirectWithoutCarrierOrPortIsLocal) {
-  for (const std::string extra : {"DOORFILE=direct\r\nCOMPORT=3\r\n", "DOORFILE=DIRECT\r\n"}) {
+  for (const std::string extra : {"DOORFILE=direct\r\nCOMPORT=3\r\n", "DOORFILE=DIRECT\r\n",
+                                  "DOORFILE=DIRECT\r\nCOMPORT=3\r\nKBTIME=0\r\nMAXTIME=1\r\n"}) {
     NewLine();
     line().DropCarrierAfter(0);
     WriteFile("door.cfg", std::string(kConfig) + extra);
@@ -368,9 +371,21 @@ TEST_F(BoardModeTest, DirectWithoutCarrierOrPortIsLocal) {
     DoorInit("DOOR.CFG");
     EXPECT_TRUE(session().local) << extra;
     EXPECT_EQ(session().caller_name, "SAM SYSOP") << extra;
+    EXPECT_EQ(session().TimeLimitSeconds(), kMaxSecondsLeft) << extra;
     EXPECT_EQ(session().KeyboardLimitMs(), kMaxSecondsLeft * 1000) << extra;
     DiscardSession();
   }
+}
+
+// A board caller from a drop file has the board's limits: KBTIME=0 ends the
+// door at its first wait.
+TEST_F(BoardModeTest, KeyboardLimitZeroEndsABoardSessionAtTheFirstCheck) {
+  WriteFile("test.err", "");
+  EXPECT_EQ(RunBoard("DOOR.SYS", DoorSys("COM1:", "30", "GR"), "KBTIME=0\r\n"), -1);
+  EXPECT_EQ(Run([] { GetKey(); }), 3);
+  EXPECT_EQ(MaskStamps(ErrorFile()),
+            "Error # 3 occured within the GetKey SUB.\r\n      * Time limit exceeded!\r\n"
+            "  At MM-DD-YYYY HH:MM:SS, no node in the drop file, caller Pat Quill\r\n");
 }
 
 TEST_F(BoardModeTest, CarrierDropIsSeenWithinASecondAnywhere) {

@@ -57,6 +57,10 @@ void DoorInit(const std::string& command_line) {
   }
 }
 
+std::string ConfigFileRead() { return S().config_path; }
+
+std::string SessionPlace() { return S().PlaceText(); }
+
 std::string GetConfigVar(const std::string& name) { return LookUpConfigVar(S().config.stored_lines, name); }
 
 void SetCallerSecurityLevel(int level) {

@@ -29,11 +29,20 @@ class DoorKitTest : public KitFixture {
     DoorInit("NONE");
     fake_.console.ClearOutput();
   }
-  // Starts a board-mode session without a drop file (the sysop at the
-  // keyboard, asked for a name), where MAXTIME= and KBTIME= apply.
+  // Starts a board-mode session for a caller on standard I/O named by a
+  // DOOR.SYS, where MAXTIME= and KBTIME= apply.
   void StartInBoardMode(const std::string& extra) {
-    WriteFile("wren.cfg", kConfig + extra);
-    fake_.console.Type("\r");
+    std::string door_sys;
+    for (int line = 1; line <= 52; ++line) {
+      door_sys += (line == 1    ? "COM1:"
+                   : line == 10 ? "Pat Quill"
+                   : line == 19 ? "30"
+                   : line == 20 ? "GR"
+                                : "") +
+                  std::string("\r\n");
+    }
+    WriteFile("DOOR.SYS", door_sys);
+    WriteFile("wren.cfg", kConfig + ("DOORFILE=" + dir() + "/DOOR.SYS\r\n") + extra);
     DoorInit("WREN.CFG");
     fake_.console.ClearOutput();
   }
@@ -230,7 +239,8 @@ TEST_F(DoorKitTest, DebugListsLinesThatAreNearlySettings) {
   EXPECT_NE(log.find("  Warnings ........ 2\r\n"), std::string::npos) << log;
   EXPECT_NE(log.find("\"DOORFLIE=\" is no key: the kit's key is DOORFILE="), std::string::npos) << log;
   EXPECT_NE(log.find("\"  KBTIME=5\": indented"), std::string::npos) << log;
-  EXPECT_NE(log.find("  Drop file ....... none: without DOORFILE= a board session runs like a local one\r\n"),
+  EXPECT_NE(log.find("  Drop file ....... none: without DOORFILE= a board session runs exactly as a local one, 999 "
+                     "minutes for both limits (MAXTIME= and KBTIME= not applied)\r\n"),
             std::string::npos)
       << log;
 }
@@ -250,40 +260,42 @@ TEST_F(DoorKitTest, DebugListsNearMissesOfTheKeysTheProgramGives) {
   EXPECT_NE(ErrorFile().find("the doors look for MAINNODE="), std::string::npos) << ErrorFile();
 }
 
-TEST_F(DoorKitTest, KeyboardLimitZeroEndsAtTheFirstCheck) {
-  WriteFile("wren.cfg", std::string(kConfig) + "KBTIME=0\r\n");
-  EXPECT_EQ(Run([] { DoorInit("WREN.CFG"); }), 3);
-  EXPECT_EQ(ErrorFile(),
-            "Error # 3 occured within the DoorInit SUB.\r\n      * Time limit exceeded!\r\n"
-            "  At MM-DD-YYYY HH:MM:SS, no drop file, caller not known yet\r\n");
-  EXPECT_NE(output().find("Time limit exceeded!\r\n"), std::string::npos);
-}
-
 // The local modes are the sysop trying the door: MAXTIME= and KBTIME= are the
 // board's limits for its callers, and a local session keeps the kit's 999
-// minutes for both, idle or not.
+// minutes for both, idle or not. Board mode without a drop file (no
+// DOORFILE=, an empty one, DIRECT without COMPORT=) runs exactly as local,
+// so even KBTIME=0 does not end it.
 TEST_F(DoorKitTest, LocalModesIgnoreMaxTimeAndKbTime) {
   struct Case {
     const char* command_line;
+    const char* extra;
     const char* keys;
   };
-  const Case cases[] = {{"NONE", ""}, {"LOCAL", "\r"}, {"", "\r"}};
+  const Case cases[] = {
+      {"NONE", "MAXTIME=1\r\nKBTIME=1\r\n", ""},
+      {"LOCAL", "MAXTIME=1\r\nKBTIME=1\r\n", "\r"},
+      {"", "MAXTIME=1\r\nKBTIME=1\r\n", "\r"},
+      {"DOOR.CFG", "MAXTIME=1\r\nKBTIME=1\r\n", "\r"},
+      {"DOOR.CFG", "MAXTIME=1\r\nKBTIME=0\r\n", "\r"},
+      {"DOOR.CFG", "DOORFILE=\r\nMAXTIME=1\r\nKBTIME=0\r\n", "\r"},
+      {"DOOR.CFG", "DOORFILE=DIRECT\r\nMAXTIME=1\r\nKBTIME=0\r\n", "\r"},
+  };
   for (const Case& c : cases) {
-    WriteFile("door.cfg", std::string(kConfig) + "MAXTIME=1\r\nKBTIME=1\r\n");
+    SCOPED_TRACE(std::string(c.command_line) + " with " + c.extra);
+    WriteFile("door.cfg", std::string(kConfig) + c.extra);
     fake_.console.Type(c.keys);
-    DoorInit(c.command_line);
-    EXPECT_EQ(ActiveSession()->TimeLimitSeconds(), kMaxSecondsLeft) << c.command_line;
-    EXPECT_EQ(ActiveSession()->KeyboardLimitMs(), kMaxSecondsLeft * 1000) << c.command_line;
+    EXPECT_EQ(Run([&c] { DoorInit(c.command_line); }), -1);
+    EXPECT_EQ(ActiveSession()->TimeLimitSeconds(), kMaxSecondsLeft);
+    EXPECT_EQ(ActiveSession()->KeyboardLimitMs(), kMaxSecondsLeft * 1000);
     const int64_t start = fake_.clock.NowMs();
     fake_.console.TypeAfter(10 * 60 * 1000, "x");
     EXPECT_EQ(Run([] {
                 while (GetKey() != "x") {
                 }
               }),
-              -1)
-        << c.command_line;
-    EXPECT_EQ(fake_.clock.NowMs() - start, 10 * 60 * 1000) << c.command_line;
-    EXPECT_FALSE(FileExists("test.err")) << c.command_line;
+              -1);
+    EXPECT_EQ(fake_.clock.NowMs() - start, 10 * 60 * 1000);
+    EXPECT_FALSE(FileExists("test.err"));
     DiscardSession();
   }
 }
@@ -336,7 +348,7 @@ TEST_F(DoorKitTest, InactivityLimitCountsFromTheLastKey) {
   EXPECT_EQ(fake_.clock.NowMs() - start - 5000, 100000 + 60000);
   EXPECT_EQ(ErrorFile(),
             "Error # 3 occured within the GetKey SUB.\r\n      * Time limit exceeded!\r\n"
-            "  At MM-DD-YYYY HH:MM:SS, no drop file, caller SAM SYSOP\r\n");
+            "  At MM-DD-YYYY HH:MM:SS, no node in the drop file, caller Pat Quill\r\n");
 }
 
 TEST_F(DoorKitTest, TimeLimitFromMaxTime) {

@@ -92,18 +92,34 @@ TEST_F(FileFaultsTest, AppendingTheErrorFile) {
     size_t write_limit;  // bytes per write, or 0
     const char* error_file;
     const char* sysop_message;
+    std::vector<std::string> system_log;
   };
   const Case cases[] = {
-      {"full disk", ENOSPC, 0, "", "Testdoor: cannot append to test.err: No space left on device\n"},
-      {"short writes", 0, 5,
+      {"full disk",
+       ENOSPC,
+       0,
+       "",
+       "Testdoor: cannot append to test.err: No space left on device; it was to hold:\n"
+       "Testdoor:   Error # 8 occured within the PrintFile SUB.\n"
+       "Testdoor:         * NONE.ANS file not found.\n"
+       "Testdoor:     At MM-DD-YYYY HH:MM:SS, local session, caller SAM SYSOP\n",
+       {"Testdoor: Error # 8 occured within the PrintFile SUB. (cannot append to test.err: No space left on device)",
+        "Testdoor:       * NONE.ANS file not found. (cannot append to test.err: No space left on device)",
+        "Testdoor:   At MM-DD-YYYY HH:MM:SS, local session, caller SAM SYSOP (cannot append to test.err: No space "
+        "left on device)"}},
+      {"short writes",
+       0,
+       5,
        "Error # 8 occured within the PrintFile SUB.\r\n      * NONE.ANS file not found.\r\n"
        "  At MM-DD-YYYY HH:MM:SS, local session, caller SAM SYSOP\r\n",
-       ""},
+       "",
+       {}},
   };
   for (const Case& c : cases) {
     EndSession();
     files().Remove("test.err");
     fake_.sysop_messages.ClearOutput();
+    fake_.system_log().clear();
     if (c.error) files().Fail(Call::kWrite, "test.err", c.error, -1);
     if (c.write_limit) files().LimitWrites("test.err", c.write_limit);
     EXPECT_EQ(Run([] {
@@ -115,7 +131,10 @@ TEST_F(FileFaultsTest, AppendingTheErrorFile) {
     EXPECT_EQ(testing::MaskStamps(ReadFile("test.err")), c.error_file) << c.name;
     // A full disk leaves no empty error file behind.
     EXPECT_EQ(FileExists("test.err"), *c.error_file != '\0') << c.name;
-    EXPECT_EQ(SysopMessages(), c.sysop_message) << c.name;
+    EXPECT_EQ(testing::MaskStamps(SysopMessages()), c.sysop_message) << c.name;
+    std::vector<std::string> logged;
+    for (const std::string& message : fake_.system_log()) logged.push_back(testing::MaskStamps(message));
+    EXPECT_EQ(logged, c.system_log) << c.name;
     EXPECT_NE(output().find("Check test.err for more details"), std::string::npos) << c.name;
     files().ClearFailures();
   }

@@ -110,7 +110,9 @@ std::vector<std::string> DebugReport(const Session& session) {
   const std::vector<std::string> terminal = CallerTerminalReport(kit);
   lines.insert(lines.end(), terminal.begin(), terminal.end());
   if (!kit.door_file || kit.door_file->empty()) {
-    lines.push_back("  Drop file ....... none: without DOORFILE= a board session runs like a local one");
+    lines.push_back(
+        "  Drop file ....... none: without DOORFILE= a board session runs exactly as a local one, "
+        "999 minutes for both limits (MAXTIME= and KBTIME= not applied)");
   }
   lines.insert(lines.end(), session.board_report.begin(), session.board_report.end());
   lines.push_back("  Stored lines .... " + std::to_string(session.config.stored_lines.size()));

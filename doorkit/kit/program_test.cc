@@ -84,9 +84,12 @@ TEST_F(RunTimeErrorTest, FullDiskLeavesNoEmptyErrorFile) {
   EXPECT_EQ(RunFailingDoor("NONE", false), kRunTimeErrorExitCode);
   EXPECT_FALSE(FileExists("test.err"));
   EXPECT_EQ(SysopMessages(),
-            "Testdoor: cannot append to test.err: No space left on device\n"
-            "Testdoor: " +
-                std::string(kReason) + "\n");
+            "Testdoor: cannot append to test.err: No space left on device; it was to hold:\n"
+            "Testdoor:   Error 20 - " +
+                std::string(kReason) + ". 01-31-1996 23:59:59\nTestdoor: " + kReason + "\n");
+  EXPECT_EQ(fake_.system_log(),
+            std::vector<std::string>{"Testdoor: Error 20 - " + std::string(kReason) +
+                                     ". 01-31-1996 23:59:59 (cannot append to test.err: No space left on device)"});
 }
 
 // A kit fatal error's report says when, on which node and for whom.

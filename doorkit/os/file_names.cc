@@ -124,7 +124,24 @@ std::string ErrorFileStamp(const std::tm& when) {
 int AppendToErrorFile(const std::string& name, std::string_view text) {
   const std::string path = PathForName(name);
   const int error = AppendToFile(path, text);
-  if (error != 0) TellSysop(ProgramName + ": cannot append to " + path + ": " + fileseam::ErrorText(error));
+  if (error == 0) return 0;
+  // The entry must not be lost with its file: the sysop reads it on
+  // standard error (unless that is the caller's screen) and in the system
+  // log, a line at a time, as the file would have held it.
+  const std::string why = "cannot append to " + path + ": " + fileseam::ErrorText(error);
+  TellSysop(ProgramName + ": " + why + "; it was to hold:");
+  size_t from = 0;
+  while (from < text.size()) {
+    size_t end = text.find('\n', from);
+    if (end == std::string_view::npos) end = text.size();
+    std::string_view line = text.substr(from, end - from);
+    if (line.ends_with('\r')) line.remove_suffix(1);
+    if (!line.empty()) {
+      TellSysop(ProgramName + ":   " + std::string(line));
+      TellSystemLog(std::string(line) + " (" + why + ")");
+    }
+    from = end + 1;
+  }
   return error;
 }
 

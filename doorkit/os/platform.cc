@@ -3,6 +3,8 @@
 
 #include <cctype>
 
+#include "doorkit/program_names.h"
+
 namespace doorkit {
 namespace {
 
@@ -40,6 +42,10 @@ void SetDiagnosticsReachCaller(bool reach) { g_diagnostics_reach_caller = reach;
 void TellSysop(const std::string& text) {
   if (g_diagnostics_reach_caller) return;
   if (Channel* diagnostics = CurrentPlatform().diagnostics) diagnostics->Write(text + "\n");
+}
+
+void TellSystemLog(const std::string& text) {
+  if (SystemLog* log = CurrentPlatform().system_log) log->Write(ProgramName, text);
 }
 
 }  // namespace doorkit

@@ -67,6 +67,15 @@ class Environment {
   virtual std::optional<std::string> Get(const std::string& name) = 0;
 };
 
+// The system log (syslog, the journal), for what must not be lost when the
+// error file cannot be written.
+class SystemLog {
+ public:
+  virtual ~SystemLog() = default;
+  // One message, an error, under the program's name.
+  virtual void Write(const std::string& program, const std::string& message) = 0;
+};
+
 struct Platform {
   Clock* clock = nullptr;
   fileseam::FileSystem* files = nullptr;  // the door's files (fileseam/)
@@ -91,6 +100,8 @@ struct Platform {
   // The diagnostics channel is the console's own terminal or file, so a
   // caller on the console's channel would read what is written there.
   bool diagnostics_share_console = false;
+  // The system log; nullptr writes nothing there.
+  SystemLog* system_log = nullptr;
 };
 
 // The system clock, files and environment, standard input and output, and
@@ -116,6 +127,10 @@ bool EnvironmentIsUtf8(Environment& environment);
 // diagnostics channel is the same: the sysop's message would reach the
 // caller's screen instead (the error file has it).
 void TellSysop(const std::string& text);
+
+// Writes `text` to the platform's system log under the program's name,
+// whoever is on the console.
+void TellSystemLog(const std::string& text);
 
 // Whether what TellSysop writes would reach the caller; the session sets it
 // when the caller is put on the console's channel, and each new session

@@ -5,6 +5,7 @@
 // ports) this is where the kit calls the operating system; nothing else in
 // the kit does.
 #include <sys/stat.h>
+#include <syslog.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -85,6 +86,16 @@ bool SameFile(int first_fd, int second_fd) {
   return first.st_dev == second.st_dev && first.st_ino == second.st_ino;
 }
 
+// syslog(3) at LOG_ERR, the program's name as its ident.
+class SystemSysLog final : public SystemLog {
+ public:
+  void Write(const std::string& program, const std::string& message) override {
+    openlog(program.c_str(), LOG_PID, LOG_USER);
+    syslog(LOG_ERR, "%s", message.c_str());
+    closelog();
+  }
+};
+
 }  // namespace
 
 void EndProcess(int exit_code) {
@@ -100,6 +111,7 @@ Platform SystemPlatform() {
   static FdChannel console(STDIN_FILENO, STDOUT_FILENO);
   static FdChannel diagnostics(-1, STDERR_FILENO);
   static SystemLineOpener lines;
+  static SystemSysLog system_log;
   Platform platform;
   platform.clock = &clock;
   platform.files = &fileseam::SystemFileSystem();
@@ -117,6 +129,7 @@ Platform SystemPlatform() {
   platform.lines = &lines;
   platform.diagnostics = &diagnostics;
   platform.diagnostics_share_console = SameFile(STDERR_FILENO, STDOUT_FILENO);
+  platform.system_log = &system_log;
   return platform;
 }
 

@@ -47,15 +47,14 @@ void Session::Fatal(KitError error, std::string_view part, const std::vector<std
   EndProgram(number);
 }
 
+std::string Session::PlaceText() const {
+  if (command_line.mode != StartMode::kBoard) return "local session";
+  if (node) return "node " + std::to_string(*node);
+  return from_drop_file ? "no node in the drop file" : "no drop file";
+}
+
 std::string Session::ReportContextLine() {
-  std::string where;
-  if (command_line.mode != StartMode::kBoard) {
-    where = "local session";
-  } else if (node) {
-    where = "node " + std::to_string(*node);
-  } else {
-    where = from_drop_file ? "no node in the drop file" : "no drop file";
-  }
+  const std::string where = PlaceText();
   const std::string who = caller_name.empty() ? "caller not known yet" : "caller " + caller_name;
   return "  At " + ErrorFileStamp(clock().LocalTime()) + ", " + where + ", " + who;
 }

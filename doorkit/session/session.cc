@@ -80,10 +80,13 @@ void Session::WrapLine(const std::function<std::unique_ptr<Channel>(Channel& lin
 }
 
 void Session::SetLimits(int64_t seconds_left) {
-  // A local session (the command line's local modes) is the sysop trying the
-  // door: the kit's 999 minutes hold for both limits, and MAXTIME= and
-  // KBTIME=, which are the board's settings for its callers, do not apply.
-  if (command_line.mode != StartMode::kBoard) {
+  // A local session is the sysop trying the door: the kit's 999 minutes hold
+  // for both limits, and MAXTIME= and KBTIME=, which are the board's settings
+  // for its callers, do not apply. That is the command line's local modes,
+  // and board mode that put nobody but the person at the keyboard on the
+  // session (no DOORFILE=, or DIRECT without carrier), which runs exactly as
+  // a local one.
+  if (command_line.mode != StartMode::kBoard || (local && !from_drop_file)) {
     limit_deadline_ms_ = start_ms_ + kMaxSecondsLeft * 1000;
     keyboard_limit_ms_ = kMaxSecondsLeft * 1000;
     return;
@@ -94,8 +97,7 @@ void Session::SetLimits(int64_t seconds_left) {
   if (auto minutes = MinutesOf(config.kit.kb_time)) {
     keyboard_limit_ms_ = *minutes * 60000;
   } else {
-    const bool as_local = local && !from_drop_file;
-    keyboard_limit_ms_ = (as_local ? kMaxSecondsLeft : kDefaultKeyboardLimitSeconds) * 1000;
+    keyboard_limit_ms_ = kDefaultKeyboardLimitSeconds * 1000;
   }
 }
 

@@ -110,11 +110,11 @@ class Session {
   void WrapLine(const std::function<std::unique_ptr<Channel>(Channel& line)>& wrap);
 
   // Starts the time limit and the keyboard limit, counted from the session's
-  // start. In the local modes both are 999 minutes whatever the
-  // configuration says. In board mode the time limit is the smaller of the
+  // start. In the local modes, and in board mode with nobody but the person
+  // at the local keyboard and no drop file, both are 999 minutes whatever
+  // the configuration says. Otherwise the time limit is the smaller of the
   // caller's time left and MAXTIME=, and the keyboard limit is KBTIME= or,
-  // without it, 999 minutes for a caller at the local keyboard without a
-  // drop file and 300 seconds for any other.
+  // without it, 300 seconds.
   void SetLimits(int64_t seconds_left);
   int64_t TimeLimitSeconds() const { return (limit_deadline_ms_ - start_ms_) / 1000; }
   int64_t KeyboardLimitMs() const { return keyboard_limit_ms_; }
@@ -177,6 +177,9 @@ class Session {
   // The line every fatal-error report ends with, saying when and for whom:
   // "  At MM-DD-YYYY HH:MM:SS, node 3, caller Ada Reed".
   std::string ReportContextLine();
+  // Where the session is, as that line says it: "node 1", "no node in the
+  // drop file", "no drop file" or "local session".
+  std::string PlaceText() const;
 
   // A run-time error ends the program: the kit's closing line (and nothing
   // of the error) to the caller, the screens restored.

@@ -211,8 +211,18 @@ void FakeConsole::TypeAfter(int64_t delay_ms, std::string_view keys) {
 
 void FakeConsole::Then(std::function<void()> action) { script_.push_back({0, "", std::move(action)}); }
 
+// The system log, kept.
+class FakeSystemLog final : public SystemLog {
+ public:
+  void Write(const std::string& program, const std::string& message) override {
+    messages.push_back(program + ": " + message);
+  }
+  std::vector<std::string> messages;
+};
+
 struct FakePlatform::Parts {
   explicit Parts(FakeClock& clock) : poller(clock) {}
+  FakeSystemLog system_log;
   std::unique_ptr<fileseam::testing::MemoryFileSystem> files;
   FakeEnvironment environment;
   FakePoller poller;
@@ -238,6 +248,8 @@ const std::vector<FakeWait>& FakePlatform::waits() const { return parts_->poller
 
 void FakePlatform::ClearWaits() { parts_->poller.waits.clear(); }
 
+std::vector<std::string>& FakePlatform::system_log() { return parts_->system_log.messages; }
+
 Platform FakePlatform::platform() {
   Platform p;
   p.clock = &clock;
@@ -246,6 +258,7 @@ Platform FakePlatform::platform() {
   p.poller = &parts_->poller;
   p.console = &console;
   p.diagnostics = &sysop_messages;
+  p.system_log = &parts_->system_log;
   return p;
 }
 

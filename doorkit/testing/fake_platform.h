@@ -172,6 +172,9 @@ class FakePlatform {
   const std::vector<FakeWait>& waits() const;
   void ClearWaits();
 
+  // What the kit wrote to the system log, "<program>: <message>" each.
+  std::vector<std::string>& system_log();
+
   // The platform of these fakes, for UsePlatform (kit tests).
   Platform platform();
 

@@ -19,8 +19,11 @@ std::vector<std::string> SplitDosLines(std::string_view text, LineEnds ends, siz
     if (ends == LineEnds::kLf && line.ends_with('\r')) line.remove_suffix(1);
     lines.emplace_back(line);
     if (end == text.size()) break;
-    const bool cr_lf = text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n';
-    text.remove_prefix(end + (cr_lf ? 2 : 1));
+    // CR LF is one line end in either form; LF CR comes from files whose
+    // editor wrote the pair the other way round (kLf: only LF ends a line).
+    const char other = text[end] == '\r' ? '\n' : '\r';
+    const bool pair = end + 1 < text.size() && text[end + 1] == other && (ends == LineEnds::kCrOrLf || other == '\n');
+    text.remove_prefix(end + (pair ? 2 : 1));
   }
   return lines;
 }

@@ -43,9 +43,11 @@ TEST(SplitDosLines, LinesAtEachKindOfLineEnd) {
       {"A\r\nB\r\n", kLf, {"A", "B"}},
       {"A\nB\n", kCrOrLf, {"A", "B"}},  // as a Linux editor saves it
       {"A\nB\n", kLf, {"A", "B"}},
-      {"A\rB\r", kCrOrLf, {"A", "B"}},      // a lone CR ends a line ...
-      {"A\rB\n", kLf, {"A\rB"}},            // ... or stays in it
-      {"A\n\rB", kCrOrLf, {"A", "", "B"}},  // LF CR is two line ends
+      {"A\rB\r", kCrOrLf, {"A", "B"}},  // a lone CR ends a line ...
+      {"A\rB\n", kLf, {"A\rB"}},        // ... or stays in it
+      {"A\n\rB", kCrOrLf, {"A", "B"}},  // LF CR is one line end too
+      {"A\n\r\n\rB", kCrOrLf, {"A", "", "B"}},
+      {"A\n\r\rB", kCrOrLf, {"A", "", "B"}},
       {"A\n\rB", kLf, {"A", "\rB"}},
       {"A\r\r\nB", kCrOrLf, {"A", "", "B"}},
       {"A\r\r\nB", kLf, {"A\r", "B"}},  // only the CR next to the LF goes

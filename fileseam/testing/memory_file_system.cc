@@ -91,10 +91,12 @@ FileStatus MemoryFileSystem::StatusOf(const std::string& path) const {
   FileStatus status;
   if (directories_.count(path)) {
     status.kind = EntryKind::kDirectory;
+    status.mode = 0755;
   } else if (const auto file = files_.find(path); file != files_.end()) {
     status.kind = EntryKind::kFile;
     status.size = static_cast<int64_t>(file->second->contents.size());
     status.inode = file->second->inode;
+    status.mode = 0644;
   }
   return status;
 }

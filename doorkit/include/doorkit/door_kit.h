@@ -114,6 +114,13 @@ void PauseMilliseconds(int milliseconds, std::string_view waiting_for);
 // The current local date and time, from the kit's clock.
 std::tm LocalTimeNow();
 
+// For a door's own error lines, as the kit's fatal errors say it: the
+// configuration file DoorInit read (its path as found), and where the
+// session is ("node 1", "no node in the drop file", "no drop file", "local
+// session").
+std::string ConfigFileRead();
+std::string SessionPlace();
+
 // Shows the kit's closing line, restores the screen and ends the program
 // with the exit code. Never returns.
 [[noreturn]] void ExitDoor(int exit_code);

@@ -22,8 +22,9 @@ std::string_view UpToControlZ(std::string_view text);
 
 // Where a line ends.
 enum class LineEnds {
-  // CR LF, a lone CR or a lone LF, so files saved on DOS and on Linux read
-  // alike; LF CR is two line ends, with an empty line between.
+  // CR LF, LF CR, a lone CR or a lone LF, each one line end, so files saved
+  // on DOS, on Linux and by editors that write the pair the other way round
+  // read alike.
   kCrOrLf,
   // LF alone, the one CR right before it (or before the end of the text)
   // dropped; any other CR stays in its line. The drop files, whose fields

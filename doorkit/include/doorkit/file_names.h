@@ -53,9 +53,11 @@ int ReadWholeFile(const std::string& path, std::string& contents);
 int AppendToFile(const std::string& path, std::string_view text);
 
 // Appends `text` to the error file `name`, found without regard to case (or
-// created as named). When that fails the sysop is told on standard error
-// ("<program>: cannot append to <path>: <reason>"), since the log that
-// would say why is the file that failed. Returns 0 or errno.
+// created as named). When that fails the entry is not lost: the sysop is
+// told on standard error ("<program>: cannot append to <path>: <reason>; it
+// was to hold:" and each of its lines), unless that is the caller's screen,
+// and each line goes to the system log under the program's name, with the
+// reason. Returns 0 or errno.
 int AppendToErrorFile(const std::string& name, std::string_view text);
 
 // The current directory, and changing it (a tool that checks a door's
