@@ -151,7 +151,9 @@ class Session {
 
   // Sends text in the caller's form, stopping every page: two lines fewer
   // than the caller's rows (the line's word, else board_window), so
-  // kPageLines at the 25 rows assumed when nothing says.
+  // kPageLines at the 25 rows assumed when nothing says. With no line, on
+  // a local terminal of fewer than 25 rows, two fewer than its rows, each
+  // page after the first on a cleared screen.
   void SendPaged(std::string_view caller_text, std::string_view part);
 
   // Sleeps whole seconds (or milliseconds), reading nothing; a signal that
