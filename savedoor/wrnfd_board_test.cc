@@ -213,7 +213,11 @@ TEST_F(WrnfdBoardTest, HangUpAtAPromptOnTheSocket) {
   UseDropFileAs("door32.sys", Door32Sys(door_end), "door32.sys");
   PtyProcess door(wrnfd_, {"DOOR.CFG"}, DoorDir(), {}, {door_end});
   ASSERT_TRUE(CallerSees(*caller, door, kMenuPrompt)) << caller->output();
-  caller->Send("2");
+  // As a telnet client does, the caller agrees to the door's echo with its
+  // first key (keys alone would be noted as a socket of plain bytes).
+  caller->Send(
+      "\xff\xfd\x01"
+      "2");
   // The prompt, then the colour of what is typed: the door waits for a key.
   ASSERT_TRUE(CallerSees(*caller, door, "('0' to abort)? \x1b[0;1;37;40m")) << caller->output();
   caller->Close();

@@ -9,7 +9,7 @@
 //   key_sources.cc     where keys come from and how they are decoded
 //   session_waits.cc   the deadline loop: keys, pauses, line and signal checks
 //   output_waits.cc    output the line does not take at once: the same loop
-//   fatal_error.cc     the kit's fatal errors and their report
+//   fatal_error.cc     the kit's fatal errors and their report, notes on the line
 //
 // Where the bytes go. In local mode the console is the caller: the local
 // view paints what they see on a terminal, or the bytes go out as they are
@@ -63,6 +63,9 @@ inline constexpr int64_t kLocalViewStallMs = 2000;
 inline constexpr int kPromptColour = 7;
 // Lines per page where the kit pages text.
 inline constexpr int kPageLines = 23;
+// The first line of a note in the error file about the caller's line
+// (NoteAboutLine); the DEBUG report looks for it.
+inline constexpr std::string_view kLineNoteHeading = "Note - the caller's line does not fit the door's settings";
 
 class Session {
  public:
@@ -176,6 +179,12 @@ class Session {
   [[noreturn]] void Fatal(KitError error, std::string_view part, const std::vector<std::string>& details,
                           std::string_view caller_line = {});
 
+  // A sign in the caller's input that TELNET= or CHARSET= does not fit the
+  // line, from the line's wrapper (line_note.h): written to the error file
+  // under kLineNoteHeading with the context line below, each note once per
+  // session. Nothing else changes.
+  void NoteAboutLine(const std::string& note);
+
   // The line every fatal-error report ends with, saying when and for whom:
   // "  At MM-DD-YYYY HH:MM:SS, node 3, caller Ada Reed".
   std::string ReportContextLine();
@@ -285,7 +294,8 @@ class Session {
   bool output_dropped_ = false;  // the closing texts ran out of time: no error
   int64_t last_output_ms_ = 0;   // when the caller's line last took bytes
   int64_t closing_until_ms_ = kNoDeadline;
-  bool console_lost_ = false;  // nothing more can reach the local console
+  bool console_lost_ = false;            // nothing more can reach the local console
+  std::vector<std::string> line_notes_;  // written this session
   bool in_fatal_ = false;
   bool ended_ = false;
 };
