@@ -129,6 +129,17 @@ TEST_F(WrnfdBoardTest, DebugWithoutATerminalWritesItsReport) {
   ExpectDebugReportWithoutATerminal(wrnfd_, "wrnfd.err");
 }
 
+// A board that runs "wrnfd DEBUG" as a standard-I/O door: the terminal is
+// the caller's, nobody there is asked a name, and the report is written at
+// once with the drop file's caller.
+TEST_F(WrnfdBoardTest, DebugOnTheCallersPtyAsksNoName) {
+  UseDropFileAs("DOOR.SYS", DoorSys("GR"), "DOOR.SYS");
+  PtyProcess door(wrnfd_, {"DEBUG"}, DoorDir(), {"LANG=C.UTF-8"});
+  EXPECT_EQ(door.WaitForExit(10000), 7) << door.output();
+  EXPECT_EQ(door.output().find("Enter First & Last name"), std::string::npos) << door.output();
+  EXPECT_NE(ErrorFile().find("  Caller .......... Ada Reed\r\n"), std::string::npos) << ErrorFile();
+}
+
 TEST_F(WrnfdBoardTest, AnsiCallerOnStandardIoGetsTheAnsScreenByteForByte) {
   UseDropFileAs("DOOR.SYS", DoorSys("GR"), "DOOR.SYS");
   // The locale says UTF-8, but the caller's terminal takes the screen's CP437.

@@ -294,7 +294,11 @@ void ConnectCaller(Session& session) {
     if (std::optional<std::string> note = Door32Note(*door32, info.line)) report.push_back(*note);
   }
   if (node) report.push_back("  Node ............ " + std::to_string(*node));
-  if (debug) return;
+  if (debug) {
+    session.debug_with_drop_file = true;
+    session.caller_name = info.caller_name;
+    return;
+  }
 
   session.from_drop_file = true;
   session.caller_name = info.caller_name;

@@ -96,6 +96,12 @@ class Session {
   std::optional<WindowSize> board_window;
   // What board mode made of DOORFILE=, for the DEBUG report.
   std::vector<std::string> board_report;
+  // DEBUG with the configuration's drop file in place: run by a board, or
+  // by a sysop replaying a board session. The console may then be the
+  // caller's own terminal (a board's standard-I/O door), so nothing is
+  // asked there, no status line is shown, and the report names the drop
+  // file's caller.
+  bool debug_with_drop_file = false;
 
   Clock& clock() { return *platform_.clock; }
   // The console is a terminal: somebody may be at its keyboard.
