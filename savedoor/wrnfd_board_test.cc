@@ -129,6 +129,17 @@ TEST_F(WrnfdBoardTest, DebugWithoutATerminalWritesItsReport) {
   ExpectDebugReportWithoutATerminal(wrnfd_, "wrnfd.err");
 }
 
+// A board that runs "wrnfd DEBUG" as a standard-I/O door: the terminal is
+// the caller's, nobody there is asked a name, and the report is written at
+// once with the drop file's caller.
+TEST_F(WrnfdBoardTest, DebugOnTheCallersPtyAsksNoName) {
+  UseDropFileAs("DOOR.SYS", DoorSys("GR"), "DOOR.SYS");
+  PtyProcess door(wrnfd_, {"DEBUG"}, DoorDir(), {"LANG=C.UTF-8"});
+  EXPECT_EQ(door.WaitForExit(10000), 7) << door.output();
+  EXPECT_EQ(door.output().find("Enter First & Last name"), std::string::npos) << door.output();
+  EXPECT_NE(ErrorFile().find("  Caller .......... Ada Reed\r\n"), std::string::npos) << ErrorFile();
+}
+
 TEST_F(WrnfdBoardTest, AnsiCallerOnStandardIoGetsTheAnsScreenByteForByte) {
   UseDropFileAs("DOOR.SYS", DoorSys("GR"), "DOOR.SYS");
   // The locale says UTF-8, but the caller's terminal takes the screen's CP437.
@@ -213,7 +224,11 @@ TEST_F(WrnfdBoardTest, HangUpAtAPromptOnTheSocket) {
   UseDropFileAs("door32.sys", Door32Sys(door_end), "door32.sys");
   PtyProcess door(wrnfd_, {"DOOR.CFG"}, DoorDir(), {}, {door_end});
   ASSERT_TRUE(CallerSees(*caller, door, kMenuPrompt)) << caller->output();
-  caller->Send("2");
+  // As a telnet client does, the caller agrees to the door's echo with its
+  // first key (keys alone would be noted as a socket of plain bytes).
+  caller->Send(
+      "\xff\xfd\x01"
+      "2");
   // The prompt, then the colour of what is typed: the door waits for a key.
   ASSERT_TRUE(CallerSees(*caller, door, "('0' to abort)? \x1b[0;1;37;40m")) << caller->output();
   caller->Close();

@@ -81,7 +81,7 @@ class SampleInstallationTest : public ::testing::Test {
     EXPECT_EQ(WEXITSTATUS(status), 7);
     const std::string log = Read("door/" + error_file);
     for (const std::string& line : {
-             std::string("  Caller .......... SAM SYSOP\r\n"),
+             std::string("  Caller .......... Ada Reed\r\n"),
              "  Drop file ....... " + root_ + "/board/node1/door32.sys (DOOR32.SYS)\r\n",
              std::string("line DOOR32.SYS comm type 2 (telnet), handle -1 (remote, no COM port)"),
              std::string("  Line ............ standard input and output\r\n"),

@@ -744,5 +744,52 @@ TEST_F(BoardModeTest, DebugReportTellsWhatBoardModeWouldDo) {
   EXPECT_EQ(lines().serial_attempts(), 0);  // reported, not opened
 }
 
+// DEBUG with the drop file in place may be run by a board on the caller's
+// own terminal: it asks nothing there and shows no status line, and the
+// report names the drop file's caller. Without one it asks the name (the
+// sysop's status line below), and on a terminal nobody reads it takes the
+// sysop's after 20 seconds, so the report is written all the same.
+TEST_F(BoardModeTest, DebugAsksNoNameWithTheDropFileInPlace) {
+  enum class Drop { kPresent, kMissing, kNone };
+  struct Case {
+    const char* what;
+    bool terminal;
+    Drop drop;
+    std::string keys;
+    bool asked;
+    const char* caller;
+    int64_t elapsed_ms;  // the fatal error's 5-second pause included
+  };
+  const Case cases[] = {
+      {"a board's DEBUG on the caller's 30-row pty", true, Drop::kPresent, "", false, "Pat Quill", 5000},
+      {"the drop file in place, no terminal", false, Drop::kPresent, "", false, "Pat Quill", 5000},
+      {"no drop file, a terminal nobody reads", true, Drop::kNone, "", true, "SAM SYSOP", 20000 + 5000},
+      {"the drop file missing, the sysop types a name", true, Drop::kMissing, "Ann Bee\r", true, "Ann Bee", 5000},
+      {"no drop file, no terminal", false, Drop::kNone, "", false, "SAM SYSOP", 5000},
+  };
+  for (const Case& c : cases) {
+    UseConsole(c.terminal, 30);
+    fake_.console.ClearOutput();
+    WriteFile("test.err", "");
+    switch (c.drop) {
+      case Drop::kPresent: WriteConfig("DOOR.SYS", DoorSys("COM1:", "30", "GR"), ""); break;
+      case Drop::kMissing: WriteConfig("GONE.SYS", "", ""); break;
+      case Drop::kNone: WriteFile("door.cfg", kConfig); break;
+    }
+    fake_.console.Type(c.keys);
+    const int64_t start = fake_.clock.NowMs();
+    EXPECT_EQ(Run([] { DoorInit("DEBUG"); }), 7) << c.what;
+    EXPECT_EQ(fake_.clock.NowMs() - start, c.elapsed_ms) << c.what;
+    EXPECT_EQ(output().find("Enter First & Last name") != std::string::npos, c.asked) << c.what << output();
+    EXPECT_EQ(output().find("Timeout!") != std::string::npos, c.asked && c.keys.empty()) << c.what;
+    // The status line is the sysop's, shown on the 30 rows while they are asked.
+    EXPECT_EQ(output().find("min left") != std::string::npos, c.asked) << c.what;
+    const std::string log = ErrorFile();
+    EXPECT_NE(log.find("  DEBUG INFO\r\n"), std::string::npos) << c.what << log;
+    EXPECT_NE(log.find("  Caller .......... " + std::string(c.caller) + "\r\n"), std::string::npos) << c.what << log;
+    DiscardSession();
+  }
+}
+
 }  // namespace
 }  // namespace doorkit

@@ -129,7 +129,9 @@ std::unique_ptr<Channel> OpenSerialLine(Session& session, const std::string& dev
 // A caller's line that speaks UTF-8 gets every byte converted.
 void SpeakTheCallersCharset(Session& session) {
   if (CallerTerminalOf(session.config.kit).charset != LineCharset::kUtf8) return;
-  session.WrapLine([](Channel& line) { return std::make_unique<Utf8Channel>(line); });
+  session.WrapLine([&session](Channel& line) {
+    return std::make_unique<Utf8Channel>(line, [&session](const std::string& note) { session.NoteAboutLine(note); });
+  });
 }
 
 void Connect(Session& session, const LinePlan& plan) {
@@ -138,7 +140,9 @@ void Connect(Session& session, const LinePlan& plan) {
     case LineChoice::kStandardIo: session.UseConsoleAsLine(); return;
     case LineChoice::kSocket:
       if (plan.telnet) {
-        session.UseLine(std::make_unique<TelnetChannel>(session.lines()->OpenSocket(plan.socket_fd)));
+        session.UseLine(
+            std::make_unique<TelnetChannel>(session.lines()->OpenSocket(plan.socket_fd),
+                                            [&session](const std::string& note) { session.NoteAboutLine(note); }));
       } else {
         session.UseLine(session.lines()->OpenSocket(plan.socket_fd));
       }
@@ -290,7 +294,11 @@ void ConnectCaller(Session& session) {
     if (std::optional<std::string> note = Door32Note(*door32, info.line)) report.push_back(*note);
   }
   if (node) report.push_back("  Node ............ " + std::to_string(*node));
-  if (debug) return;
+  if (debug) {
+    session.debug_with_drop_file = true;
+    session.caller_name = info.caller_name;
+    return;
+  }
 
   session.from_drop_file = true;
   session.caller_name = info.caller_name;

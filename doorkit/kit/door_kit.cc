@@ -48,9 +48,14 @@ void DoorInit(const std::string& command_line) {
     session.ansi = true;
     const std::string sysop = SysopName(session.config.kit);
     // DEBUG with no terminal (a script, ssh without one) has nobody to ask:
-    // it takes the sysop's name, as Enter would, and writes its report.
-    const bool ask = mode != StartMode::kLocalNoName && !(mode == StartMode::kDebug && !session.ConsoleIsTerminal());
-    session.caller_name = ask ? AskCallerName(session, sysop) : sysop;
+    // it takes the sysop's name, as Enter would, and writes its report. With
+    // the drop file in place the terminal may be the caller's (a board that
+    // runs the door on the caller's pty): the drop file's caller is taken and
+    // nothing is asked.
+    if (!session.debug_with_drop_file) {
+      const bool ask = mode != StartMode::kLocalNoName && !(mode == StartMode::kDebug && !session.ConsoleIsTerminal());
+      session.caller_name = ask ? AskCallerName(session, sysop) : sysop;
+    }
   }
   if (mode == StartMode::kDebug) {
     session.Fatal(KitError::kCarrierLost, "DoorInit SUB.", DebugReport(session));

@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 
 #include "doorkit/os/platform.h"
+#include "doorkit/screen/ansi_screen.h"
 #include "doorkit/session/active_session.h"
 #include "doorkit/session/key_decoder.h"
 #include "doorkit/session/session.h"
@@ -171,6 +173,61 @@ TEST_F(DoorKitTest, HelpModeShowsPagesThenAsks) {
   fake_.console.Type(" y\r");  // page key, yes, then Enter at the name question
   DoorInit("?");
   EXPECT_EQ(ActiveSession()->caller_name, "SAM SYSOP");
+}
+
+// On a local terminal of fewer than 25 rows each page of the help fits the
+// rows there are: when "Press any key" shows, every line of that page is on
+// a terminal of that size (the local view paints a 25-row screen from the
+// top, so rows past the terminal's last are never seen).
+TEST_F(DoorKitTest, HelpPagesFitASmallTerminal) {
+  struct Case {
+    int rows;
+    int page_lines;
+  };
+  const Case cases[] = {{20, 18}, {22, 20}, {24, 22}, {30, 23}};
+  std::string help;
+  for (int i = 1; i <= 50; ++i) help += "help line " + std::to_string(i) + "\n";
+  for (const Case& c : cases) {
+    Platform platform = fake_.platform();
+    platform.console_is_terminal = true;
+    platform.console_utf8 = false;
+    platform.console_rows = [rows = c.rows] { return rows; };
+    UsePlatform(platform);
+    WriteFile("test.hlp", help);
+    WriteFile("door.cfg", kConfig);
+    fake_.console.ClearOutput();
+    fake_.console.Type("   n");  // a key for each page, then "no"
+    EXPECT_EQ(Run([] { DoorInit("?"); }), 0) << c.rows;
+
+    // The terminal as the sysop sees it at each page's prompt.
+    const std::string shown = output();
+    const std::string prompt = "Press any key to continue: ";
+    AnsiScreen terminal(80, c.rows);
+    size_t fed = 0;
+    int first = 1;
+    for (size_t at = shown.find(prompt); at != std::string::npos && first <= 50; at = shown.find(prompt, fed)) {
+      terminal.Feed(std::string_view(shown).substr(fed, at + prompt.size() - fed));
+      fed = at + prompt.size();
+      std::string visible;
+      for (int row = 0; row < c.rows; ++row) {
+        for (int column = 0; column < 80; ++column) {
+          const unsigned char glyph = terminal.CellAt(row, column).glyph;
+          visible += glyph == 0 ? ' ' : static_cast<char>(glyph);
+        }
+        visible += '\n';
+      }
+      const int last = std::min(first + c.page_lines - 1, 50);
+      for (int line = first; line <= last; ++line) {
+        EXPECT_NE(visible.find("help line " + std::to_string(line) + " "), std::string::npos)
+            << c.rows << " rows, line " << line << " missing:\n"
+            << visible;
+      }
+      EXPECT_EQ(visible.find("help line " + std::to_string(last + 1) + " "), std::string::npos) << c.rows;
+      first = last + 1;
+    }
+    EXPECT_GT(first, 50 - c.page_lines) << c.rows;  // every page but the last stopped
+    DiscardSession();
+  }
 }
 
 TEST_F(DoorKitTest, MissingHelpFileIsErrorFive) {

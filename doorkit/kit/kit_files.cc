@@ -1,6 +1,7 @@
 // The kit's own files.
 #include "doorkit/kit/kit_files.h"
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
 #include <utility>
@@ -11,7 +12,9 @@
 #include "doorkit/kit_errors.h"
 #include "doorkit/line/caller_terminal.h"
 #include "doorkit/program.h"
+#include "doorkit/program_names.h"
 #include "doorkit/screen/screen_file.h"
+#include "doorkit/session/session.h"
 
 namespace doorkit {
 namespace {
@@ -24,6 +27,49 @@ std::function<std::vector<std::string>()>& DebugReportHook() {
 std::vector<std::string_view>& ProgramConfigKeys() {
   static std::vector<std::string_view> keys;
   return keys;
+}
+
+// What board sessions have noted in the error file about the caller's line
+// (Session::NoteAboutLine), for a sysop who runs DEBUG afterwards: each kind
+// of note (the setting it is about) once, with how often it was written and
+// its last text.
+std::vector<std::string> LineNotesReport() {
+  std::string text;
+  ReadWholeFile(ErrorFileName, text);  // a file not there yet holds no notes
+  struct Kind {
+    std::string setting;
+    std::string last;
+    int count = 0;
+  };
+  std::vector<Kind> kinds;
+  int total = 0;
+  bool after_heading = false;
+  size_t start = 0;
+  while (start < text.size()) {
+    size_t end = text.find('\n', start);
+    if (end == std::string::npos) end = text.size();
+    std::string line = text.substr(start, end - start);
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    start = end + 1;
+    if (after_heading && line.rfind("      * ", 0) == 0) {
+      const std::string note = line.substr(8);
+      const std::string setting = note.substr(0, note.find(','));
+      auto kind = std::find_if(kinds.begin(), kinds.end(), [&](const Kind& k) { return k.setting == setting; });
+      if (kind == kinds.end()) kind = kinds.insert(kinds.end(), Kind{setting, "", 0});
+      kind->last = note;
+      ++kind->count;
+      ++total;
+    }
+    after_heading = line == kLineNoteHeading;
+  }
+  if (total == 0) {
+    return {"  Line notes ...... none in " + ErrorFileName +
+            ": no board session has seen input that TELNET= or CHARSET= does not fit"};
+  }
+  std::vector<std::string> lines = {"  Line notes ...... " + std::to_string(total) + " in " + ErrorFileName +
+                                    " from board sessions; the last of each kind:"};
+  for (const Kind& kind : kinds) lines.push_back("    " + std::to_string(kind.count) + " x " + kind.last);
+  return lines;
 }
 
 }  // namespace
@@ -121,6 +167,8 @@ std::vector<std::string> DebugReport(const Session& session) {
   const std::vector<ConfigWarning> warnings = FindConfigNearMisses(session.config_text, ProgramConfigKeys());
   lines.push_back("  Warnings ........ " + std::to_string(warnings.size()));
   for (const ConfigWarning& warning : warnings) lines.push_back("    " + DescribeConfigWarning(warning));
+  const std::vector<std::string> notes = LineNotesReport();
+  lines.insert(lines.end(), notes.begin(), notes.end());
   if (const auto& hook = DebugReportHook()) {
     const std::vector<std::string> door_lines = hook();
     lines.insert(lines.end(), door_lines.begin(), door_lines.end());

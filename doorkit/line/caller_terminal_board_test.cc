@@ -1,13 +1,19 @@
 // TELNET=, CHARSET= and the caller's window in board mode, in-process: a
 // socket that carries plain bytes, a caller's line that speaks UTF-8 both
-// ways, and paging by the rows the line tells.
+// ways, paging by the rows the line tells, and the notes in the error file
+// when the caller's input shows that a setting does not fit the line.
 #include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
 
 #include "doorkit/door_kit.h"
 #include "doorkit/session/active_session.h"
 #include "doorkit/session/session.h"
 #include "doorkit/testing/fake_line.h"
 #include "doorkit/testing/kit_fixture.h"
+#include "doorkit/testing/log_text.h"
 
 namespace doorkit {
 namespace {
@@ -140,6 +146,103 @@ TEST_F(CallerTerminalBoardTest, DebugReportShowsWhatTheLineSpeaks) {
       << log;
   EXPECT_NE(log.find("  CHARSET= ........ \"UTF-8\": the caller's line speaks UTF-8\r\n"), std::string::npos) << log;
   EXPECT_NE(log.find("  Line ............ plain socket 5\r\n"), std::string::npos) << log;
+}
+
+// A board that does telnet itself and relays plain keys over a socket it
+// labels comm type 2, and a caller whose terminal sends CP437 behind
+// CHARSET=UTF-8: one note each in the error file, at the first sign, and
+// the keys reach the door as the setting makes them all the same.
+TEST_F(CallerTerminalBoardTest, InputThatDoesNotFitTheSettingsIsNoted) {
+  const std::string telnet_note =
+      "      * TELNET=YES, but the first input on the caller's socket was keys (\"5\") with no telnet reply to "
+      "the door's offers: the socket carries plain bytes (the board does telnet itself). Set TELNET=NO.\r\n";
+  const std::string charset_note =
+      "      * CHARSET=UTF-8, but the caller's input held bytes that are no UTF-8 (\"\\xB3\"): the caller's "
+      "terminal sends CP437, or the board converts before the door. Remove CHARSET= (CP437).\r\n";
+  struct Case {
+    const char* what;
+    std::string config;
+    std::vector<std::string> reads;  // what the caller's side sends, read by read
+    std::vector<std::string> keys;   // the keys the door gets, one per read
+    std::string note;                // "" for none
+  };
+  const Case cases[] = {
+      {"plain keys on a telnet socket", "", {"5", "6"}, {"5", "6"}, telnet_note},
+      {"a client's replies with its first key",
+       "",
+       {"\xff\xfd\x01\xff\xfd\x03"
+        "5",
+        "6"},
+       {"5", "6"},
+       ""},
+      {"a client's replies alone first", "", {"\xff\xfc\x1f", "5"}, {"", "5"}, ""},
+      {"plain keys on a plain socket", "TELNET=NO\r\n", {"5", "6"}, {"5", "6"}, ""},
+      {"CP437 typed on a UTF-8 line",
+       "TELNET=NO\r\nCHARSET=UTF-8\r\n",
+       {"a", "\xb3", "\xb3"},
+       {"a", "\xb3", "\xb3"},
+       charset_note},
+      {"UTF-8 typed on a UTF-8 line", "TELNET=NO\r\nCHARSET=UTF-8\r\n", {"\xc3\xa9"}, {"\x82"}, ""},
+  };
+  for (const Case& c : cases) {
+    NewLine();
+    WriteFile("test.err", "");
+    StartOnSocket(c.config);
+    for (size_t i = 0; i < c.reads.size(); ++i) {
+      line().caller().Type(c.reads[i]);
+      if (c.keys[i].empty()) {
+        EXPECT_EQ(ActiveSession()->WaitForKey(100, "GetKey SUB."), std::nullopt) << c.what;
+      } else {
+        EXPECT_EQ(ActiveSession()->WaitForKey(-1, "GetKey SUB."), c.keys[i]) << c.what;
+      }
+    }
+    const std::string log = testing::MaskStamps(ReadFile("test.err"));
+    if (c.note.empty()) {
+      EXPECT_EQ(log, "") << c.what;
+    } else {
+      EXPECT_EQ(log, "Note - the caller's line does not fit the door's settings\r\n" + c.note +
+                         "  At MM-DD-YYYY HH:MM:SS, node 1, caller Pat Quill\r\n")
+          << c.what;
+    }
+    DiscardSession();
+  }
+}
+
+// A sysop who runs DEBUG after such a session finds the notes summed up in
+// the report: each kind once, with how often it was written.
+TEST_F(CallerTerminalBoardTest, DebugReportSumsUpTheLineNotes) {
+  struct Case {
+    const char* what;
+    int plain_sessions;
+    std::string shown;
+  };
+  const Case cases[] = {
+      {"none", 0,
+       "  Line notes ...... none in test.err: no board session has seen input that TELNET= or CHARSET= does not "
+       "fit\r\n"},
+      {"two sessions", 2,
+       "  Line notes ...... 2 in test.err from board sessions; the last of each kind:\r\n"
+       "    2 x TELNET=YES, but the first input on the caller's socket was keys (\"5\") with no telnet reply to the "
+       "door's offers: the socket carries plain bytes (the board does telnet itself). Set TELNET=NO.\r\n"},
+  };
+  for (const Case& c : cases) {
+    WriteFile("test.err", "");
+    for (int i = 0; i < c.plain_sessions; ++i) {
+      NewLine();
+      StartOnSocket("");
+      line().caller().Type("5");
+      EXPECT_EQ(ActiveSession()->WaitForKey(-1, "GetKey SUB."), "5");
+      DiscardSession();
+    }
+    NewLine();
+    WriteFile("door32.sys", Door32Sys(5));
+    WriteFile("door.cfg", std::string(kConfig) + "DOORFILE=" + dir() + "/door32.sys\r\n");
+    fake_.console.Type("\r");
+    EXPECT_EQ(Run([] { DoorInit("DEBUG"); }), 7) << c.what;
+    const std::string log = ReadFile("test.err");
+    EXPECT_NE(log.find(c.shown), std::string::npos) << c.what << "\n" << log;
+    DiscardSession();
+  }
 }
 
 }  // namespace

@@ -16,6 +16,14 @@ ReadStatus TelnetChannel::Read(std::string& out, int64_t timeout_ms) {
   if (status != ReadStatus::kData) return status;
   std::string replies;
   protocol_.Receive(raw, out, replies);
+  if (!input_seen_) {
+    input_seen_ = true;
+    if (note_ && raw.find(static_cast<char>(telnet::kIac)) == std::string::npos) {
+      note_("TELNET=YES, but the first input on the caller's socket was keys (\"" + QuotedBytes(raw, 16) +
+            "\") with no telnet reply to the door's offers: the socket carries plain bytes (the board does telnet "
+            "itself). Set TELNET=NO.");
+    }
+  }
   if (!replies.empty() && !held_.PassOwn(*socket_, replies)) return ReadStatus::kClosed;
   return ReadStatus::kData;
 }

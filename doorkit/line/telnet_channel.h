@@ -5,6 +5,12 @@
 // The door's offers go out before its first byte of output or its first
 // read, whichever comes first. CR NUL and CR LF pass through unchanged: the
 // key decoder reads either as one Enter.
+//
+// A client that speaks telnet answers those offers, so the first input
+// after them holds telnet commands. First input of keys alone, with no
+// command at all, is the sign of a socket of plain bytes (a board that does
+// telnet toward the caller itself and relays the keys): the channel says so
+// once through its LineNote and goes on speaking telnet as it was set to.
 #ifndef DOORKIT_TELNET_CHANNEL_H_
 #define DOORKIT_TELNET_CHANNEL_H_
 
@@ -13,13 +19,15 @@
 
 #include "doorkit/channel.h"
 #include "doorkit/line/held_bytes.h"
+#include "doorkit/line/line_note.h"
 #include "doorkit/line/telnet_protocol.h"
 
 namespace doorkit {
 
 class TelnetChannel final : public Channel {
  public:
-  explicit TelnetChannel(std::unique_ptr<Channel> socket) : socket_(std::move(socket)) {}
+  explicit TelnetChannel(std::unique_ptr<Channel> socket, LineNote note = {})
+      : socket_(std::move(socket)), note_(std::move(note)) {}
 
   // A read that brought only telnet commands reports kData with nothing
   // appended; the caller waits again.
@@ -45,6 +53,8 @@ class TelnetChannel final : public Channel {
   TelnetProtocol protocol_;
   HeldBytes held_;  // the offers, answers and escaped output not yet taken
   bool started_ = false;
+  LineNote note_;
+  bool input_seen_ = false;  // the first input after the offers has been looked at
 };
 
 }  // namespace doorkit

@@ -1,12 +1,16 @@
 // A caller's line that speaks UTF-8 (CHARSET=UTF-8): wraps the line the kit
 // opened, so the door above it still sends and reads CP437. Every byte the
 // kit sends goes through it, the screens, the texts and the kit's own lines
-// alike; the sysop's local view is fed before it, in CP437.
+// alike; the sysop's local view is fed before it, in CP437. Input that is
+// no UTF-8 (a terminal that sends CP437, a board that converts to CP437
+// first) is still taken as CP437 bytes, and said once through the channel's
+// LineNote.
 #ifndef DOORKIT_UTF8_CHANNEL_H_
 #define DOORKIT_UTF8_CHANNEL_H_
 
 #include "doorkit/channel.h"
 #include "doorkit/line/held_bytes.h"
+#include "doorkit/line/line_note.h"
 #include "doorkit/text/utf8_cp437.h"
 
 namespace doorkit {
@@ -14,7 +18,7 @@ namespace doorkit {
 class Utf8Channel final : public Channel {
  public:
   // `line` must outlive this channel.
-  explicit Utf8Channel(Channel& line) : line_(line) {}
+  explicit Utf8Channel(Channel& line, LineNote note = {}) : line_(line), note_(std::move(note)) {}
 
   // A read that brought only the start of a character reports kData with
   // nothing appended; the caller waits again.
@@ -36,6 +40,8 @@ class Utf8Channel final : public Channel {
   Channel& line_;
   Utf8ToCp437 keys_;
   HeldBytes held_;  // UTF-8 the line has not taken yet
+  LineNote note_;
+  bool noted_ = false;
 };
 
 }  // namespace doorkit

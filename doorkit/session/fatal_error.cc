@@ -1,5 +1,6 @@
 // The kit's fatal errors: the report in the error file, the message on the
 // caller's screen, the pause, and the program's end with the error's number.
+// Also the error file's notes on a caller's line whose settings do not fit.
 
 #include "doorkit/dos_text.h"
 #include "doorkit/file_names.h"
@@ -51,6 +52,15 @@ std::string Session::PlaceText() const {
   if (command_line.mode != StartMode::kBoard) return "local session";
   if (node) return "node " + std::to_string(*node);
   return from_drop_file ? "no node in the drop file" : "no drop file";
+}
+
+void Session::NoteAboutLine(const std::string& note) {
+  for (const std::string& written : line_notes_) {
+    if (written == note) return;
+  }
+  line_notes_.push_back(note);
+  AppendToErrorFile(ErrorFileName, std::string(kLineNoteHeading) + CrLf + VisibleText("      * " + note) + CrLf +
+                                       VisibleText(ReportContextLine()) + CrLf);
 }
 
 std::string Session::ReportContextLine() {

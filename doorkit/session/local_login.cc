@@ -11,8 +11,14 @@ namespace doorkit {
 std::string AskCallerName(Session& session, const std::string& sysop_name) {
   session.SendText("Enter First & Last name to use (Default=" + sysop_name + "): ");
   std::string name;
+  const bool debug = session.command_line.mode == StartMode::kDebug;
   for (;;) {
-    const std::optional<std::string> key = session.WaitForKey(kNameQuestionTimeoutMs, "DoorInit SUB.");
+    const std::optional<std::string> key =
+        session.WaitForKey(debug ? kDebugNameQuestionTimeoutMs : kNameQuestionTimeoutMs, "DoorInit SUB.");
+    if (!key && debug) {
+      session.Send(CrLf + "Timeout!" + CrLf);
+      return sysop_name;
+    }
     if (!key || *key == kEscape) {
       session.Send(CrLf);
       if (!key) session.Send("Timeout!" + CrLf);

@@ -9,7 +9,7 @@
 //   key_sources.cc     where keys come from and how they are decoded
 //   session_waits.cc   the deadline loop: keys, pauses, line and signal checks
 //   output_waits.cc    output the line does not take at once: the same loop
-//   fatal_error.cc     the kit's fatal errors and their report
+//   fatal_error.cc     the kit's fatal errors and their report, notes on the line
 //
 // Where the bytes go. In local mode the console is the caller: the local
 // view paints what they see on a terminal, or the bytes go out as they are
@@ -63,6 +63,9 @@ inline constexpr int64_t kLocalViewStallMs = 2000;
 inline constexpr int kPromptColour = 7;
 // Lines per page where the kit pages text.
 inline constexpr int kPageLines = 23;
+// The first line of a note in the error file about the caller's line
+// (NoteAboutLine); the DEBUG report looks for it.
+inline constexpr std::string_view kLineNoteHeading = "Note - the caller's line does not fit the door's settings";
 
 class Session {
  public:
@@ -93,6 +96,12 @@ class Session {
   std::optional<WindowSize> board_window;
   // What board mode made of DOORFILE=, for the DEBUG report.
   std::vector<std::string> board_report;
+  // DEBUG with the configuration's drop file in place: run by a board, or
+  // by a sysop replaying a board session. The console may then be the
+  // caller's own terminal (a board's standard-I/O door), so nothing is
+  // asked there, no status line is shown, and the report names the drop
+  // file's caller.
+  bool debug_with_drop_file = false;
 
   Clock& clock() { return *platform_.clock; }
   // The console is a terminal: somebody may be at its keyboard.
@@ -151,7 +160,9 @@ class Session {
 
   // Sends text in the caller's form, stopping every page: two lines fewer
   // than the caller's rows (the line's word, else board_window), so
-  // kPageLines at the 25 rows assumed when nothing says.
+  // kPageLines at the 25 rows assumed when nothing says. With no line, on
+  // a local terminal of fewer than 25 rows, two fewer than its rows, each
+  // page after the first on a cleared screen.
   void SendPaged(std::string_view caller_text, std::string_view part);
 
   // Sleeps whole seconds (or milliseconds), reading nothing; a signal that
@@ -173,6 +184,12 @@ class Session {
   // and ends the program.
   [[noreturn]] void Fatal(KitError error, std::string_view part, const std::vector<std::string>& details,
                           std::string_view caller_line = {});
+
+  // A sign in the caller's input that TELNET= or CHARSET= does not fit the
+  // line, from the line's wrapper (line_note.h): written to the error file
+  // under kLineNoteHeading with the context line below, each note once per
+  // session. Nothing else changes.
+  void NoteAboutLine(const std::string& note);
 
   // The line every fatal-error report ends with, saying when and for whom:
   // "  At MM-DD-YYYY HH:MM:SS, node 3, caller Ada Reed".
@@ -286,7 +303,8 @@ class Session {
   bool output_dropped_ = false;  // the closing texts ran out of time: no error
   int64_t last_output_ms_ = 0;   // when the caller's line last took bytes
   int64_t closing_until_ms_ = kNoDeadline;
-  bool console_lost_ = false;  // nothing more can reach the local console
+  bool console_lost_ = false;            // nothing more can reach the local console
+  std::vector<std::string> line_notes_;  // written this session
   bool in_fatal_ = false;
   bool ended_ = false;
 };

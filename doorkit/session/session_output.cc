@@ -83,7 +83,7 @@ int64_t MinutesBegun(int64_t left_ms) { return (left_ms + kMinuteMs - 1) / kMinu
 void Session::AskConsoleRows() { console_rows_ = platform_.console_rows ? platform_.console_rows() : 0; }
 
 void Session::RefreshStatusLine() {
-  if (!view_ || console_lost_) return;
+  if (!view_ || console_lost_ || debug_with_drop_file) return;
   if (console_rows_ < 0) AskConsoleRows();
   if (console_rows_ < kStatusLineRows) {
     view_->SetStatusLine("");

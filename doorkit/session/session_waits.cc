@@ -105,8 +105,19 @@ void Session::PressAnyKey(std::string_view part) {
 }
 
 void Session::SendPaged(std::string_view caller_text, std::string_view part) {
-  std::optional<WindowSize> window = line_ ? line_->CallerWindow() : std::nullopt;
-  if (!window && line_) window = board_window;
+  std::optional<WindowSize> window = CallerWindow();
+  // With no line the caller reads the local view, a 25-row screen painted
+  // from the terminal's top row: on a terminal with fewer rows its lower
+  // rows are never seen, so a page holds the terminal's rows less two and
+  // each page after the first starts on a cleared screen.
+  bool clear_each_page = false;
+  if (!line_ && view_ && !console_lost_) {
+    if (console_rows_ < 0) AskConsoleRows();
+    if (console_rows_ > 0 && console_rows_ < TerminalView::kRows) {
+      window = WindowSize{console_rows_, TerminalView::kColumns};
+      clear_each_page = true;
+    }
+  }
   const int page_lines = PageLinesFor(window);
   int lines = 0;
   size_t start = 0;
@@ -117,6 +128,7 @@ void Session::SendPaged(std::string_view caller_text, std::string_view part) {
     start = end;
     if (++lines == page_lines && start < caller_text.size()) {
       PressAnyKey(part);
+      if (clear_each_page) Send("\x1b[2J\x1b[H");
       lines = 0;
     }
   }

@@ -1,6 +1,8 @@
 // Converting between the caller's UTF-8 and the door's CP437.
 #include "doorkit/text/utf8_cp437.h"
 
+#include <algorithm>
+
 #include "doorkit/cp437.h"
 
 namespace doorkit {
@@ -58,7 +60,13 @@ void Utf8ToCp437::Finish(std::string& cp437) {
   expected_ = 0;
 }
 
+void Utf8ToCp437::CountInvalid(std::string_view bytes) {
+  invalid_bytes_ += bytes.size();
+  first_invalid_.append(bytes.substr(0, kFirstInvalidKept - std::min(kFirstInvalidKept, first_invalid_.size())));
+}
+
 void Utf8ToCp437::GiveBack(std::string& cp437) {
+  CountInvalid(pending_);
   cp437 += pending_;
   pending_.clear();
   expected_ = 0;
@@ -81,6 +89,7 @@ void Utf8ToCp437::Feed(std::string_view utf8, std::string& cp437) {
       pending_ += c;
       expected_ = length;
     } else {
+      CountInvalid(std::string_view(&c, 1));
       cp437 += c;
     }
   }

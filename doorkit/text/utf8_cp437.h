@@ -29,12 +29,22 @@ class Utf8ToCp437 {
   // True when the start of a character is waiting for its rest.
   bool HasPartial() const { return !pending_.empty(); }
 
+  // The bytes fed so far that were no UTF-8 and were taken as CP437, and
+  // the first few of them: the sign of a caller whose terminal sends CP437.
+  size_t invalid_bytes() const { return invalid_bytes_; }
+  const std::string& first_invalid() const { return first_invalid_; }
+
  private:
   void Finish(std::string& cp437);
   void GiveBack(std::string& cp437);
 
+  void CountInvalid(std::string_view bytes);
+
   std::string pending_;  // the lead byte and continuation bytes so far
   size_t expected_ = 0;  // the whole character's length
+  size_t invalid_bytes_ = 0;
+  std::string first_invalid_;  // at most kFirstInvalidKept bytes
+  static constexpr size_t kFirstInvalidKept = 8;
 };
 
 }  // namespace doorkit
