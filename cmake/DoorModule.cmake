@@ -72,6 +72,9 @@ function(door_module name)
                             RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
       target_link_libraries(${name}_tests PRIVATE doors::build_settings doors::${name} ${internal}
                             ${ARG_PRIVATE_DEPENDS} ${ARG_TEST_DEPENDS} GTest::gtest GTest::gmock GTest::gtest_main)
+      # The test files only drive the product, which is built as it ships;
+      # optimising their GoogleTest expansions was half of the whole build.
+      target_compile_options(${name}_tests PRIVATE -O0)
       target_compile_definitions(${name}_tests PRIVATE
         DOORS_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
         DOORS_TESTDATA_DIR="${PROJECT_SOURCE_DIR}/testdata"
