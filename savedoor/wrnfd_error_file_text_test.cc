@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "doorcommon/testing/sample_installation.h"
+#include "doorkit/testing/drop_files.h"
 #include "doorkit/testing/log_text.h"
 #include "doorkit/testing/printable.h"
 #include "doorkit/testing/pty_runner.h"
@@ -15,36 +16,14 @@
 namespace {
 
 using doorkit::testing::MaskStamps;
+using doorkit::testing::PcboardSys;
 using doorkit::testing::Printable;
 using doorkit::testing::PtyProcess;
 
 // A 52-line DOOR.SYS for the sample caller on node 1, `name` on line 10.
 std::string DoorSys(const std::string& name) {
-  std::string text;
-  for (int line = 1; line <= 52; ++line) {
-    std::string value;
-    if (line == 1) value = "COM1:";
-    if (line == 2 || line == 5) value = "38400";
-    if (line == 4) value = "1";
-    if (line == 10) value = name;
-    if (line == 19) value = "30";
-    if (line == 20) value = "GR";
-    text += value + "\n";
-  }
-  return text;
-}
-
-// A v14 PCBOARD.SYS of an ANSI caller on COM1, `name` (25 bytes at most) as
-// the full name.
-std::string PcboardSys(const std::string& name) {
-  std::string bytes(128, ' ');
-  bytes[11] = 'Y';
-  bytes.replace(13, 5, "38400");
-  bytes.replace(84, name.size(), name);
-  bytes[109] = 30;
-  bytes[110] = 0;
-  bytes[125] = '1';
-  return bytes;
+  return doorkit::testing::TextDropFile(
+      52, {{1, "COM1:"}, {2, "38400"}, {4, "1"}, {5, "38400"}, {10, name}, {19, "30"}, {20, "GR"}}, "\n");
 }
 
 // The lines of a text whose lines end in CR LF; a last line without one is

@@ -13,6 +13,7 @@
 #include <thread>
 
 #include "doorcommon/testing/sample_installation.h"
+#include "doorkit/testing/drop_files.h"
 #include "doorkit/testing/pty_runner.h"
 
 namespace {
@@ -26,19 +27,9 @@ constexpr char kScreenLine[] = "A screen far larger than any line can take at on
 
 // A 52-line DOOR.SYS for the sample board's caller on node 1.
 std::string DoorSys() {
-  std::string text;
-  for (int line = 1; line <= 52; ++line) {
-    std::string value;
-    if (line == 1) value = "COM1:";
-    if (line == 2 || line == 5) value = "38400";
-    if (line == 4) value = "1";
-    if (line == 10) value = "Ada Reed";
-    if (line == 18) value = "1800";
-    if (line == 19) value = "30";
-    if (line == 20) value = "GR";
-    text += value + "\n";
-  }
-  return text;
+  return doorkit::testing::TextDropFile(
+      52, {{1, "COM1:"}, {2, "38400"}, {4, "1"}, {5, "38400"}, {10, "Ada Reed"}, {18, "1800"}, {19, "30"}, {20, "GR"}},
+      "\n");
 }
 
 // True when the process has ended within timeout_ms; it is left to be

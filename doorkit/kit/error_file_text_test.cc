@@ -20,6 +20,7 @@ namespace doorkit {
 namespace {
 
 using testing::MaskStamps;
+using testing::PcboardSys;
 using testing::Printable;
 using testing::TextDropFile;
 
@@ -38,18 +39,6 @@ const std::string kTextNameVisible = "Pat^[[2J^[]0;pwned^G^H^MError 20 - FAKE LI
 // PCBOARD.SYS's fixed fields can hold a CR LF as well: 25 bytes of name.
 const std::string kPcboardName = "X\r\nError 20 - FAKE LINE\x07\x9b";
 const std::string kPcboardNameVisible = "X^M^JError 20 - FAKE LINE^G\\x9B";
-
-// A v14 PCBOARD.SYS of a remote caller on COM1 with `name` at its full name.
-std::string PcboardSys(const std::string& name) {
-  std::string bytes(128, ' ');
-  bytes[11] = 'Y';
-  bytes.replace(13, 5, "38400");
-  bytes.replace(84, name.size(), name);
-  bytes[109] = 30;
-  bytes[110] = 0;
-  bytes[125] = '1';
-  return bytes;
-}
 
 // The older v12 layout, exactly 128 bytes: the name at 14, logged on and in
 // the door at midnight with half an hour allowed.

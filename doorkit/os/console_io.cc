@@ -298,12 +298,18 @@ void RawTerminal::Restore() {
 
 bool IsTerminal(int fd) { return isatty(fd) == 1; }
 
+// The path the handler writes its line to; a longer one than it can keep
+// leaves it none.
+static void KeepForcedEndPath(const std::string& path) {
+  const size_t length = path.size() < sizeof g_forced_end_path ? path.size() : 0;
+  std::memcpy(g_forced_end_path, path.data(), length);
+  g_forced_end_path[length] = '\0';
+}
+
 void LogForcedEndLater(const std::string& name) {
   ForcedEndName() = name;
   // Until it is found, the forced end writes to the name as given.
-  const size_t length = name.size() < sizeof g_forced_end_path ? name.size() : 0;
-  std::memcpy(g_forced_end_path, name.data(), length);
-  g_forced_end_path[length] = '\0';
+  KeepForcedEndPath(name);
 }
 
 void ReadyForcedEnd() {
@@ -314,9 +320,7 @@ void ReadyForcedEnd() {
 }
 
 void LogForcedEndTo(const std::string& path) {
-  const size_t length = path.size() < sizeof g_forced_end_path ? path.size() : 0;  // a longer one cannot be kept
-  std::memcpy(g_forced_end_path, path.data(), length);
-  g_forced_end_path[length] = '\0';
+  KeepForcedEndPath(path);
   const std::time_t now = std::time(nullptr);
   std::tm local{};
   localtime_r(&now, &local);

@@ -22,6 +22,19 @@ inline std::string TextDropFile(int count, const std::vector<std::pair<int, std:
   return text;
 }
 
+// A v14 PCBOARD.SYS (128 bytes) of an ANSI caller on COM1 at 38400 with 30
+// minutes left, `name` (25 bytes at most) as the full name.
+inline std::string PcboardSys(const std::string& name) {
+  std::string bytes(128, ' ');
+  bytes[11] = 'Y';
+  bytes.replace(13, 5, "38400");
+  bytes.replace(84, name.size(), name);
+  bytes[109] = 30;
+  bytes[110] = 0;
+  bytes[125] = '1';
+  return bytes;
+}
+
 }  // namespace doorkit::testing
 
 #endif  // DOORKIT_TESTING_DROP_FILES_H_
