@@ -7,6 +7,7 @@
 
 #include "boarddata/board_file_error.h"
 #include "boarddata/work_dir.h"
+#include "fileseam/file_system_type.h"
 
 namespace boarddata {
 namespace {
@@ -15,6 +16,10 @@ std::vector<const BoardFile*> kept_as_found;
 NoticeSink notice_sink = nullptr;
 LockWaitHook lock_wait_hook = nullptr;
 std::vector<std::string> lockless_paths;  // files already noted as unable to lock
+// Whether the files of a board directory may be read from a stale cache,
+// found once per directory (one fstatfs of the first file locked there).
+std::vector<std::pair<std::string, bool>> stale_directories;
+std::vector<std::string> undroppable_paths;  // files already noted as keeping their cache
 
 void Notice(const std::string& text) {
   if (notice_sink != nullptr) notice_sink(text);
@@ -53,6 +58,8 @@ void ResetFilePolicies() {
   notice_sink = nullptr;
   lock_wait_hook = nullptr;
   lockless_paths.clear();
+  stale_directories.clear();
+  undroppable_paths.clear();
 }
 
 void SetNoticeSink(NoticeSink sink) { notice_sink = sink; }
@@ -199,6 +206,41 @@ int64_t RecordFile::Length(Operation op) {
 
 void RecordFile::HoldLock(Operation op, int64_t offset, int64_t length, LockKind kind, std::string_view record) {
   if (!is_open()) return;
+  WaitForLock(op, offset, length, kind, record);
+  // The read that follows must see every other machine's write, also one
+  // made just before this lock was had, which a page cache of this machine
+  // may not have seen yet.
+  if (MayReadStale()) DropStaleCache();
+}
+
+bool RecordFile::MayReadStale() {
+  const std::string directory = path_.substr(0, path_.rfind('/') + 1);
+  for (const auto& [known, stale] : stale_directories) {
+    if (known == directory) return stale;
+  }
+  int64_t magic = 0;
+  bool stale = true;
+  if (const int rc = file_io::Files().FileSystemOf(fd_, magic); rc != 0) {
+    Notice("Cannot tell what file system " + path_ + " is on (fstatfs: " + file_io::ErrorText(-rc) +
+           "): its cached pages are dropped after each lock, as on a network file system");
+  } else {
+    stale = fileseam::FileSystemTypeOf(magic).may_read_stale;
+  }
+  stale_directories.emplace_back(directory, stale);
+  return stale;
+}
+
+void RecordFile::DropStaleCache() {
+  const int rc = file_io::Files().DropCache(fd_);
+  if (rc == 0 || std::find(undroppable_paths.begin(), undroppable_paths.end(), path_) != undroppable_paths.end()) {
+    return;
+  }
+  undroppable_paths.push_back(path_);
+  Notice("Cannot drop the cached pages of " + path_ + " after taking its lock (fadvise: " + file_io::ErrorText(-rc) +
+         "): a read may miss another machine's last write");
+}
+
+void RecordFile::WaitForLock(Operation op, int64_t offset, int64_t length, LockKind kind, std::string_view record) {
   locked_offset_ = offset;
   const bool exclusive = kind == LockKind::kExclusive && access_ != file_io::Access::kReadOnly;
   int waited = 0;

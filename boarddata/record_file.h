@@ -58,7 +58,8 @@ struct RecordBytes {
 };
 
 // Back to program start: no file kept as found, no notice sink, no lock-wait
-// hook, no file noted as unable to lock (for the test reset).
+// hook, no file noted as unable to lock, no file system known (for the test
+// reset).
 void ResetFilePolicies();
 
 class RecordFile {
@@ -115,7 +116,10 @@ class RecordFile {
   // lock-wait hook when one is installed). When the wait runs out, or the
   // file system cannot lock, it goes on without the lock and tells the notice
   // sink. An exclusive lock on a file open only for reading is taken shared.
-  // `record` names the range in notices ("record 2").
+  // `record` names the range in notices ("record 2"). On a file system that
+  // may serve reads from a stale cache (a network or FUSE one, found once
+  // per board directory) the file's cached pages are then dropped, so that
+  // the read after the lock sees another machine's last write.
   void HoldLock(Operation op, int64_t offset, int64_t length, LockKind kind, std::string_view record);
 
   // Where the open file was found.
@@ -132,6 +136,9 @@ class RecordFile {
   void Forget();
 
  private:
+  void WaitForLock(Operation op, int64_t offset, int64_t length, LockKind kind, std::string_view record);
+  bool MayReadStale();
+  void DropStaleCache();
   void RequireOpen(Operation op, std::string_view action) const;
   [[noreturn]] void Fail(Operation op, std::string_view action, int error) const;
   // A failed or short write of `total` bytes of which `written` reached the file.

@@ -21,6 +21,8 @@ std::string_view CallName(Call call) {
     case Call::kUnlink: return "unlink";
     case Call::kCurrentDirectory: return "getcwd";
     case Call::kChangeDirectory: return "chdir";
+    case Call::kFileSystemOf: return "fstatfs";
+    case Call::kDropCache: return "fadvise";
   }
   return "?";
 }
@@ -95,5 +97,11 @@ int FileSystem::CurrentDirectory(std::string& path) {
 int FileSystem::ChangeDirectory(const std::string& path) {
   return Kept(Call::kChangeDirectory, path, DoChangeDirectory(path));
 }
+
+int FileSystem::FileSystemOf(int fd, int64_t& magic) {
+  return Kept(Call::kFileSystemOf, PathOf(fd), DoFileSystemOf(fd, magic));
+}
+
+int FileSystem::DropCache(int fd) { return Kept(Call::kDropCache, PathOf(fd), DoDropCache(fd)); }
 
 }  // namespace fileseam

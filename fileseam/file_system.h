@@ -69,10 +69,13 @@ enum class Call {
   kUnlink,
   kCurrentDirectory,
   kChangeDirectory,
+  kFileSystemOf,
+  kDropCache,
 };
 
 // "open", "close", "fstat", "stat", "lstat", "pread", "pwrite", "read",
-// "write", "lock", "opendir", "mkdir", "unlink", "getcwd", "chdir".
+// "write", "lock", "opendir", "mkdir", "unlink", "getcwd", "chdir",
+// "fstatfs", "fadvise".
 std::string_view CallName(Call call);
 
 class FileSystem {
@@ -112,6 +115,15 @@ class FileSystem {
   // The process's current directory, and changing it: 0, or -errno.
   int CurrentDirectory(std::string& path);
   int ChangeDirectory(const std::string& path);
+  // The type of the file system the open file (or directory) is on, from
+  // fstatfs's f_type: 0, or -errno.
+  int FileSystemOf(int fd, int64_t& magic);
+  // Drops the clean cached pages of the whole open file
+  // (posix_fadvise(POSIX_FADV_DONTNEED)), so that the next read fetches it
+  // from where it is stored: 0, or -errno. The whole file, because the
+  // kernel drops only whole pages (and whole large folios) inside a range,
+  // and may hold a small file in one folio larger than any record.
+  int DropCache(int fd);
 
   // The last call through this file system that failed.
   const CallFailure& last_failure() const { return last_failure_; }
@@ -132,6 +144,8 @@ class FileSystem {
   virtual int DoUnlink(const std::string& path) = 0;
   virtual int DoCurrentDirectory(std::string& path) = 0;
   virtual int DoChangeDirectory(const std::string& path) = 0;
+  virtual int DoFileSystemOf(int fd, int64_t& magic) = 0;
+  virtual int DoDropCache(int fd) = 0;
 
  private:
   // Keeps a failed result as the last failure and hands it back.

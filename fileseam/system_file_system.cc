@@ -4,6 +4,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/vfs.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -131,6 +132,18 @@ class RealFileSystem final : public FileSystem {
   int DoChangeDirectory(const std::string& path) override {
     Count();
     return ::chdir(path.c_str()) == 0 ? 0 : -errno;
+  }
+  int DoFileSystemOf(int fd, int64_t& magic) override {
+    Count();
+    struct statfs info;
+    if (::fstatfs(fd, &info) != 0) return -errno;
+    magic = static_cast<int64_t>(info.f_type);
+    return 0;
+  }
+  int DoDropCache(int fd) override {
+    Count();
+    // posix_fadvise answers with the error number itself, not errno.
+    return -::posix_fadvise(fd, 0, 0, POSIX_FADV_DONTNEED);
   }
 };
 

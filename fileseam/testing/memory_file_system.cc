@@ -305,6 +305,35 @@ int MemoryFileSystem::DoChangeDirectory(const std::string& given) {
   return End(0);
 }
 
+int MemoryFileSystem::DoFileSystemOf(int fd, int64_t& magic) {
+  OpenFile* file = Descriptor(fd);
+  if (const int error = Begin({Call::kFileSystemOf, file ? file->path : ""})) return End(-error);
+  if (file == nullptr) return End(-EBADF);
+  constexpr int64_t kExt4 = 0xEF53;
+  magic = kExt4;
+  size_t deepest = 0;
+  for (const auto& [directory, directory_magic] : file_system_magics_) {
+    const bool below = file->path.size() > directory.size() &&
+                       file->path.compare(0, directory.size(), directory) == 0 &&
+                       (directory == "/" || file->path[directory.size()] == '/');
+    if (below && directory.size() >= deepest) {
+      deepest = directory.size();
+      magic = directory_magic;
+    }
+  }
+  return End(0);
+}
+
+int MemoryFileSystem::DoDropCache(int fd) {
+  OpenFile* file = Descriptor(fd);
+  if (const int error = Begin({Call::kDropCache, file ? file->path : ""})) return End(-error);
+  return End(file == nullptr ? -EBADF : 0);
+}
+
+void MemoryFileSystem::PutOnFileSystem(const std::string& directory, int64_t magic) {
+  file_system_magics_[Absolute(directory)] = magic;
+}
+
 void MemoryFileSystem::WriteFile(const std::string& given, const std::string& contents) {
   const std::string path = Absolute(given);
   MakeDirectory(Parent(path));

@@ -9,6 +9,11 @@
 // without write permission), writes cut to a few bytes per call, and a file
 // cut short right before a chosen call, as another process would. Files
 // have no owners or permissions and there are no links.
+//
+// Every file is on a local disk (ext4's statfs number) unless a test says
+// that a directory is on another file system (a network or FUSE one), so
+// that what the library does there can be shown in-process; dropping a
+// file's cached pages changes nothing here but is logged like every call.
 #ifndef FILESEAM_TESTING_MEMORY_FILE_SYSTEM_H_
 #define FILESEAM_TESTING_MEMORY_FILE_SYSTEM_H_
 
@@ -68,6 +73,10 @@ class MemoryFileSystem final : public FileSystem {
   // is cut to `length` bytes (a shorter file is left alone), once.
   void CutBefore(Call call, const std::string& path, size_t length, int skip = 0);
 
+  // Files below `directory` (made absolute) answer fstatfs with `magic`;
+  // the deepest such directory counts. Everything else is on ext4.
+  void PutOnFileSystem(const std::string& directory, int64_t magic);
+
   // Every call made, as "<call> <path>" (the path absolute), with
   // " -> <errno name>" for one that failed.
   const std::vector<std::string>& calls() const { return calls_; }
@@ -96,6 +105,8 @@ class MemoryFileSystem final : public FileSystem {
   int DoUnlink(const std::string& path) override;
   int DoCurrentDirectory(std::string& path) override;
   int DoChangeDirectory(const std::string& path) override;
+  int DoFileSystemOf(int fd, int64_t& magic) override;
+  int DoDropCache(int fd) override;
 
  private:
   // A file's contents, shared by the path and every descriptor open on it,
@@ -151,6 +162,7 @@ class MemoryFileSystem final : public FileSystem {
   std::vector<Cut> cuts_;
   int writable_open_error_ = 0;
   std::map<std::string, size_t> write_limits_;
+  std::map<std::string, int64_t> file_system_magics_;  // by directory
   std::vector<std::string> calls_;
   std::vector<Record> records_;
 };

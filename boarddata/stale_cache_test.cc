@@ -1,0 +1,146 @@
+// The read after a lock on a file system that may serve stale reads: on a
+// network or FUSE file system the file's cached pages are dropped after
+// every lock and before the read it guards; on a local disk never, and what
+// file system a directory is on is asked once per directory in a run.
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "boarddata/doors_tmp.h"
+#include "boarddata/lock_wait.h"
+#include "boarddata/testing/memory_board.h"
+#include "boarddata/testing/reset_for_testing.h"
+#include "boarddata/testing/test_board.h"  // Pattern
+#include "boarddata/users.h"
+#include "boarddata/work_dir.h"
+
+namespace boarddata {
+namespace {
+
+using fileseam::Call;
+using fileseam::testing::MemoryFileSystem;
+using testing::MemoryBoard;
+using testing::Pattern;
+
+std::vector<std::string> notices;
+void KeepNotice(std::string_view notice) { notices.emplace_back(notice); }
+
+class StaleCache : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    notices.clear();
+    board_.Write("MWORK/USERS.DAT", Pattern(3 * 1024));
+    std::vector<uint8_t> handoff(42, 0);
+    handoff[16] = 2;
+    board_.Write("NWORK/DOORS.TMP", handoff);
+    SetNoticeSink(KeepNotice);
+  }
+  // A logon's worth of locked reads and writes, on both directories.
+  void Visit() {
+    WorkDir = board_.dir();
+    DoorsTmpOpenRead();
+    DoorsTmpSetFileArea(3);
+    DoorsTmpWriteClose();
+    UsersOpenReadShared(2);
+    UsersClose();
+    UsersOpenRead(2);
+    UsersSetSavedFileArea(3);
+    UsersWriteClose(2);
+    UsersOpenRead(3);
+    UsersSetInt2(1);
+    UsersWriteClose(3);
+  }
+  MemoryBoard board_;
+  MemoryFileSystem& fake_ = board_.files();
+};
+
+TEST_F(StaleCache, PagesAreDroppedAfterEachLockOnlyWhereReadsMayBeStale) {
+  struct Case {
+    const char* what;
+    int64_t magic;
+    bool drops;
+  };
+  const Case cases[] = {
+      {"ext4", 0xEF53, false},
+      {"XFS", 0x58465342, false},
+      {"tmpfs", 0x01021994, false},
+      {"an unknown one", 0x1234, false},
+      {"FUSE (GlusterFS)", 0x65735546, true},
+      {"NFS", 0x6969, true},
+      {"CIFS", 0xFF534D42, true},
+      {"SMB2", 0xFE534D42, true},
+      {"Ceph", 0x00C36400, true},
+      {"9P", 0x01021997, true},
+      {"AFS", 0x6B414653, true},
+  };
+  for (const Case& c : cases) {
+    ResetAllUnitsForTesting();
+    SetNoticeSink(KeepNotice);
+    fake_.PutOnFileSystem(board_.Path("MWORK"), c.magic);
+    fake_.PutOnFileSystem(board_.Path("NWORK"), c.magic);
+    fake_.ClearCalls();
+    Visit();
+    const auto& records = fake_.records();
+    int locks = 0, drops = 0;
+    for (size_t i = 0; i < records.size(); ++i) {
+      if (records[i].call == Call::kDropCache) ++drops;
+      if (records[i].call != Call::kLockRange) continue;
+      ++locks;
+      // What follows the lock on the same file: with drops, the first call
+      // that is not the one-off fstatfs is the drop, and the read comes after.
+      size_t next = i + 1;
+      while (next < records.size() && records[next].call == Call::kFileSystemOf) ++next;
+      ASSERT_LT(next, records.size()) << c.what;
+      if (c.drops) {
+        EXPECT_EQ(records[next].call, Call::kDropCache) << c.what << ", lock " << locks;
+        EXPECT_EQ(records[next].path, records[i].path) << c.what;
+        ASSERT_LT(next + 1, records.size()) << c.what;
+        EXPECT_EQ(records[next + 1].call, Call::kReadAt) << c.what << ", lock " << locks;
+      } else {
+        EXPECT_EQ(records[next].call, Call::kReadAt) << c.what << ", lock " << locks;
+      }
+    }
+    EXPECT_EQ(locks, 4) << c.what;
+    EXPECT_EQ(drops, c.drops ? locks : 0) << c.what;
+    // One look per directory in the whole run, whatever the kind.
+    EXPECT_EQ(fake_.RecordsOf(Call::kFileSystemOf).size(), 2u) << c.what;
+    fake_.ClearCalls();
+    Visit();
+    EXPECT_TRUE(fake_.RecordsOf(Call::kFileSystemOf).empty()) << c.what;
+    EXPECT_TRUE(notices.empty()) << c.what << ": " << (notices.empty() ? "" : notices[0]);
+  }
+}
+
+TEST_F(StaleCache, AFileSystemThatCannotBeToldIsTakenAsStaleAndSaidSo) {
+  fake_.Fail(Call::kFileSystemOf, board_.Path("MWORK/USERS.DAT"), EIO);
+  UsersOpenRead(2);
+  UsersClose();
+  ASSERT_EQ(notices.size(), 1u);
+  EXPECT_EQ(notices[0], "Cannot tell what file system " + board_.Path("MWORK/USERS.DAT") +
+                            " is on (fstatfs: Input/output error): its cached pages are dropped after each "
+                            "lock, as on a network file system");
+  EXPECT_EQ(fake_.RecordsOf(Call::kDropCache).size(), 1u);
+}
+
+TEST_F(StaleCache, ADropThatFailsIsSaidOnceAndTheReadGoesOn) {
+  fake_.PutOnFileSystem(board_.Path("MWORK"), 0x6969);
+  fake_.Fail(Call::kDropCache, "", EINVAL, -1);
+  for (int i = 0; i < 3; ++i) {
+    UsersOpenRead(2);
+    UsersSetInt2(static_cast<int16_t>(i));
+    UsersWriteClose(2);
+  }
+  ASSERT_EQ(notices.size(), 1u);
+  EXPECT_EQ(notices[0], "Cannot drop the cached pages of " + board_.Path("MWORK/USERS.DAT") +
+                            " after taking its lock (fadvise: Invalid argument): a read may miss another "
+                            "machine's last write");
+  UsersOpenReadShared(2);
+  EXPECT_EQ(UsersGetInt2(), 2);
+  UsersClose();
+}
+
+}  // namespace
+}  // namespace boarddata
