@@ -57,6 +57,9 @@ CASES = {
     "settings": {"volume": {"performance.quick-read": "off"}, "mount": [], "locks": True, "loses": False},
     "defaults": {"volume": {}, "mount": [], "locks": True, "loses": None},
     "no-locks": {"volume": {"performance.quick-read": "off"}, "mount": [], "locks": False, "loses": True},
+    # The defaults on a board whose USERS.DAT is larger than quick-read's
+    # 64 KiB: that cache keeps none of it.
+    "defaults-large": {"volume": {}, "mount": [], "locks": True, "loses": False, "users": 100},
 }
 
 # USERS.DAT: 1024-byte records and the fields the writers own.
@@ -264,6 +267,7 @@ class Counts:
         self.lost = 0
         self.torn = 0
         self.replica_bytes = 0  # bytes in which the two bricks' copies differ
+        self.check = {"ok": False, "warns": False}
         self.notes = []
 
     def done(self, n=1):
@@ -314,15 +318,19 @@ class Board:
         return machine.run([os.path.join(self.args.bin, "wrnboard")] + args, check=check)
 
 
-def make_board(cluster, board, args):
+def make_board(cluster, board, args, users):
     node1 = cluster.nodes[0]
     board.wrnboard(node1, ["sample", board.main] + [os.path.join(cluster.share, "board", n) for _, n, _, _ in NODES])
     for _, node_dir, _, user in NODES:
         board.wrnboard(node1, ["set", os.path.join(cluster.share, "board", node_dir), "DOORS.TMP", "UserRecord",
                                str(user)])
-    # Dan Heron saves a pair open to him, so that a logon keeps it.
-    board.wrnboard(node1, ["set", board.main, "USERS.DAT", "5", "SavedConference", "3"])
-    board.wrnboard(node1, ["set", board.main, "USERS.DAT", "5", "SavedFileArea", "2"])
+    # Both callers save pairs open to everyone, so that a logon keeps them
+    # whatever the access matrices' shape.
+    for user, conference, area in [(2, 2, 3), (5, 3, 2)]:
+        board.wrnboard(node1, ["set", board.main, "USERS.DAT", str(user), "SavedConference", str(conference)])
+        board.wrnboard(node1, ["set", board.main, "USERS.DAT", str(user), "SavedFileArea", str(area)])
+    if users > 5:
+        board.wrnboard(node1, ["set", board.main, "USERS.DAT", str(users), "Int2", "0"])
     # The doors' installations, drop files and error files on each node
     # machine's own disk.
     for machine, (_, node_dir, caller, _) in zip(cluster.nodes, NODES):
@@ -498,6 +506,22 @@ def duel(board, cluster, amounts, counts):
     return area
 
 
+def check_installation(board, machine, counts):
+    """wrnboard check on a node machine names the file system and what the
+    docs ask of it."""
+    result = subprocess.run(machine.argv([os.path.join(board.args.bin, "wrnboard"), "check"], machine.door),
+                            stdin=subprocess.DEVNULL, capture_output=True, text=True, timeout=60)
+    wanted = ["note: MWORK (" + os.path.join(board.main, "MWORK") + ") is on FUSE (mounted as fuse.glusterfs)",
+              "performance.quick-read off", "docs/several-machines.md"]
+    missing = [text for text in wanted if text not in result.stdout]
+    if missing:
+        counts.note(f"wrnboard check does not say {missing}:\n{result.stdout}")
+    # The warning names USERS.DAT when it is small enough for quick-read.
+    warning = result.stdout.find("On the volume's defaults")
+    warns = warning >= 0 and "USERS.DAT (" in result.stdout[warning:].split("\n")[0]
+    return {"ok": not missing, "warns": warns}
+
+
 def check_files(board, before, expected_fields, counts):
     """Every byte of every board file: owned fields as their writers left
     them (counted as lost above), every other byte as it was before (a
@@ -530,7 +554,8 @@ def run_case(cluster, args, name, case, amounts):
     try:
         cluster.mount(volume, case["mount"])
         board = Board(cluster, args)
-        make_board(cluster, board, args)
+        make_board(cluster, board, args, case.get("users", 5))
+        counts.check = check_installation(board, cluster.nodes[0], counts)
         before = board.snapshot()
         states = []
         for _, node_dir, _, user in NODES:
@@ -582,6 +607,8 @@ def run_case(cluster, args, name, case, amounts):
             fields[f"{node_dir}/NWORK/DOORS.TMP"] = [("", CURRENT_FILE_AREA, 2), ("", CURRENT_CONFERENCE, 2)]
         fields["main/MWORK/USERS.DAT"].append(("", (INCREMENT_RECORD - 1) * RECORD + LONG5, 4))
         check_files(board, before, fields, counts)
+        log(f"   wrnboard check names GlusterFS and its setting: {'yes' if counts.check['ok'] else 'NO'}; warns that "
+            f"the defaults lose updates of this USERS.DAT: {'yes' if counts.check['warns'] else 'no'}")
         log(f"   {counts.operations} operations in {seconds:.0f} s ({done_increments} increments of one shared "
             f"field): {counts.lost} lost, {counts.torn} torn, replicas differ in {counts.replica_bytes} bytes")
         for note in counts.notes:
@@ -653,6 +680,11 @@ def main():
                 failed.append(f"{name}: {counts.lost} updates lost on the settings the docs name")
             if case["loses"] is True and not counts.lost:
                 failed.append(f"{name}: the control without locks lost nothing, so the count proves nothing")
+            if not counts.check["ok"]:
+                failed.append(f"{name}: wrnboard check does not name the file system and what it needs")
+            if counts.check["warns"] != ("users" not in case):
+                failed.append(f"{name}: wrnboard check {'warns' if counts.check['warns'] else 'does not warn'} "
+                              "that quick-read's cache loses updates of this USERS.DAT")
             if counts.operations == 0:
                 failed.append(f"{name}: no operation was made")
     except Exception as error:  # reported, then torn down

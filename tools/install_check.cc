@@ -28,6 +28,7 @@
 #include "doorkit/drop_file.h"
 #include "doorkit/file_names.h"
 #include "savedoor/wrenfield.h"
+#include "tools/file_system_note.h"
 #include "tools/record_display.h"
 #include "tools/user_access.h"
 #include "tools/utf8_text.h"
@@ -352,10 +353,33 @@ void CheckMatrixShape(BoardFileId file, Findings& findings) {
   }
 }
 
+// Names the file system of a work directory, and what a shared one needs;
+// `files` are the board files there whose lengths matter to it.
+void CheckFileSystem(const std::string& label, const std::string& path, std::span<const BoardFileId> files,
+                     Findings& findings) {
+  fileseam::FileSystemType type;
+  std::string mount_type, why;
+  if (!FileSystemOfDirectory(path, type, mount_type, why)) {
+    findings.Note("cannot tell what file system " + label + " (" + path + ") is on: " + why);
+    return;
+  }
+  std::vector<SizedFile> sized;
+  for (BoardFileId file : files) {
+    const std::string file_path = boarddata::BoardFilePath(file);
+    if (!boarddata::file_io::Exists(file_path)) continue;
+    sized.push_back({std::string(boarddata::BoardFileName(file)), boarddata::file_io::LengthOfPath(file_path).bytes});
+  }
+  findings.Note(FileSystemNote(label, path, type, mount_type, sized));
+}
+
 void CheckBoard(const doorcommon::WorkDirectories& directories, Findings& findings) {
+  std::optional<std::string> mwork, nwork;
   if (doorcommon::DirectoryCheckPasses(directories.main_node) &&
-      WorkSubdirectory(doorcommon::kMainNodeKey, directories.main_node, "MWORK", findings)) {
+      (mwork = WorkSubdirectory(doorcommon::kMainNodeKey, directories.main_node, "MWORK", findings))) {
     boarddata::WorkDir = directories.main_node;
+    // The files that change as callers come and go, on any node's machine.
+    constexpr BoardFileId kShared[] = {BoardFileId::kUsers, BoardFileId::kUsersSpf, BoardFileId::kUsersSpm};
+    CheckFileSystem("MWORK", *mwork, kShared, findings);
     bool matrices_computable = true;
     // NETWORK.DAT is the board's; neither door opens it.
     for (BoardFileId file : {BoardFileId::kFArea, BoardFileId::kMConf, BoardFileId::kUsers}) {
@@ -366,8 +390,9 @@ void CheckBoard(const doorcommon::WorkDirectories& directories, Findings& findin
     }
   }
   if (doorcommon::DirectoryCheckPasses(directories.this_node) &&
-      WorkSubdirectory(doorcommon::kThisNodeKey, directories.this_node, "NWORK", findings)) {
+      (nwork = WorkSubdirectory(doorcommon::kThisNodeKey, directories.this_node, "NWORK", findings))) {
     boarddata::WorkDir = directories.this_node;
+    CheckFileSystem("NWORK", *nwork, {}, findings);
     CheckBoardFile(BoardFileId::kDoorsTmp, findings);
   }
 }

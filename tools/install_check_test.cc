@@ -225,6 +225,8 @@ const NoteCase kNotes[] = {
     {"exclusion list with LF line ends, which the doors read as lines",
      [](const InstallCheckTest& t) { t.Write(InDoor(doorcommon::kExcludedNamesFile), "Mallory Vex\nSpam Bot\n"); },
      "note: exclude.usr has lines that end in LF alone"},
+    {"the file system of MWORK named", [](const InstallCheckTest&) {}, "note: MWORK (../board/main/MWORK) is on "},
+    {"the file system of NWORK named", [](const InstallCheckTest&) {}, "note: NWORK (../board/node1/NWORK) is on "},
     {"escape sequences in a plain screen",
      [](const InstallCheckTest& t) { t.Write(InDoor(doorcommon::kMainScreen.plain), "\x1b[1;37mMenu\r\n"); },
      "note: main.asc holds escape sequences"},
