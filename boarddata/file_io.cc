@@ -85,6 +85,14 @@ int Close(int fd) {
   return rc != 0 && rc != -EINTR ? -rc : 0;
 }
 
+int SyncData(int fd) {
+  int rc;
+  do {
+    rc = Files().SyncData(fd);
+  } while (rc == -EINTR);
+  return -rc;
+}
+
 Transfer ReadAt(int fd, int64_t offset, std::span<uint8_t> into) {
   fileseam::FileSystem& files = Files();
   size_t done = 0;

@@ -52,6 +52,9 @@ Opened OpenShared(const std::string& path, bool create);
 // 0, or the errno of close().
 int Close(int fd);
 
+// 0, or the errno of fdatasync() (EINTR is retried).
+int SyncData(int fd);
+
 struct Transfer {
   int64_t bytes = 0;  // bytes moved, or the file length for Length()
   int error = 0;      // errno, 0 on success

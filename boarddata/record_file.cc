@@ -122,6 +122,7 @@ void RecordFile::Take(Operation op, const file_io::Opened& opened, std::string p
   }
   fd_ = opened.fd;
   locked_offset_ = -1;
+  written_ = false;
   access_ = opened.access;
   read_write_refused_ = opened.read_write_refused;
   path_ = std::move(path);
@@ -141,9 +142,19 @@ bool RecordFile::OpenIfExists(Operation op) {
 void RecordFile::Close(Operation op) {
   if (!is_open()) return;
   const int fd = fd_;
+  // The lock goes with the close. On a shared file system a write may still
+  // be on its way to the server when close returns (GlusterFS's
+  // flush-behind), and the next machine to take the lock would read the
+  // record without it: the write is sent and answered first.
+  const int unsynced = written_ && MayReadStale() ? file_io::SyncData(fd) : 0;
   fd_ = -1;
   locked_offset_ = -1;
-  if (int error = file_io::Close(fd); error != 0) Fail(op, "close", error);
+  written_ = false;
+  const int error = file_io::Close(fd);
+  if (unsynced != 0) {
+    throw BoardFileError(op.Name(), "flush", path_, Reason(unsynced) + ": the change may not have been stored");
+  }
+  if (error != 0) Fail(op, "close", error);
 }
 
 int64_t RecordFile::Read(Operation op, int64_t offset, std::span<uint8_t> into) {
@@ -157,6 +168,7 @@ int64_t RecordFile::Read(Operation op, int64_t offset, std::span<uint8_t> into) 
 void RecordFile::Write(Operation op, int64_t offset, std::span<const uint8_t> from) {
   RequireOpen(op, "write");
   const file_io::Transfer done = file_io::WriteAt(fd_, offset, from);
+  written_ = written_ || done.bytes > 0;
   if (done.error != 0 || done.bytes != static_cast<int64_t>(from.size())) {
     FailWrite(op, done.error, done.bytes, from.size());
   }
@@ -184,6 +196,7 @@ void RecordFile::WriteInside(Operation op, RecordBytes record, int64_t offset, s
     const size_t below = static_cast<size_t>(std::max<int64_t>(0, before - at));
     const std::span<const uint8_t> rest = from.subspan(done, std::min(from.size() - done, below));
     const file_io::Transfer moved = file_io::WriteSomeAt(fd_, at, rest);
+    written_ = written_ || moved.bytes > 0;
     if (moved.error != 0) FailWrite(op, moved.error, static_cast<int64_t>(done), from.size());
     done += static_cast<size_t>(moved.bytes);
     if (const int64_t after = Length(op); after < before) {
@@ -280,6 +293,7 @@ void RecordFile::Forget() {
   if (is_open()) file_io::Close(fd_);
   fd_ = -1;
   locked_offset_ = -1;
+  written_ = false;
 }
 
 void RecordFile::RequireOpen(Operation op, std::string_view action) const {

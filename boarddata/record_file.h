@@ -79,7 +79,10 @@ class RecordFile {
   // the slot left as it was, when it does not. Never creates it.
   bool OpenIfExists(Operation op);
 
-  // Closes the slot; a closed slot is left alone.
+  // Closes the slot; a closed slot is left alone. On a file system that may
+  // serve stale reads, a file written since it was opened has its data sent
+  // to the server and answered for first (fdatasync), so that the next
+  // holder of the lock, on any machine, reads it.
   void Close(Operation op);
 
   // Reads into.size() bytes at `offset`; bytes beyond the end of the file
@@ -158,6 +161,7 @@ class RecordFile {
   int read_write_refused_ = 0;
   std::string path_;  // where the open file was found
   int64_t locked_offset_ = -1;
+  bool written_ = false;  // bytes were written since the open
 };
 
 // The length of a board file, found as a unit finds it; a missing file is

@@ -1,7 +1,8 @@
 // The read after a lock on a file system that may serve stale reads: on a
 // network or FUSE file system the file's cached pages are dropped after
-// every lock and before the read it guards; on a local disk never, and what
-// file system a directory is on is asked once per directory in a run.
+// every lock and before the read it guards, and a written file's data is
+// synced before the close lets the lock go; on a local disk neither, and
+// what file system a directory is on is asked once per directory in a run.
 #include <gtest/gtest.h>
 
 #include <cerrno>
@@ -9,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "boarddata/board_file_error.h"
 #include "boarddata/doors_tmp.h"
 #include "boarddata/lock_wait.h"
 #include "boarddata/testing/memory_board.h"
@@ -32,11 +34,15 @@ class StaleCache : public ::testing::Test {
  protected:
   void SetUp() override {
     notices.clear();
+    LayFiles();
+    SetNoticeSink(KeepNotice);
+  }
+  // The board's files as the board left them, before any visit changed them.
+  void LayFiles() {
     board_.Write("MWORK/USERS.DAT", Pattern(3 * 1024));
     std::vector<uint8_t> handoff(42, 0);
     handoff[16] = 2;
     board_.Write("NWORK/DOORS.TMP", handoff);
-    SetNoticeSink(KeepNotice);
   }
   // A logon's worth of locked reads and writes, on both directories.
   void Visit() {
@@ -79,6 +85,7 @@ TEST_F(StaleCache, PagesAreDroppedAfterEachLockOnlyWhereReadsMayBeStale) {
   for (const Case& c : cases) {
     ResetAllUnitsForTesting();
     SetNoticeSink(KeepNotice);
+    LayFiles();
     fake_.PutOnFileSystem(board_.Path("MWORK"), c.magic);
     fake_.PutOnFileSystem(board_.Path("NWORK"), c.magic);
     fake_.ClearCalls();
@@ -105,6 +112,27 @@ TEST_F(StaleCache, PagesAreDroppedAfterEachLockOnlyWhereReadsMayBeStale) {
     }
     EXPECT_EQ(locks, 4) << c.what;
     EXPECT_EQ(drops, c.drops ? locks : 0) << c.what;
+    // A file written since its open is synced right before its close (and
+    // so before its lock goes), where reads may be stale; never elsewhere.
+    int syncs = 0, written_closes = 0;
+    bool written = false;
+    for (size_t i = 0; i < records.size(); ++i) {
+      const Call call = records[i].call;
+      if (call == Call::kOpen) written = false;
+      if (call == Call::kWriteAt) written = true;
+      if (call == Call::kSyncData) {
+        ++syncs;
+        ASSERT_LT(i + 1, records.size()) << c.what;
+        EXPECT_EQ(records[i + 1].call, Call::kClose) << c.what;
+        EXPECT_TRUE(written) << c.what;
+      }
+      if (call == Call::kClose && written) {
+        ++written_closes;
+        EXPECT_EQ(i > 0 && records[i - 1].call == Call::kSyncData, c.drops) << c.what;
+      }
+    }
+    EXPECT_EQ(written_closes, 3) << c.what;
+    EXPECT_EQ(syncs, c.drops ? written_closes : 0) << c.what;
     // One look per directory in the whole run, whatever the kind.
     EXPECT_EQ(fake_.RecordsOf(Call::kFileSystemOf).size(), 2u) << c.what;
     fake_.ClearCalls();
@@ -140,6 +168,27 @@ TEST_F(StaleCache, ADropThatFailsIsSaidOnceAndTheReadGoesOn) {
   UsersOpenReadShared(2);
   EXPECT_EQ(UsersGetInt2(), 2);
   UsersClose();
+}
+
+TEST_F(StaleCache, ASyncThatFailsFailsTheWriteCloseAndLetsTheFileGo) {
+  fake_.PutOnFileSystem(board_.Path("MWORK"), 0x65735546);
+  fake_.Fail(Call::kSyncData, board_.Path("MWORK/USERS.DAT"), EIO);
+  UsersOpenRead(2);
+  UsersSetInt2(9);
+  std::string message;
+  try {
+    UsersWriteClose(2);
+  } catch (const BoardFileError& e) {
+    message = e.what();
+  }
+  EXPECT_EQ(message, "UsersWriteClose: cannot flush " + board_.Path("MWORK/USERS.DAT") +
+                         ": Input/output error: the change may not have been stored");
+  EXPECT_EQ(fake_.open_descriptors(), 0u);
+  // Nothing written, nothing synced.
+  fake_.ClearCalls();
+  UsersOpenRead(2);
+  UsersWriteClose(2);
+  EXPECT_TRUE(fake_.RecordsOf(Call::kSyncData).empty());
 }
 
 }  // namespace

@@ -5,19 +5,41 @@
 // raised by the sum of both counts; every increment another machine's write
 // hid from the read is one lost.
 //
+// Between two increments it pauses a millisecond, as a door does other work
+// between two changes: a loop that took the lock again at once would keep a
+// writer on the other machine, which tries every 10 ms, from ever finding it
+// free, until its wait ran out.
+//
 // With --no-lock each increment opens, reads and writes without taking the
 // lock: the control that shows the count would catch a lost update.
 //
 //   record_increment <main-dir> <record> <count> [--no-lock]
 //
-// Prints "<count> increments" and exits 0, or names the failure and exits 1.
+// Prints "<count> increments, <n> without the lock" and exits 0, or names
+// the failure and exits 1. An increment whose lock wait ran out (the
+// library then goes on without the lock) is counted, and its notice goes to
+// standard error, so that a loss it causes is not taken for a stale read.
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <thread>
 
 #include "boarddata/board_file_error.h"
+#include "boarddata/lock_wait.h"
 #include "boarddata/users.h"
 #include "boarddata/work_dir.h"
+
+namespace {
+
+int notices = 0;
+
+void CountNotice(std::string_view notice) {
+  ++notices;
+  std::fprintf(stderr, "record_increment: %.*s\n", static_cast<int>(notice.size()), notice.data());
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
   if (argc != 4 && !(argc == 5 && std::string(argv[4]) == "--no-lock")) {
@@ -28,6 +50,7 @@ int main(int argc, char** argv) {
   const auto record = static_cast<uint16_t>(std::atoi(argv[2]));
   const int count = std::atoi(argv[3]);
   const bool locked = argc == 4;
+  boarddata::SetNoticeSink(CountNotice);
   int done = 0;
   try {
     for (; done < count; ++done) {
@@ -42,11 +65,12 @@ int main(int argc, char** argv) {
         boarddata::UsersWrite(record);
         boarddata::UsersClose();
       }
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
   } catch (const boarddata::BoardFileError& error) {
     std::fprintf(stderr, "record_increment: after %d increments: %s\n", done, error.what());
     return 1;
   }
-  std::printf("%d increments\n", done);
+  std::printf("%d increments, %d without the lock\n", done, notices);
   return 0;
 }

@@ -23,6 +23,7 @@ std::string_view CallName(Call call) {
     case Call::kChangeDirectory: return "chdir";
     case Call::kFileSystemOf: return "fstatfs";
     case Call::kDropCache: return "fadvise";
+    case Call::kSyncData: return "fdatasync";
   }
   return "?";
 }
@@ -103,5 +104,7 @@ int FileSystem::FileSystemOf(int fd, int64_t& magic) {
 }
 
 int FileSystem::DropCache(int fd) { return Kept(Call::kDropCache, PathOf(fd), DoDropCache(fd)); }
+
+int FileSystem::SyncData(int fd) { return Kept(Call::kSyncData, PathOf(fd), DoSyncData(fd)); }
 
 }  // namespace fileseam

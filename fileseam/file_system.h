@@ -71,11 +71,12 @@ enum class Call {
   kChangeDirectory,
   kFileSystemOf,
   kDropCache,
+  kSyncData,
 };
 
 // "open", "close", "fstat", "stat", "lstat", "pread", "pwrite", "read",
 // "write", "lock", "opendir", "mkdir", "unlink", "getcwd", "chdir",
-// "fstatfs", "fadvise".
+// "fstatfs", "fadvise", "fdatasync".
 std::string_view CallName(Call call);
 
 class FileSystem {
@@ -124,6 +125,9 @@ class FileSystem {
   // kernel drops only whole pages (and whole large folios) inside a range,
   // and may hold a small file in one folio larger than any record.
   int DropCache(int fd);
+  // Sends the file's written data to where it is stored and waits for the
+  // answer (fdatasync): 0, or -errno.
+  int SyncData(int fd);
 
   // The last call through this file system that failed.
   const CallFailure& last_failure() const { return last_failure_; }
@@ -146,6 +150,7 @@ class FileSystem {
   virtual int DoChangeDirectory(const std::string& path) = 0;
   virtual int DoFileSystemOf(int fd, int64_t& magic) = 0;
   virtual int DoDropCache(int fd) = 0;
+  virtual int DoSyncData(int fd) = 0;
 
  private:
   // Keeps a failed result as the last failure and hands it back.

@@ -55,11 +55,14 @@ TEST(FileSystemTypeTest, TheRealCallsAskAndDrop) {
   EXPECT_EQ(files.FileSystemOf(fd, magic), 0);
   EXPECT_NE(magic, 0);
   EXPECT_EQ(files.DropCache(fd), 0);
+  EXPECT_EQ(files.SyncData(fd), 0);
   EXPECT_EQ(files.Close(fd), 0);
   EXPECT_EQ(files.FileSystemOf(fd, magic), -EBADF);
   EXPECT_EQ(files.last_failure().call, "fstatfs");
   EXPECT_EQ(files.DropCache(fd), -EBADF);
   EXPECT_EQ(files.last_failure().call, "fadvise");
+  EXPECT_EQ(files.SyncData(fd), -EBADF);
+  EXPECT_EQ(files.last_failure().call, "fdatasync");
   std::system(("rm -rf '" + dir + "'").c_str());
 }
 

@@ -145,6 +145,10 @@ class RealFileSystem final : public FileSystem {
     // posix_fadvise answers with the error number itself, not errno.
     return -::posix_fadvise(fd, 0, 0, POSIX_FADV_DONTNEED);
   }
+  int DoSyncData(int fd) override {
+    Count();
+    return ::fdatasync(fd) == 0 ? 0 : -errno;
+  }
 };
 
 }  // namespace

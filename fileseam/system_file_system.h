@@ -1,7 +1,7 @@
 // The real file system: the one place where the kit and the board library
 // make their file system calls (open, close, fstat, stat, lstat, pread,
 // pwrite, read, write, fcntl(F_OFD_SETLK), opendir/readdir/closedir, mkdir,
-// unlink, getcwd, chdir, fstatfs, posix_fadvise).
+// unlink, getcwd, chdir, fstatfs, posix_fadvise, fdatasync).
 #ifndef FILESEAM_SYSTEM_FILE_SYSTEM_H_
 #define FILESEAM_SYSTEM_FILE_SYSTEM_H_
 

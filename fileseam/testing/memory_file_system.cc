@@ -330,6 +330,12 @@ int MemoryFileSystem::DoDropCache(int fd) {
   return End(file == nullptr ? -EBADF : 0);
 }
 
+int MemoryFileSystem::DoSyncData(int fd) {
+  OpenFile* file = Descriptor(fd);
+  if (const int error = Begin({Call::kSyncData, file ? file->path : ""})) return End(-error);
+  return End(file == nullptr ? -EBADF : 0);
+}
+
 void MemoryFileSystem::PutOnFileSystem(const std::string& directory, int64_t magic) {
   file_system_magics_[Absolute(directory)] = magic;
 }

@@ -13,7 +13,8 @@
 // Every file is on a local disk (ext4's statfs number) unless a test says
 // that a directory is on another file system (a network or FUSE one), so
 // that what the library does there can be shown in-process; dropping a
-// file's cached pages changes nothing here but is logged like every call.
+// file's cached pages and syncing its data change nothing here but are
+// logged like every call.
 #ifndef FILESEAM_TESTING_MEMORY_FILE_SYSTEM_H_
 #define FILESEAM_TESTING_MEMORY_FILE_SYSTEM_H_
 
@@ -107,6 +108,7 @@ class MemoryFileSystem final : public FileSystem {
   int DoChangeDirectory(const std::string& path) override;
   int DoFileSystemOf(int fd, int64_t& magic) override;
   int DoDropCache(int fd) override;
+  int DoSyncData(int fd) override;
 
  private:
   // A file's contents, shared by the path and every descriptor open on it,
