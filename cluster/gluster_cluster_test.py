@@ -268,6 +268,7 @@ class Counts:
         self.torn = 0
         self.replica_bytes = 0  # bytes in which the two bricks' copies differ
         self.check = {"ok": False, "warns": False}
+        self.lockless = 0  # increments whose lock wait ran out
         self.notes = []
 
     def done(self, n=1):
@@ -471,8 +472,8 @@ def increments(board, machine, amounts, locks, counts, results):
     result = machine.run(command, check=False, timeout=240)
     if result.returncode != 0:
         counts.note(f"{machine.name}: record_increment: {result.stderr.strip()}")
-    match = re.match(r"(\d+) increments", result.stdout)
-    results[machine.name] = int(match.group(1)) if match else 0
+    match = re.match(r"(\d+) increments, (\d+) without the lock", result.stdout)
+    results[machine.name] = (int(match.group(1)), int(match.group(2))) if match else (0, 0)
 
 
 def duel(board, cluster, amounts, counts):
@@ -585,8 +586,11 @@ def run_case(cluster, args, name, case, amounts):
         time.sleep(1.5)  # nothing is in flight now; the bricks settle their bookkeeping
 
         # The last value of every writer's field.
-        done_increments = sum(increment_results.values())
+        done_increments = sum(done for done, _ in increment_results.values())
+        counts.lockless = sum(lockless for _, lockless in increment_results.values())
         counts.done(done_increments)
+        if counts.lockless and case["locks"]:
+            counts.note(f"{counts.lockless} increments went on without the lock (the lock wait ran out)")
         raised = board.user_field(INCREMENT_RECORD, LONG5, 4) - start_value
         if raised != done_increments:
             counts.lose(f"the shared field was raised by {raised}, not by the {done_increments} increments made",
