@@ -18,10 +18,15 @@ and after them a lock-step duel: a choice on one machine right after the
 other machine stored a different value in the same field.
 
 Each case runs on a fresh volume with its own volume and mount options:
-  settings   the settings docs/several-machines.md names
-  defaults   the volume's defaults
-  no-locks   the settings, with the increments made without the record's
-             lock: the control that shows the counting catches losses.
+  settings        the settings docs/several-machines.md names
+  defaults        the volume's defaults
+  no-locks        the settings, with the increments made without the
+                  record's lock: the control that shows the counting
+                  catches losses
+  defaults-large  the defaults on a USERS.DAT too large for quick-read's
+                  cache.
+On every case `wrnboard check`, run on a node machine, must name GlusterFS
+and its setting, and warn of a USERS.DAT small enough for quick-read.
 It reports, per case, the operations, the lost updates and the torn bytes
 (bytes no writer owns that changed, and any difference between the two
 bricks' copies). A case with locks must lose nothing, except where the
@@ -30,8 +35,9 @@ docs say the defaults lose updates; the control must lose some.
 Exit 0 when every case came out as expected, 1 when one did not, 77 (the
 ctest skip code) when the machine cannot build the cluster (not root, no
 /dev/fuse, no network namespaces, no glusterd), with the reason. Everything
-it starts is bounded in time and torn down at the end, also after a failure
-or a signal.
+it starts is torn down at the end, also after a failure or a signal; and a
+watchdog of its own, in a session apart, tears it all down too when the test
+is killed outright or runs past its time (--lifetime).
 """
 
 import argparse
@@ -622,6 +628,38 @@ def run_case(cluster, args, name, case, amounts):
     return counts
 
 
+def watch(parent, prefix, root, lifetime):
+    """The watchdog: waits for the test process to end, or for the lifetime
+    to run out, then ends every process left in the test's namespaces, by
+    id, removes the namespaces and the scratch directory."""
+    deadline = time.time() + lifetime
+    while time.time() < deadline:
+        try:
+            os.kill(parent, 0)
+        except OSError:
+            break
+        time.sleep(1)
+    else:
+        try:
+            os.kill(parent, signal.SIGTERM)  # its own tear-down first
+            time.sleep(20)
+        except OSError:
+            pass
+    namespaces = [line.split()[0] for line in run(["ip", "netns", "list"], check=False).stdout.splitlines()
+                  if line.startswith(prefix + "-")]
+    for namespace in namespaces:
+        for pid in run(["ip", "netns", "pids", namespace], check=False).stdout.split():
+            try:
+                os.kill(int(pid), signal.SIGKILL)
+            except (OSError, ValueError):
+                pass
+    time.sleep(1)
+    for namespace in namespaces:
+        run(["ip", "netns", "delete", namespace], check=False)
+    shutil.rmtree(root, ignore_errors=True)
+    return 0
+
+
 def preconditions(args):
     if os.geteuid() != 0:
         raise Skip("needs root (network namespaces, mounts)")
@@ -646,7 +684,11 @@ def main():
     parser.add_argument("--door", required=True, help="the sample door installation (examples/door)")
     parser.add_argument("--cases", default=",".join(CASES), help="which cases, comma-separated")
     parser.add_argument("--scale", type=float, default=1.0, help="more or less of every writer's work")
+    parser.add_argument("--lifetime", type=int, default=900, help="seconds after which everything is torn down")
+    parser.add_argument("--watch", nargs=3, metavar=("PID", "PREFIX", "ROOT"), help=argparse.SUPPRESS)
     args = parser.parse_args()
+    if args.watch:
+        return watch(int(args.watch[0]), args.watch[1], args.watch[2], args.lifetime)
     # The node machines start in their own root directory.
     args.bin, args.increment, args.door = (os.path.abspath(p) for p in (args.bin, args.increment, args.door))
     scale = args.scale
@@ -662,7 +704,11 @@ def main():
     root = tempfile.mkdtemp(prefix="wrn-cluster-")
     # Chmod so that the doors, run as root, and GlusterFS can both reach it.
     os.chmod(root, 0o755)
-    cluster = Cluster(root, lifetime=900)
+    cluster = Cluster(root, lifetime=args.lifetime)
+    subprocess.Popen([sys.executable, os.path.abspath(__file__), "--bin", args.bin, "--increment", args.increment,
+                      "--door", args.door, "--lifetime", str(args.lifetime), "--watch", str(os.getpid()),
+                      cluster.prefix, root], stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                     stderr=subprocess.DEVNULL, start_new_session=True)
     # A signal ends the run through the same tear-down as a failure.
     for signum in (signal.SIGTERM, signal.SIGINT, signal.SIGHUP):
         signal.signal(signum, lambda *_: sys.exit(1))
