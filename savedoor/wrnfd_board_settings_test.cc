@@ -94,6 +94,12 @@ const BoardSettingsCase kCases[] = {
      true, nullptr},
     {"CallersTelnetTelnetNo", BoardBehaviour::kCallersTelnet, "TELNET=NO\r\n", true, ScreenBytes::kCp437, "[", nullptr,
      false, false, nullptr},
+    // Handed over after the board's own negotiation, the client is in
+    // character mode already, so with TELNET=NO only the 0xFF goes wrong.
+    {"CallersTelnetNegotiatedTelnetYes", BoardBehaviour::kCallersTelnetNegotiated, "", true, ScreenBytes::kCp437,
+     "[\xff]", nullptr, false, true, nullptr},
+    {"CallersTelnetNegotiatedTelnetNo", BoardBehaviour::kCallersTelnetNegotiated, "TELNET=NO\r\n", true,
+     ScreenBytes::kCp437, "[", nullptr, false, true, nullptr},
     // A board that translates: CHARSET= unset is right, for a UTF-8 caller
     // as for any. With UTF-8 the screen is converted twice, and the caller's
     // keys, converted to CP437 by the board, are no UTF-8.

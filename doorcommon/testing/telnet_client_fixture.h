@@ -30,6 +30,9 @@ enum class BoardBehaviour {
   // DOOR32.SYS comm type 2 naming the caller's own telnet connection,
   // handed over with nothing negotiated on it yet.
   kCallersTelnet,
+  // The same, after the board offered echo and go-ahead suppression and
+  // read the client's answers (as a board that talked to the caller first).
+  kCallersTelnetNegotiated,
   // The door's standard I/O on a pty, its CP437 sent to a UTF-8 caller as
   // UTF-8 and the caller's keys passed on as CP437 (ENiGMA with its default
   // encoding; Synchronet's I/O intercept without Binary).
@@ -108,7 +111,11 @@ class TelnetClientTest : public SampleInstallationTest {
         return std::make_unique<DoorUnderBoard>(
             std::make_unique<RelayingBoard>(caller_socket, DoorLine::kPlainSocket, program, args, DoorDir()), nullptr,
             -1);
-      case BoardBehaviour::kCallersTelnet: {
+      case BoardBehaviour::kCallersTelnet:
+      case BoardBehaviour::kCallersTelnetNegotiated: {
+        if (behaviour == BoardBehaviour::kCallersTelnetNegotiated) {
+          LoopbackBoard::Negotiate(caller_socket, doorkit::testing::Handover::kFullyNegotiated);
+        }
         const int held = LoopbackBoard::HoldCopy(caller_socket);
         UseDropFile("DOOR32.SYS", Door32Sys(caller_socket), settings);
         auto door =
