@@ -146,18 +146,21 @@ TEST_F(RunTimeErrorTest, AFailureOnceTheCallerIsGoneEndsAsCarrierLost) {
     const char* what;
     std::function<void()> fail;
     const char* detail_lines;
+    const char* sysop_detail;  // on standard error below the message, while the caller is there
   };
   const Failure failures[] = {
-      {"the library's failure", [] { throw std::runtime_error(kReason); }, ""},
+      {"the library's failure", [] { throw std::runtime_error(kReason); }, "", ""},
       {"with the door's detail line",
        [] { throw RunTimeError(kReason, {"      * The change to USERS.DAT record 2 may not have been stored."}); },
-       "      * The change to USERS.DAT record 2 may not have been stored.\r\n"},
+       "      * The change to USERS.DAT record 2 may not have been stored.\r\n",
+       "Testdoor: * The change to USERS.DAT record 2 may not have been stored.\n"},
   };
   for (const Caller& caller : callers) {
     for (const Failure& failure : failures) {
       SCOPED_TRACE(std::string(caller.what) + ", " + failure.what);
       fake_.files().Remove("test.err");
       fake_.console.ClearOutput();
+      fake_.sysop_messages.ClearOutput();
       ClearPendingSignal();
       UsePlatform(fake_.platform());
       const int code = RunProgram([&] {
@@ -170,6 +173,7 @@ TEST_F(RunTimeErrorTest, AFailureOnceTheCallerIsGoneEndsAsCarrierLost) {
       if (*caller.carrier_line == '\0') {
         EXPECT_EQ(code, kRunTimeErrorExitCode);
         EXPECT_EQ(log, std::string("Error 20 - ") + kReason + ". MM-DD-YYYY HH:MM:SS\r\n" + failure.detail_lines);
+        EXPECT_EQ(SysopMessages(), std::string("Testdoor: ") + kReason + "\n" + failure.sysop_detail);
       } else {
         EXPECT_EQ(code, 7);
         EXPECT_EQ(log, std::string("Error # 7 occured within the DoorKit SUB.\r\n") + caller.carrier_line +
