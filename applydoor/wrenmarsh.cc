@@ -4,6 +4,7 @@
 #include "boarddata/doors_tmp.h"
 #include "boarddata/users.h"
 #include "boarddata/work_dir.h"
+#include "doorcommon/board_data_hooks.h"
 #include "doorcommon/common_exit.h"
 #include "doorcommon/door_files.h"
 #include "doorcommon/error_detail.h"
@@ -94,7 +95,7 @@ void RunWrenmarsh(const std::string& command_tail) {
   if (file_area || conference) {
     if (conference) boarddata::DoorsTmpSetConference(*conference);
     if (file_area) boarddata::DoorsTmpSetFileArea(*file_area);
-    boarddata::DoorsTmpWriteClose();
+    doorcommon::WriteHandOff(caller);
   } else {
     boarddata::DoorsTmpClose();
   }

@@ -6,8 +6,10 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstdint>
 #include <memory>
+#include <string>
 
 #include "applydoor/wrenmarsh_info.h"
 #include "boarddata/testing/memory_board.h"
@@ -15,6 +17,7 @@
 #include "doorcommon/door_files.h"
 #include "doorcommon/testing/board_builder.h"
 #include "doorcommon/testing/board_files_opened.h"
+#include "doorkit/program.h"
 #include "doorkit/testing/kit_fixture.h"
 #include "fileseam/system_file_system.h"
 #include "fileseam/testing/memory_file_system.h"
@@ -318,6 +321,55 @@ TEST_F(WrenmarshTest, CallerNotInTheUserFileIsReportedAndNothingApplied) {
     files().Remove("wrnms.err");
   }
 }
+
+// A close of DOORS.TMP that fails after the write, with the caller still
+// there, gone before the door opened it, or going while the close hangs on the
+// file server: error 20 with the line saying the change may not be stored,
+// or, once the caller is gone, the kit's carrier lost with both.
+enum class Carrier { kPresent, kGoneBefore, kGoesDuring };
+
+class WrenmarshCloseFaultTest : public WrenmarshTest, public ::testing::WithParamInterface<Carrier> {};
+
+TEST_P(WrenmarshCloseFaultTest, AFailedCloseOfTheHandOffSaysTheChangeMayBeLost) {
+  const std::string handoff = dir() + "/node1/NWORK/DOORS.TMP";
+  board_->SetSavedPair(2, 4, 3);
+  files().Fail(fileseam::Call::kClose, handoff, EIO);
+  // Before: as the door first opens DOORS.TMP, once its start-up has shown
+  // what it shows; during: inside the failing close.
+  auto hang_up = [this] { fake_.console.HangUp(); };
+  if (GetParam() == Carrier::kGoneBefore) files().During(fileseam::Call::kOpen, handoff, hang_up);
+  if (GetParam() == Carrier::kGoesDuring) files().During(fileseam::Call::kClose, handoff, hang_up);
+  fake_.console.EndInput();
+  const int code = doorkit::RunProgram([] { RunWrenmarsh("NONE"); });
+  boarddata::ResetAllUnitsForTesting();
+  files().ClearFailures();
+  const std::string failure = "DoorsTmpWriteClose: cannot close " + handoff + ": Input/output error";
+  const std::string detail =
+      "      * The change to DOORS.TMP (the current file area and conference of JO CALLER, USERS.DAT record 2) may "
+      "not have been stored: closing " +
+      handoff + " failed: Input/output error; configuration /door/door.cfg, local session, current directory /door\r\n";
+  if (GetParam() == Carrier::kPresent) {
+    EXPECT_EQ(code, 20);
+    EXPECT_EQ(ErrorFile(), "Error 20 - " + failure + ". 01-31-1996 23:59:59\r\n" + detail);
+  } else {
+    EXPECT_EQ(code, 7);
+    EXPECT_EQ(ErrorFile(),
+              "Error # 7 occured within the DoorKit SUB.\r\n      * Carrier lost: the line has hung up.\r\n"
+              "      * A board file failed meanwhile: " +
+                  failure + ".\r\n" + detail + "  At 01-31-1996 23:59:59, local session, caller SAM SYSOP\r\n");
+  }
+  // The write itself went through; nothing else was touched.
+  EXPECT_EQ(board_->HandoffFileArea(), 4);
+  EXPECT_EQ(board_->HandoffConference(), 3);
+}
+
+INSTANTIATE_TEST_SUITE_P(EachCarrier, WrenmarshCloseFaultTest,
+                         ::testing::Values(Carrier::kPresent, Carrier::kGoneBefore, Carrier::kGoesDuring),
+                         [](const ::testing::TestParamInfo<Carrier>& param) {
+                           return param.param == Carrier::kPresent      ? std::string("CallerPresent")
+                                  : param.param == Carrier::kGoneBefore ? std::string("HungUpBefore")
+                                                                        : std::string("HungUpDuring");
+                         });
 
 }  // namespace
 }  // namespace applydoor

@@ -56,6 +56,18 @@ int MemoryFileSystem::Begin(Record record) {
     cuts_.erase(cut);
     break;
   }
+  for (auto happening = happenings_.begin(); happening != happenings_.end(); ++happening) {
+    if (happening->call != record.call || happening->path != record.path) continue;
+    if (happening->skip > 0) {
+      --happening->skip;
+      continue;
+    }
+    // Taken out first: the action may make calls of its own.
+    const std::function<void()> action = std::move(happening->action);
+    happenings_.erase(happening);
+    action();
+    break;
+  }
   int error = 0;
   for (Fault& fault : faults_) {
     if (fault.call != record.call || fault.times == 0) continue;
@@ -344,9 +356,14 @@ void MemoryFileSystem::CutBefore(Call call, const std::string& path, size_t leng
   cuts_.push_back({call, Absolute(path), length, skip});
 }
 
+void MemoryFileSystem::During(Call call, const std::string& path, std::function<void()> action, int skip) {
+  happenings_.push_back({call, Absolute(path), std::move(action), skip});
+}
+
 void MemoryFileSystem::ClearFailures() {
   faults_.clear();
   cuts_.clear();
+  happenings_.clear();
   writable_open_error_ = 0;
 }
 

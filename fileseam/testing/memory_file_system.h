@@ -13,6 +13,7 @@
 #define FILESEAM_TESTING_MEMORY_FILE_SYSTEM_H_
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>
@@ -67,6 +68,12 @@ class MemoryFileSystem final : public FileSystem {
   // call of `call` on `path`, after `skip` such calls went through, the file
   // is cut to `length` bytes (a shorter file is left alone), once.
   void CutBefore(Call call, const std::string& path, size_t length, int skip = 0);
+  // Something outside the program that happens while a chosen call is
+  // under way (a caller hanging up while a close hangs on a file server):
+  // `action` runs once, inside the next call of `call` on `path`, after
+  // `skip` such calls went through, before the call ends (and fails, if a
+  // fault says so).
+  void During(Call call, const std::string& path, std::function<void()> action, int skip = 0);
 
   // Every call made, as "<call> <path>" (the path absolute), with
   // " -> <errno name>" for one that failed.
@@ -123,6 +130,12 @@ class MemoryFileSystem final : public FileSystem {
     size_t length;
     int skip;
   };
+  struct Happening {
+    Call call;
+    std::string path;
+    std::function<void()> action;
+    int skip;
+  };
   struct Lock {
     const Node* node;
     int fd;
@@ -149,6 +162,7 @@ class MemoryFileSystem final : public FileSystem {
   uint64_t next_inode_ = 1;
   std::vector<Fault> faults_;
   std::vector<Cut> cuts_;
+  std::vector<Happening> happenings_;
   int writable_open_error_ = 0;
   std::map<std::string, size_t> write_limits_;
   std::vector<std::string> calls_;
