@@ -76,6 +76,9 @@ int ReadWholeFile(const std::string& path, std::string& contents) {
     const int64_t got = files.Read(fd, buffer, sizeof buffer);
     if (got > 0) {
       contents.append(buffer, static_cast<size_t>(got));
+      // A file gives less than asked only at its end, so the read that
+      // would give 0 is not needed (the door's files are ordinary files).
+      if (static_cast<size_t>(got) < sizeof buffer) break;
     } else if (got == 0) {
       break;
     } else if (got != -EINTR) {
