@@ -164,6 +164,43 @@ TEST_F(WrenmarshTest, ALogonOpensEachFileOnceAndLocksTheCallersRecordOnce) {
   EXPECT_EQ(board_->HandoffConference(), 3);
 }
 
+// The whole logon's file calls, by call: the floor a run at every logon
+// keeps to (the configuration listed once and read in one read, each list
+// read in one read, each board file opened at once with no look before
+// it, lengths taken only where a count or shape needs them). A new call
+// here is a cost paid at every logon of every caller.
+TEST_F(WrenmarshTest, ALogonMakesNoFileCallBeyondItsFloor) {
+  board_->SetSavedPair(2, 5, 3);  // both private and granted: every file is read
+  board_->WriteHandoff(2, 9, 9);
+  files().ClearCalls();
+  EXPECT_EQ(RunDoor(), 0);
+  using Call = fileseam::Call;
+  struct Expected {
+    Call call;
+    size_t count;
+  };
+  const Expected kFloor[] = {
+      {Call::kListDirectory, 1},  // the door's directory, for its configuration file
+      {Call::kOpen, 9},           // DOOR.CFG, two lists, six board files
+      {Call::kRead, 3},           // each of the door's three files in one read
+      {Call::kClose, 9},
+      // DOOR.CFG's kind, MAINNODE, THISNODE, the two lists; for each matrix
+      // the lengths of its column file and USERS.DAT (its shape)
+      {Call::kStat, 9},
+      // the counts of USERS.DAT, FAREA.DAT and MCONF.DAT, each matrix's row
+      // width, DOORS.TMP's length right before and after the write
+      {Call::kFStat, 7},
+      {Call::kLStat, 0},
+      {Call::kLockRange, 6},  // each board file once
+      {Call::kReadAt, 6},
+      {Call::kWriteAt, 1},  // the pair, into DOORS.TMP
+      {Call::kWrite, 0},
+  };
+  for (const Expected& expected : kFloor) {
+    EXPECT_EQ(files().RecordsOf(expected.call).size(), expected.count) << fileseam::CallName(expected.call);
+  }
+}
+
 // Nothing to apply: DOORS.TMP, held from the caller's number on, is let go
 // unwritten.
 TEST_F(WrenmarshTest, NothingToApplyLetsTheHandOffGoUnwritten) {
