@@ -129,9 +129,10 @@ TEST_F(WrenmarshTest, SavedPairBecomesCurrentWhereTheCallerMayUseIt) {
   }
 }
 
-// A logon does each thing once: every board file opened once, the caller's
-// record and DOORS.TMP each locked once (DOORS.TMP exclusively, from the
-// caller's number to the write), the door's directory listed at most once,
+// A logon does each thing once: every board file opened once and never
+// looked at by path, the caller's record and DOORS.TMP each locked once
+// (DOORS.TMP exclusively, from the caller's number to the write), the door's
+// directory listed at most once,
 // and nothing looked up for an error file that is never written.
 TEST_F(WrenmarshTest, ALogonOpensEachFileOnceAndLocksTheCallersRecordOnce) {
   board_->SetSavedPair(2, 5, 3);  // both private and granted: every file is read
@@ -141,11 +142,17 @@ TEST_F(WrenmarshTest, ALogonOpensEachFileOnceAndLocksTheCallersRecordOnce) {
   using fileseam::testing::MemoryFileSystem;
   using Call = fileseam::Call;
   const std::string main = dir() + "/main/MWORK/", node = dir() + "/node1/NWORK/";
-  for (const std::string& path : {main + "USERS.DAT", main + "FAREA.DAT", main + "MCONF.DAT", main + "USERS.SPF",
-                                  main + "USERS.SPM", node + "DOORS.TMP"}) {
+  // An access entry is one byte to the door, read whole without a lock.
+  const struct {
+    std::string path;
+    int locks;
+  } kFiles[] = {{main + "USERS.DAT", 1}, {main + "FAREA.DAT", 1}, {main + "MCONF.DAT", 1},
+                {main + "USERS.SPF", 0}, {main + "USERS.SPM", 0}, {node + "DOORS.TMP", 1}};
+  for (const auto& [path, locks] : kFiles) {
     EXPECT_EQ(files().CountCalls(Call::kOpen, path), 1) << path;
-    EXPECT_EQ(files().CountCalls(Call::kLockRange, path), 1) << path;
+    EXPECT_EQ(files().CountCalls(Call::kLockRange, path), locks) << path;
     EXPECT_EQ(files().CountCalls(Call::kLStat, path), 0) << path;
+    EXPECT_EQ(files().CountCalls(Call::kStat, path), 0) << path;  // lengths from the open files
   }
   const std::vector<MemoryFileSystem::Record> locks = files().RecordsOf(Call::kLockRange);
   for (const MemoryFileSystem::Record& lock : locks) {
@@ -184,14 +191,13 @@ TEST_F(WrenmarshTest, ALogonMakesNoFileCallBeyondItsFloor) {
       {Call::kOpen, 9},           // DOOR.CFG, two lists, six board files
       {Call::kRead, 3},           // each of the door's three files in one read
       {Call::kClose, 9},
-      // DOOR.CFG's kind, MAINNODE, THISNODE, the two lists; for each matrix
-      // the lengths of its column file and USERS.DAT (its shape)
-      {Call::kStat, 9},
-      // the counts of USERS.DAT, FAREA.DAT and MCONF.DAT, each matrix's row
-      // width, DOORS.TMP's length right before and after the write
+      {Call::kStat, 5},  // DOOR.CFG's kind, MAINNODE, THISNODE, the two lists
+      // the lengths of USERS.DAT, FAREA.DAT and MCONF.DAT (their counts and
+      // the matrices' shapes), each matrix's own (its row width), DOORS.TMP's
+      // right before and after the write
       {Call::kFStat, 7},
       {Call::kLStat, 0},
-      {Call::kLockRange, 6},  // each board file once
+      {Call::kLockRange, 4},  // each board file once but the matrices
       {Call::kReadAt, 6},
       {Call::kWriteAt, 1},  // the pair, into DOORS.TMP
       {Call::kWrite, 0},

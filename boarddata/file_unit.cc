@@ -145,6 +145,8 @@ void RecordUnit::Write(int32_t n) {
   WriteBuffer(op("Write"), OffsetOf(n));
 }
 
+int64_t RecordUnit::Length() { return file().Length(op("Length")); }
+
 int32_t RecordUnit::Count() { return static_cast<int32_t>(file().Length(op("Count")) / record_length_); }
 
 void RecordUnit::OpenAndLock(std::string_view verb, int32_t n, LockKind kind) {

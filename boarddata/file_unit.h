@@ -87,6 +87,7 @@ class RecordUnit : public FileUnit {
   void Read(int32_t n);
   void Write(int32_t n);
   int32_t Count();
+  int64_t Length();                // the open file's length in bytes, of which Count is the whole records
   void OpenRead(int32_t n);        // also locks record n, exclusively, until the close
   void OpenReadShared(int32_t n);  // the same with a shared lock, for a look-up
   void WriteClose(int32_t n);

@@ -16,8 +16,10 @@ void FAreaClose();
 void FAreaRead(int16_t n);
 void FAreaWrite(int16_t n);
 int32_t FAreaCount();
-void FAreaOpenRead(int16_t n);        // holds a lock on record n until the close
-void FAreaOpenReadShared(int16_t n);  // the same with a shared lock, for a look-up
+int64_t FAreaLength();                 // the open file's length in bytes (Count is its whole records)
+int32_t FAreaCountOf(int64_t length);  // the whole records in that many bytes, as Count counts them
+void FAreaOpenRead(int16_t n);         // holds a lock on record n until the close
+void FAreaOpenReadShared(int16_t n);   // the same with a shared lock, for a look-up
 void FAreaWriteClose(int16_t n);
 void FAreaReadOnce(int16_t n);
 void FAreaWriteOnce(int16_t n);

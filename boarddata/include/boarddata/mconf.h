@@ -16,8 +16,10 @@ void MConfClose();
 void MConfRead(int16_t n);
 void MConfWrite(int16_t n);
 int32_t MConfCount();
-void MConfOpenRead(int16_t n);        // holds a lock on record n until the close
-void MConfOpenReadShared(int16_t n);  // the same with a shared lock, for a look-up
+int64_t MConfLength();                 // the open file's length in bytes (Count is its whole records)
+int32_t MConfCountOf(int64_t length);  // the whole records in that many bytes, as Count counts them
+void MConfOpenRead(int16_t n);         // holds a lock on record n until the close
+void MConfOpenReadShared(int16_t n);   // the same with a shared lock, for a look-up
 void MConfWriteClose(int16_t n);
 void MConfReadOnce(int16_t n);
 void MConfWriteOnce(int16_t n);
