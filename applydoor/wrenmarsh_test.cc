@@ -191,7 +191,7 @@ TEST_F(WrenmarshTest, ALogonMakesNoFileCallBeyondItsFloor) {
       {Call::kOpen, 9},           // DOOR.CFG, two lists, six board files
       {Call::kRead, 3},           // each of the door's three files in one read
       {Call::kClose, 9},
-      {Call::kStat, 5},  // DOOR.CFG's kind, MAINNODE, THISNODE, the two lists
+      {Call::kStat, 4},  // MAINNODE, THISNODE, the two lists (the listing tells DOOR.CFG's kind)
       // the lengths of USERS.DAT, FAREA.DAT and MCONF.DAT (their counts and
       // the matrices' shapes), each matrix's own (its row width), DOORS.TMP's
       // right before and after the write
