@@ -192,10 +192,10 @@ TEST_F(WrenmarshTest, ALogonMakesNoFileCallBeyondItsFloor) {
       {Call::kRead, 3},           // each of the door's three files in one read
       {Call::kClose, 9},
       {Call::kStat, 4},  // MAINNODE, THISNODE, the two lists (the listing tells DOOR.CFG's kind)
-      // the lengths of USERS.DAT, FAREA.DAT and MCONF.DAT (their counts and
-      // the matrices' shapes), each matrix's own (its row width), DOORS.TMP's
-      // right before and after the write
-      {Call::kFStat, 7},
+      // USERS.DAT's length (its count and the matrices' shapes), each
+      // matrix's own (its row width), DOORS.TMP's right before and after the
+      // write; a definition's read itself tells whether it is on file
+      {Call::kFStat, 5},
       {Call::kLStat, 0},
       {Call::kLockRange, 4},  // each board file once but the matrices
       {Call::kReadAt, 6},

@@ -43,6 +43,7 @@ void FileUnit::ResetAll() {
 
 void FileUnit::ReadBuffer(Operation op, int64_t offset) {
   const int64_t from_file = file_.Read(op, offset, buffer_);
+  seen_end_ = offset + from_file;
   as_read_ = buffer_;
   // A record the file does not wholly hold is written whole, so that the
   // file ends where a whole-record write would end it.

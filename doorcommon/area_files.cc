@@ -13,7 +13,7 @@ namespace doorcommon {
 const AreaFiles kFileAreaFiles = {
     boarddata::FAreaOpenReadShared,
     boarddata::FAreaCount,
-    boarddata::FAreaLength,
+    boarddata::FAreaLengthSeen,
     boarddata::FAreaCountOf,
     boarddata::FAreaClose,
     boarddata::FAreaGetSecurityLevel1,
@@ -31,7 +31,7 @@ const AreaFiles kFileAreaFiles = {
 const AreaFiles kConferenceFiles = {
     boarddata::MConfOpenReadShared,
     boarddata::MConfCount,
-    boarddata::MConfLength,
+    boarddata::MConfLengthSeen,
     boarddata::MConfCountOf,
     boarddata::MConfClose,
     boarddata::MConfGetSecurityLevel1,
@@ -49,8 +49,10 @@ const AreaFiles kConferenceFiles = {
 AreaDefinition ReadAreaDefinition(const AreaFiles& files, int16_t n) {
   files.open_read(n);
   AreaDefinition definition;
-  // One length for both the count and a later look-up's matrix shape.
-  definition.file_length = files.length();
+  // The read itself tells whether record n is on file, and is as good as
+  // the length for a later look-up's shape (which asks only whether n is
+  // within the count): no look at the file's length.
+  definition.file_length = files.length_seen();
   definition.on_file = n >= 1 && n <= files.count_of(definition.file_length);
   definition.security_level1 = files.security_level1();
   definition.security_level2 = files.security_level2();

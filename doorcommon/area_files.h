@@ -14,7 +14,7 @@ struct AreaFiles {
   // The definition file.
   void (*open_read)(int16_t n);
   int32_t (*count)();
-  int64_t (*length)();                  // of the open file, in bytes
+  int64_t (*length_seen)();             // how far the last record read found the file (FAreaLengthSeen)
   int32_t (*count_of)(int64_t length);  // the whole records in that many bytes
   void (*close)();
   int16_t (*security_level1)();
@@ -41,7 +41,10 @@ struct AreaDefinition {
   int16_t security_level1 = 0;
   int16_t security_level2 = 0;
   int is_private = 0;
-  int64_t file_length = 0;  // the definition file's length as it was read
+  // How far the read found the definition file to reach (FAreaLengthSeen):
+  // its count against n, and a look-up's matrix shape, come out as its
+  // length would make them.
+  int64_t file_length = 0;
 };
 
 // Record n of the definition file (WorkDir set to the main node). A number
@@ -52,11 +55,11 @@ AreaDefinition ReadAreaDefinition(const AreaFiles& files, int16_t n);
 int ReadAccess(const AreaFiles& files, uint16_t user_record, int16_t n);
 
 // The same for a run that has just read the caller's record and record n of
-// the definition file, with the lengths it took then (Caller::users_length,
-// AreaDefinition::file_length): the matrix is opened, its length taken and
-// the entry read, with no look at the other two files and no lock (see
-// UsersSpfLookUp). For a door that stays, whose board may have grown since,
-// ReadAccess takes them afresh.
+// the definition file, with the lengths it took or saw then
+// (Caller::users_length, AreaDefinition::file_length): the matrix is opened,
+// its length taken and the entry read, with no look at the other two files
+// and no lock (see UsersSpfLookUp). For a door that stays, whose board may
+// have grown since, ReadAccess takes them afresh.
 int LookUpAccess(const AreaFiles& files, uint16_t user_record, int16_t n, int64_t users_length,
                  const AreaDefinition& definition);
 

@@ -16,10 +16,14 @@ void MConfClose();
 void MConfRead(int16_t n);
 void MConfWrite(int16_t n);
 int32_t MConfCount();
-int64_t MConfLength();                 // the open file's length in bytes (Count is its whole records)
 int32_t MConfCountOf(int64_t length);  // the whole records in that many bytes, as Count counts them
-void MConfOpenRead(int16_t n);         // holds a lock on record n until the close
-void MConfOpenReadShared(int16_t n);   // the same with a shared lock, for a look-up
+// How far the last read of a record found the file to reach: its length
+// when the record lay partly or wholly past the end, the record's end
+// otherwise. Its count (CountOf) tells whether that record is on file
+// exactly as Count would, without a look at the file's length.
+int64_t MConfLengthSeen();
+void MConfOpenRead(int16_t n);        // holds a lock on record n until the close
+void MConfOpenReadShared(int16_t n);  // the same with a shared lock, for a look-up
 void MConfWriteClose(int16_t n);
 void MConfReadOnce(int16_t n);
 void MConfWriteOnce(int16_t n);
