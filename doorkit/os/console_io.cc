@@ -420,6 +420,14 @@ void WriteForcedEndLine(int signal_number) {
   if (created && !(whole && closed)) unlink(g_forced_end_path);
 }
 
+// Whether a write to fd can raise SIGPIPE: a pipe, a socket, or a
+// descriptor whose status cannot be had.
+static bool MayRaiseSigpipe(int fd) {
+  struct stat info;
+  if (DescriptorStatus(fd, info) != 0) return true;
+  return S_ISFIFO(info.st_mode) || S_ISSOCK(info.st_mode);
+}
+
 void InstallSignalHandlers() {
   struct sigaction action;
   std::memset(&action, 0, sizeof action);
@@ -431,7 +439,10 @@ void InstallSignalHandlers() {
     sigaction(signal_number, &action, nullptr);
   }
   // A write to a line whose other end has gone must return EPIPE, not kill.
-  signal(SIGPIPE, SIG_IGN);
+  // Only a pipe or socket raises SIGPIPE: with standard output and error on
+  // a terminal, a file or /dev/null there is nothing to ignore (a socket or
+  // serial line the kit opens ignores it itself, in line_io.cc).
+  if (MayRaiseSigpipe(STDOUT_FILENO) || MayRaiseSigpipe(STDERR_FILENO)) signal(SIGPIPE, SIG_IGN);
 }
 
 int PendingSignal() { return g_pending_signal; }
