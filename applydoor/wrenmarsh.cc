@@ -53,7 +53,12 @@ std::optional<int16_t> NumberToApply(const doorcommon::AreaFiles& files, const d
   if (saved < 1) return std::nullopt;
   const doorcommon::AreaDefinition definition = doorcommon::ReadAreaDefinition(files, saved);
   bool refused = !definition.on_file || !doorcommon::LevelAllows(caller.security_level, definition);
-  if (definition.is_private == 1 && doorcommon::ReadAccess(files, caller.user_record, saved) == 0) refused = true;
+  // The lengths taken with the caller's record and the definition serve
+  // the access matrix's shape: a logon looks at neither file again.
+  if (definition.is_private == 1 &&
+      doorcommon::LookUpAccess(files, caller.user_record, saved, caller.users_length, definition) == 0) {
+    refused = true;
+  }
   return refused ? 1 : saved;
 }
 

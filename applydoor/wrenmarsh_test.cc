@@ -132,9 +132,10 @@ TEST_F(WrenmarshTest, SavedPairBecomesCurrentWhereTheCallerMayUseIt) {
   }
 }
 
-// A logon does each thing once: every board file opened once, the caller's
-// record and DOORS.TMP each locked once (DOORS.TMP exclusively, from the
-// caller's number to the write), the door's directory listed at most once,
+// A logon does each thing once: every board file opened once and never
+// looked at by path, the caller's record and DOORS.TMP each locked once
+// (DOORS.TMP exclusively, from the caller's number to the write), the door's
+// directory listed at most once,
 // and nothing looked up for an error file that is never written.
 TEST_F(WrenmarshTest, ALogonOpensEachFileOnceAndLocksTheCallersRecordOnce) {
   board_->SetSavedPair(2, 5, 3);  // both private and granted: every file is read
@@ -144,11 +145,17 @@ TEST_F(WrenmarshTest, ALogonOpensEachFileOnceAndLocksTheCallersRecordOnce) {
   using fileseam::testing::MemoryFileSystem;
   using Call = fileseam::Call;
   const std::string main = dir() + "/main/MWORK/", node = dir() + "/node1/NWORK/";
-  for (const std::string& path : {main + "USERS.DAT", main + "FAREA.DAT", main + "MCONF.DAT", main + "USERS.SPF",
-                                  main + "USERS.SPM", node + "DOORS.TMP"}) {
+  // An access entry is one byte to the door, read whole without a lock.
+  const struct {
+    std::string path;
+    int locks;
+  } kFiles[] = {{main + "USERS.DAT", 1}, {main + "FAREA.DAT", 1}, {main + "MCONF.DAT", 1},
+                {main + "USERS.SPF", 0}, {main + "USERS.SPM", 0}, {node + "DOORS.TMP", 1}};
+  for (const auto& [path, locks] : kFiles) {
     EXPECT_EQ(files().CountCalls(Call::kOpen, path), 1) << path;
-    EXPECT_EQ(files().CountCalls(Call::kLockRange, path), 1) << path;
+    EXPECT_EQ(files().CountCalls(Call::kLockRange, path), locks) << path;
     EXPECT_EQ(files().CountCalls(Call::kLStat, path), 0) << path;
+    EXPECT_EQ(files().CountCalls(Call::kStat, path), 0) << path;  // lengths from the open files
   }
   const std::vector<MemoryFileSystem::Record> locks = files().RecordsOf(Call::kLockRange);
   for (const MemoryFileSystem::Record& lock : locks) {
@@ -165,6 +172,42 @@ TEST_F(WrenmarshTest, ALogonOpensEachFileOnceAndLocksTheCallersRecordOnce) {
   EXPECT_EQ(files().open_descriptors(), 0u);
   EXPECT_EQ(board_->HandoffFileArea(), 5);
   EXPECT_EQ(board_->HandoffConference(), 3);
+}
+
+// The whole logon's file calls, by call: the floor a run at every logon
+// keeps to (the configuration listed once and read in one read, each list
+// read in one read, each board file opened at once with no look before
+// it, lengths taken only where a count or shape needs them). A new call
+// here is a cost paid at every logon of every caller.
+TEST_F(WrenmarshTest, ALogonMakesNoFileCallBeyondItsFloor) {
+  board_->SetSavedPair(2, 5, 3);  // both private and granted: every file is read
+  board_->WriteHandoff(2, 9, 9);
+  files().ClearCalls();
+  EXPECT_EQ(RunDoor(), 0);
+  using Call = fileseam::Call;
+  struct Expected {
+    Call call;
+    size_t count;
+  };
+  const Expected kFloor[] = {
+      {Call::kListDirectory, 1},  // the door's directory, for its configuration file
+      {Call::kOpen, 9},           // DOOR.CFG, two lists, six board files
+      {Call::kRead, 3},           // each of the door's three files in one read
+      {Call::kClose, 9},
+      {Call::kStat, 4},  // MAINNODE, THISNODE, the two lists (the listing tells DOOR.CFG's kind)
+      // USERS.DAT's length (its count and the matrices' shapes), each
+      // matrix's own (its row width), DOORS.TMP's right before and after the
+      // write; a definition's read itself tells whether it is on file
+      {Call::kFStat, 5},
+      {Call::kLStat, 0},
+      {Call::kLockRange, 4},  // each board file once but the matrices
+      {Call::kReadAt, 6},
+      {Call::kWriteAt, 1},  // the pair, into DOORS.TMP
+      {Call::kWrite, 0},
+  };
+  for (const Expected& expected : kFloor) {
+    EXPECT_EQ(files().RecordsOf(expected.call).size(), expected.count) << fileseam::CallName(expected.call);
+  }
 }
 
 // Nothing to apply: DOORS.TMP, held from the caller's number on, is let go

@@ -271,19 +271,21 @@ int MemoryFileSystem::DoLockRange(int fd, int64_t offset, int64_t length, LockKi
   return End(0);
 }
 
-int MemoryFileSystem::DoListDirectory(const std::string& given, std::vector<std::string>& names) {
+int MemoryFileSystem::DoListDirectory(const std::string& given, std::vector<std::string>& names,
+                                      std::vector<EntryKind>* kinds) {
   const std::string path = Absolute(given);
   if (const int error = Begin({Call::kListDirectory, path})) return End(-error);
   if (!directories_.count(path)) return End(files_.count(path) ? -ENOTDIR : -ENOENT);
   const std::string prefix = path == "/" ? "/" : path + "/";
-  auto add = [&](const std::string& entry) {
+  auto add = [&](const std::string& entry, EntryKind kind) {
     if (entry.size() > prefix.size() && entry.starts_with(prefix) &&
         entry.find('/', prefix.size()) == std::string::npos) {
       names.push_back(entry.substr(prefix.size()));
+      if (kinds) kinds->push_back(kind);
     }
   };
-  for (const auto& [file, node] : files_) add(file);
-  for (const std::string& directory : directories_) add(directory);
+  for (const auto& [file, node] : files_) add(file, EntryKind::kFile);
+  for (const std::string& directory : directories_) add(directory, EntryKind::kDirectory);
   return End(0);
 }
 

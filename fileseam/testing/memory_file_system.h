@@ -98,7 +98,7 @@ class MemoryFileSystem final : public FileSystem {
   int64_t DoRead(int fd, void* into, size_t size) override;
   int64_t DoWrite(int fd, const void* from, size_t size) override;
   int DoLockRange(int fd, int64_t offset, int64_t length, LockKind kind) override;
-  int DoListDirectory(const std::string& path, std::vector<std::string>& names) override;
+  int DoListDirectory(const std::string& path, std::vector<std::string>& names, std::vector<EntryKind>* kinds) override;
   int DoMakeDirectory(const std::string& path, unsigned mode) override;
   int DoUnlink(const std::string& path) override;
   int DoCurrentDirectory(std::string& path) override;
