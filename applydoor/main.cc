@@ -7,7 +7,7 @@
 
 int main(int argc, char** argv) {
   // --help and --version are answered before the kit sees the command line.
-  if (const auto answered = doorcommon::AnswerInfoRequest(argc, argv, applydoor::WrenmarshInfo())) {
+  if (const auto answered = doorcommon::AnswerInfoRequest(argc, argv, applydoor::WrenmarshInfo)) {
     return *answered;
   }
   return doorkit::RunProgram([&] { applydoor::RunWrenmarsh(doorcommon::CommandTail(argc, argv)); });

@@ -4,6 +4,7 @@
 #include "boarddata/doors_tmp.h"
 #include "boarddata/users.h"
 #include "boarddata/work_dir.h"
+#include "doorcommon/board_data_hooks.h"
 #include "doorcommon/common_exit.h"
 #include "doorcommon/door_files.h"
 #include "doorcommon/error_detail.h"
@@ -52,7 +53,12 @@ std::optional<int16_t> NumberToApply(const doorcommon::AreaFiles& files, const d
   if (saved < 1) return std::nullopt;
   const doorcommon::AreaDefinition definition = doorcommon::ReadAreaDefinition(files, saved);
   bool refused = !definition.on_file || !doorcommon::LevelAllows(caller.security_level, definition);
-  if (definition.is_private == 1 && doorcommon::ReadAccess(files, caller.user_record, saved) == 0) refused = true;
+  // The lengths taken with the caller's record and the definition serve
+  // the access matrix's shape: a logon looks at neither file again.
+  if (definition.is_private == 1 &&
+      doorcommon::LookUpAccess(files, caller.user_record, saved, caller.users_length, definition) == 0) {
+    refused = true;
+  }
   return refused ? 1 : saved;
 }
 
@@ -94,7 +100,7 @@ void RunWrenmarsh(const std::string& command_tail) {
   if (file_area || conference) {
     if (conference) boarddata::DoorsTmpSetConference(*conference);
     if (file_area) boarddata::DoorsTmpSetFileArea(*file_area);
-    boarddata::DoorsTmpWriteClose();
+    doorcommon::WriteHandOff(caller);
   } else {
     boarddata::DoorsTmpClose();
   }

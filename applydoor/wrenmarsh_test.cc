@@ -6,8 +6,10 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstdint>
 #include <memory>
+#include <string>
 
 #include "applydoor/wrenmarsh_info.h"
 #include "boarddata/testing/memory_board.h"
@@ -15,6 +17,7 @@
 #include "doorcommon/door_files.h"
 #include "doorcommon/testing/board_builder.h"
 #include "doorcommon/testing/board_files_opened.h"
+#include "doorkit/program.h"
 #include "doorkit/testing/kit_fixture.h"
 #include "fileseam/system_file_system.h"
 #include "fileseam/testing/memory_file_system.h"
@@ -129,9 +132,10 @@ TEST_F(WrenmarshTest, SavedPairBecomesCurrentWhereTheCallerMayUseIt) {
   }
 }
 
-// A logon does each thing once: every board file opened once, the caller's
-// record and DOORS.TMP each locked once (DOORS.TMP exclusively, from the
-// caller's number to the write), the door's directory listed at most once,
+// A logon does each thing once: every board file opened once and never
+// looked at by path, the caller's record and DOORS.TMP each locked once
+// (DOORS.TMP exclusively, from the caller's number to the write), the door's
+// directory listed at most once,
 // and nothing looked up for an error file that is never written.
 TEST_F(WrenmarshTest, ALogonOpensEachFileOnceAndLocksTheCallersRecordOnce) {
   board_->SetSavedPair(2, 5, 3);  // both private and granted: every file is read
@@ -141,11 +145,17 @@ TEST_F(WrenmarshTest, ALogonOpensEachFileOnceAndLocksTheCallersRecordOnce) {
   using fileseam::testing::MemoryFileSystem;
   using Call = fileseam::Call;
   const std::string main = dir() + "/main/MWORK/", node = dir() + "/node1/NWORK/";
-  for (const std::string& path : {main + "USERS.DAT", main + "FAREA.DAT", main + "MCONF.DAT", main + "USERS.SPF",
-                                  main + "USERS.SPM", node + "DOORS.TMP"}) {
+  // An access entry is one byte to the door, read whole without a lock.
+  const struct {
+    std::string path;
+    int locks;
+  } kFiles[] = {{main + "USERS.DAT", 1}, {main + "FAREA.DAT", 1}, {main + "MCONF.DAT", 1},
+                {main + "USERS.SPF", 0}, {main + "USERS.SPM", 0}, {node + "DOORS.TMP", 1}};
+  for (const auto& [path, locks] : kFiles) {
     EXPECT_EQ(files().CountCalls(Call::kOpen, path), 1) << path;
-    EXPECT_EQ(files().CountCalls(Call::kLockRange, path), 1) << path;
+    EXPECT_EQ(files().CountCalls(Call::kLockRange, path), locks) << path;
     EXPECT_EQ(files().CountCalls(Call::kLStat, path), 0) << path;
+    EXPECT_EQ(files().CountCalls(Call::kStat, path), 0) << path;  // lengths from the open files
   }
   const std::vector<MemoryFileSystem::Record> locks = files().RecordsOf(Call::kLockRange);
   for (const MemoryFileSystem::Record& lock : locks) {
@@ -162,6 +172,42 @@ TEST_F(WrenmarshTest, ALogonOpensEachFileOnceAndLocksTheCallersRecordOnce) {
   EXPECT_EQ(files().open_descriptors(), 0u);
   EXPECT_EQ(board_->HandoffFileArea(), 5);
   EXPECT_EQ(board_->HandoffConference(), 3);
+}
+
+// The whole logon's file calls, by call: the floor a run at every logon
+// keeps to (the configuration listed once and read in one read, each list
+// read in one read, each board file opened at once with no look before
+// it, lengths taken only where a count or shape needs them). A new call
+// here is a cost paid at every logon of every caller.
+TEST_F(WrenmarshTest, ALogonMakesNoFileCallBeyondItsFloor) {
+  board_->SetSavedPair(2, 5, 3);  // both private and granted: every file is read
+  board_->WriteHandoff(2, 9, 9);
+  files().ClearCalls();
+  EXPECT_EQ(RunDoor(), 0);
+  using Call = fileseam::Call;
+  struct Expected {
+    Call call;
+    size_t count;
+  };
+  const Expected kFloor[] = {
+      {Call::kListDirectory, 1},  // the door's directory, for its configuration file
+      {Call::kOpen, 9},           // DOOR.CFG, two lists, six board files
+      {Call::kRead, 3},           // each of the door's three files in one read
+      {Call::kClose, 9},
+      {Call::kStat, 4},  // MAINNODE, THISNODE, the two lists (the listing tells DOOR.CFG's kind)
+      // USERS.DAT's length (its count and the matrices' shapes), each
+      // matrix's own (its row width), DOORS.TMP's right before and after the
+      // write; a definition's read itself tells whether it is on file
+      {Call::kFStat, 5},
+      {Call::kLStat, 0},
+      {Call::kLockRange, 4},  // each board file once but the matrices
+      {Call::kReadAt, 6},
+      {Call::kWriteAt, 1},  // the pair, into DOORS.TMP
+      {Call::kWrite, 0},
+  };
+  for (const Expected& expected : kFloor) {
+    EXPECT_EQ(files().RecordsOf(expected.call).size(), expected.count) << fileseam::CallName(expected.call);
+  }
 }
 
 // Nothing to apply: DOORS.TMP, held from the caller's number on, is let go
@@ -318,6 +364,55 @@ TEST_F(WrenmarshTest, CallerNotInTheUserFileIsReportedAndNothingApplied) {
     files().Remove("wrnms.err");
   }
 }
+
+// A close of DOORS.TMP that fails after the write, with the caller still
+// there, gone before the door opened it, or going while the close hangs on the
+// file server: error 20 with the line saying the change may not be stored,
+// or, once the caller is gone, the kit's carrier lost with both.
+enum class Carrier { kPresent, kGoneBefore, kGoesDuring };
+
+class WrenmarshCloseFaultTest : public WrenmarshTest, public ::testing::WithParamInterface<Carrier> {};
+
+TEST_P(WrenmarshCloseFaultTest, AFailedCloseOfTheHandOffSaysTheChangeMayBeLost) {
+  const std::string handoff = dir() + "/node1/NWORK/DOORS.TMP";
+  board_->SetSavedPair(2, 4, 3);
+  files().Fail(fileseam::Call::kClose, handoff, EIO);
+  // Before: as the door first opens DOORS.TMP, once its start-up has shown
+  // what it shows; during: inside the failing close.
+  auto hang_up = [this] { fake_.console.HangUp(); };
+  if (GetParam() == Carrier::kGoneBefore) files().During(fileseam::Call::kOpen, handoff, hang_up);
+  if (GetParam() == Carrier::kGoesDuring) files().During(fileseam::Call::kClose, handoff, hang_up);
+  fake_.console.EndInput();
+  const int code = doorkit::RunProgram([] { RunWrenmarsh("NONE"); });
+  boarddata::ResetAllUnitsForTesting();
+  files().ClearFailures();
+  const std::string failure = "DoorsTmpWriteClose: cannot close " + handoff + ": Input/output error";
+  const std::string detail =
+      "      * The change to DOORS.TMP (the current file area and conference of JO CALLER, USERS.DAT record 2) may "
+      "not have been stored: closing " +
+      handoff + " failed: Input/output error; configuration /door/door.cfg, local session, current directory /door\r\n";
+  if (GetParam() == Carrier::kPresent) {
+    EXPECT_EQ(code, 20);
+    EXPECT_EQ(ErrorFile(), "Error 20 - " + failure + ". 01-31-1996 23:59:59\r\n" + detail);
+  } else {
+    EXPECT_EQ(code, 7);
+    EXPECT_EQ(ErrorFile(),
+              "Error # 7 occured within the DoorKit SUB.\r\n      * Carrier lost: the line has hung up.\r\n"
+              "      * A board file failed meanwhile: " +
+                  failure + ".\r\n" + detail + "  At 01-31-1996 23:59:59, local session, caller SAM SYSOP\r\n");
+  }
+  // The write itself went through; nothing else was touched.
+  EXPECT_EQ(board_->HandoffFileArea(), 4);
+  EXPECT_EQ(board_->HandoffConference(), 3);
+}
+
+INSTANTIATE_TEST_SUITE_P(EachCarrier, WrenmarshCloseFaultTest,
+                         ::testing::Values(Carrier::kPresent, Carrier::kGoneBefore, Carrier::kGoesDuring),
+                         [](const ::testing::TestParamInfo<Carrier>& param) {
+                           return param.param == Carrier::kPresent      ? std::string("CallerPresent")
+                                  : param.param == Carrier::kGoneBefore ? std::string("HungUpBefore")
+                                                                        : std::string("HungUpDuring");
+                         });
 
 }  // namespace
 }  // namespace applydoor

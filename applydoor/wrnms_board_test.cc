@@ -1,8 +1,10 @@
 // End-to-end runs of the real wrnms in board mode, as a Linux board starts
 // it at logon: the caller on standard input and output, on a telnet socket
 // handed over in DOOR32.SYS, or on a serial port (a pty standing in for it).
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdlib>
 
@@ -94,6 +96,32 @@ TEST_F(WrnmsBoardTest, CallerGoneAtTheStartChangesNothing) {
   EXPECT_EQ(Read("board/node1/NWORK/DOORS.TMP"), before);
   EXPECT_TRUE(Read("door/wrnms.err").starts_with("Error # 7 occured within the DoorKit SUB.\r\n      * Carrier lost: "))
       << Read("door/wrnms.err");
+}
+
+// Standard output a pipe whose reader has gone, as when a board's process
+// that reads the door dies: the door must see its write fail and end with
+// its own code, not be killed by SIGPIPE (which the kit ignores whenever
+// standard output or error is a pipe or socket).
+TEST_F(WrnmsBoardTest, APipeWhoseReaderIsGoneEndsTheDoorNotASignal) {
+  UseDropFile("DOOR.SYS", DoorSys("GR"));
+  int out[2];
+  ASSERT_EQ(pipe(out), 0);
+  close(out[0]);
+  const pid_t pid = fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    const int null = open("/dev/null", O_RDWR);
+    if (null < 0 || chdir(DoorDir().c_str()) != 0) _exit(126);
+    dup2(null, 0);
+    dup2(out[1], 1);
+    dup2(null, 2);
+    execl(wrnms_.c_str(), wrnms_.c_str(), "DOOR.CFG", static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  close(out[1]);
+  int status = 0;
+  ASSERT_EQ(waitpid(pid, &status, 0), pid);
+  EXPECT_TRUE(WIFEXITED(status)) << "ended by signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
 }
 
 }  // namespace

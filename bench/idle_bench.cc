@@ -218,6 +218,29 @@ std::vector<double> KeyToAnswer(Door& door, int presses) {
   return latencies_ms;
 }
 
+// The key-to-answer times of a key that writes: `presses` presses of 1
+// (save the current pair as the saved one) and 4 (reset the saved pair to 1
+// and 1) in turn, each after the door has gone back to sleep, timed until
+// the menu's prompt is back. The bench board's current pair is 1 and 2, so
+// every press changes the caller's saved conference: each locks, reads and
+// writes the caller's record in USERS.DAT (key 1 also reads DOORS.TMP) and
+// redraws the menu from its screen file.
+std::vector<double> WritingKeyToAnswer(Door& door, int presses) {
+  std::vector<double> latencies_ms;
+  for (int i = 0; i < presses; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    const std::string key = i % 2 == 0 ? "1" : "4";
+    const size_t seen = door.SeenSoFar();
+    const auto sent = std::chrono::steady_clock::now();
+    door.Press(key);
+    Check(door.CallerSees(kMenuPrompt, seen, 5000),
+          "the menu did not come back after key " + key + " on " + NameOf(door.line));
+    latencies_ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - sent).count());
+  }
+  std::sort(latencies_ms.begin(), latencies_ms.end());
+  return latencies_ms;
+}
+
 // `cat` with its input and output on `fd`, as a door is given its socket.
 pid_t StartCatOn(int fd) {
   const pid_t pid = fork();
@@ -309,13 +332,22 @@ int main(int argc, char** argv) {
   std::printf("  goals: standard I/O and socket at most 1 wake-up per 10 s and 0.005 %%; serial 1 wake-up a second\n");
 
   // Key to answer, each press after the door has gone back to sleep.
-  std::printf("key to answer over %d presses (5, then the values' prompt), against the line's own echo\n", presses);
+  std::printf(
+      "key to answer over %d presses (5, then the values' prompt; a writing key, then the menu's prompt), against "
+      "the line's own echo\n",
+      presses);
   for (size_t i = 0; i < 2; ++i) {
     const std::vector<double> door = KeyToAnswer(*one_each[i], presses);
     const std::vector<double> echo = EchoRoundTrip(kinds[i], presses);
     const double door_median = door[door.size() / 2], echo_median = echo[echo.size() / 2];
     std::printf("  %-14s median %.3f ms, worst %.3f ms; echo median %.3f ms; door / echo %.2f (goal: under 1 ms)\n",
                 NameOf(kinds[i]), door_median, door.back(), echo_median, door_median / echo_median);
+    const std::vector<double> writing = WritingKeyToAnswer(*one_each[i], presses);
+    const double writing_median = writing[writing.size() / 2];
+    std::printf(
+        "  %-14s writing keys 1 and 4 in turn, to the menu's prompt: median %.3f ms, worst %.3f ms; door / echo "
+        "%.2f (goal: under 1 ms)\n",
+        NameOf(kinds[i]), writing_median, writing.back(), writing_median / echo_median);
   }
   EndAll(one_each);
 

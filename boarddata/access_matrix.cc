@@ -116,6 +116,16 @@ bool AccessMatrix::WriteOnce(uint16_t user, int16_t column) {
   return written;
 }
 
+void AccessMatrix::LookUp(uint16_t user, int16_t column, int64_t users_length, int64_t column_length) {
+  const Operation look_up = op("LookUp");
+  const int64_t columns = RoundedQuotient(column_length, column_record_length_);
+  const int64_t users = RoundedQuotient(users_length, kUsersRecordLength);
+  if (column < 1 || column > columns || user < 1 || user > users) return;
+  file().Open(look_up);
+  ReadEntryAt(look_up, EntryOffset(look_up, Counts{columns, users}, user, column));
+  file().Close(look_up);
+}
+
 int16_t AccessMatrix::EntriesPerUser() {
   const Operation entries = op("EntriesPerUser");
   if (Columns(entries) <= 0) return 0;

@@ -45,6 +45,11 @@ class AccessMatrix : public FileUnit {
   void OpenReadShared(uint16_t user, int16_t column);  // the same with a shared lock
   bool OpenWrite(uint16_t user, int16_t column);
   void ReadOnce(uint16_t user, int16_t column);
+  // ReadOnce for a caller that has just taken the lengths of USERS.DAT and
+  // of the column file itself (with the records it read there): the shape
+  // is worked out from them and the matrix's own length, and the entry is
+  // read without a lock.
+  void LookUp(uint16_t user, int16_t column, int64_t users_length, int64_t column_length);
   bool WriteOnce(uint16_t user, int16_t column);
 
   // Entries in a row of the open file: (length / users) / E rounded; 0 when

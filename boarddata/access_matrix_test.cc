@@ -56,6 +56,39 @@ TEST(UsersSpf, EntryOffsetFollowsTheRoundedRowWidth) {
   }
 }
 
+// A look-up with the lengths the caller took reads the same entry as
+// ReadOnce, which takes them itself, for every pair of each shape, with the
+// rounded counts and row widths; and a pair outside the shape those lengths
+// give reads nothing (the buffer keeps what it held).
+TEST(UsersSpf, ALookUpWithTheLengthsGivenReadsWhatReadOnceReads) {
+  struct Case {
+    int64_t spf_length, users_length, areas_length;
+  };
+  const Case cases[] = {
+      {15, 5 * 1024, 3 * 4096},       {14, 5 * 1024, 3 * 4096}, {12, 8 * 1024, 2 * 4096 + 2048},  // 2.5 areas: 2
+      {10, 3 * 1024 + 512, 2 * 4096},                                                             // 3.5 users: 4
+      {30, 5 * 1024 + 100, 3 * 4096},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.spf_length) + " bytes");
+    TestBoard board;
+    Shape(board, c.users_length, c.areas_length, 0);
+    std::vector<uint8_t> matrix(static_cast<size_t>(c.spf_length));
+    for (size_t i = 0; i < matrix.size(); ++i) matrix[i] = static_cast<uint8_t>(i % 3 == 0 ? 0x01 : 0xFE);
+    board.Write("MWORK/USERS.SPF", matrix);
+    for (uint16_t u = 0; u <= 9; ++u) {
+      for (int16_t a = 0; a <= 4; ++a) {
+        UsersSpfSetAccess(1);  // what a pair outside leaves
+        UsersSpfReadOnce(u, a);
+        const int read_once = UsersSpfGetAccess();
+        UsersSpfSetAccess(1);
+        UsersSpfLookUp(u, a, c.users_length, c.areas_length);
+        EXPECT_EQ(UsersSpfGetAccess(), read_once) << u << "," << a;
+      }
+    }
+  }
+}
+
 TEST(UsersSpf, CountsRoundHalvesToEven) {
   struct Case {
     int64_t users_length;

@@ -51,6 +51,8 @@ void FAreaClose() { unit.Close(); }
 void FAreaRead(int16_t n) { unit.Read(n); }
 void FAreaWrite(int16_t n) { unit.Write(n); }
 int32_t FAreaCount() { return unit.Count(); }
+int64_t FAreaLengthSeen() { return unit.LengthSeen(); }
+int32_t FAreaCountOf(int64_t length) { return static_cast<int32_t>(length / kFAreaRecordLength); }
 void FAreaOpenRead(int16_t n) { unit.OpenRead(n); }
 void FAreaOpenReadShared(int16_t n) { unit.OpenReadShared(n); }
 void FAreaWriteClose(int16_t n) { unit.WriteClose(n); }

@@ -43,6 +43,7 @@ void FileUnit::ResetAll() {
 
 void FileUnit::ReadBuffer(Operation op, int64_t offset) {
   const int64_t from_file = file_.Read(op, offset, buffer_);
+  seen_end_ = offset + from_file;
   as_read_ = buffer_;
   // A record the file does not wholly hold is written whole, so that the
   // file ends where a whole-record write would end it.
@@ -144,6 +145,8 @@ void RecordUnit::Write(int32_t n) {
   if (!InRange(n)) return;
   WriteBuffer(op("Write"), OffsetOf(n));
 }
+
+int64_t RecordUnit::Length() { return file().Length(op("Length")); }
 
 int32_t RecordUnit::Count() { return static_cast<int32_t>(file().Length(op("Count")) / record_length_); }
 

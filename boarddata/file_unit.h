@@ -39,6 +39,12 @@ class FileUnit {
   // Reads the buffer from `offset` of the open file and keeps it as the
   // record as read there.
   void ReadBuffer(Operation op, int64_t offset);
+  // How far the last ReadBuffer found the file to reach: its offset plus the
+  // bytes that came from the file. That is the file's length when the end
+  // cut the read short, and the end of the record read when it was whole,
+  // so a count compared with the record's number comes out as the length
+  // would make it, without taking the length (0 before any read).
+  int64_t seen_end() const { return seen_end_; }
 
   // Writes the buffer to `offset`: when the record was read from there (same
   // file, wholly inside it), only the fields that differ from the record as
@@ -71,6 +77,7 @@ class FileUnit {
   std::span<const Field> layout_;
   std::vector<uint8_t> as_read_;  // the record as last read or written
   int64_t as_read_offset_ = -1;   // where, or -1 when there is none
+  int64_t seen_end_ = 0;          // see seen_end()
   std::string as_read_path_;      // in which file
   FileUnit* next_;                // the chain of all units, for ResetAll
 };
@@ -87,6 +94,8 @@ class RecordUnit : public FileUnit {
   void Read(int32_t n);
   void Write(int32_t n);
   int32_t Count();
+  int64_t Length();  // the open file's length in bytes, of which Count is the whole records
+  int64_t LengthSeen() const { return seen_end(); }
   void OpenRead(int32_t n);        // also locks record n, exclusively, until the close
   void OpenReadShared(int32_t n);  // the same with a shared lock, for a look-up
   void WriteClose(int32_t n);

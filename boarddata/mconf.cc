@@ -51,6 +51,8 @@ void MConfClose() { unit.Close(); }
 void MConfRead(int16_t n) { unit.Read(n); }
 void MConfWrite(int16_t n) { unit.Write(n); }
 int32_t MConfCount() { return unit.Count(); }
+int64_t MConfLengthSeen() { return unit.LengthSeen(); }
+int32_t MConfCountOf(int64_t length) { return static_cast<int32_t>(length / kMConfRecordLength); }
 void MConfOpenRead(int16_t n) { unit.OpenRead(n); }
 void MConfOpenReadShared(int16_t n) { unit.OpenReadShared(n); }
 void MConfWriteClose(int16_t n) { unit.WriteClose(n); }

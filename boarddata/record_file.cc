@@ -129,12 +129,18 @@ void RecordFile::Take(Operation op, const file_io::Opened& opened, std::string p
 }
 
 bool RecordFile::OpenIfExists(Operation op) {
-  // One look at the path as written tells both that it is there and what it is.
-  std::string path = TemplatePath(file_);
-  if (!file_io::IsFileOrDirectory(path)) {
-    path = ResolvedPath(file_);
-    if (!file_io::IsFileOrDirectory(path)) return false;
+  // The path as written is opened at once (never creating it): an open that
+  // finds it needs no look before it. Only when nothing is there is the
+  // name looked for without regard to case.
+  std::string exact = TemplatePath(file_);
+  const file_io::Opened opened = file_io::OpenShared(exact, false);
+  if (opened.fd >= 0 || opened.error != ENOENT) {
+    if (is_open()) Close(op);
+    Take(op, opened, std::move(exact));
+    return true;
   }
+  std::string path = ResolvedPath(file_);
+  if (!file_io::IsFileOrDirectory(path)) return false;
   OpenAt(op, std::move(path));
   return true;
 }

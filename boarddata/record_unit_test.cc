@@ -11,6 +11,7 @@
 #include "boarddata/farea.h"
 #include "boarddata/mconf.h"
 #include "boarddata/network.h"
+#include "boarddata/record_layout.h"
 #include "boarddata/testing/test_board.h"
 #include "boarddata/users.h"
 #include "boarddata/work_dir.h"
@@ -273,6 +274,26 @@ TEST(NetworkList, RecordsAboveSixteenAreNeverListed) {
   board.Write("MWORK/NETWORK.DAT", NamedRecords(20, 256));
   for (int16_t network = 1; network <= 16; ++network) UsersSetNetwork(network, network == 16 ? 1 : 0);
   EXPECT_EQ(UsersNetworkList(), "R16");
+}
+
+// The length a read saw tells whether its record is on file exactly as the
+// file's length does, for a record wholly inside, cut by the end, starting
+// at the end and past it; and the rounded count a matrix takes of it agrees
+// as far as it asks (is the record within it).
+TEST(RecordUnit, TheLengthAReadSawCountsItsRecordAsTheLengthDoes) {
+  const int64_t kLengths[] = {0, 1, 4095, 4096, 4097, 2 * 4096 - 2048, 2 * 4096 - 2047, 2 * 4096, 3 * 4096 + 1};
+  for (const int64_t length : kLengths) {
+    TestBoard board;
+    board.Sparse("MWORK/FAREA.DAT", length);
+    for (int16_t n = 1; n <= 4; ++n) {
+      SCOPED_TRACE(std::to_string(length) + " bytes, record " + std::to_string(n));
+      FAreaOpenReadShared(n);
+      const int64_t seen = FAreaLengthSeen();
+      EXPECT_EQ(n <= FAreaCountOf(seen), n <= FAreaCount());
+      EXPECT_EQ(n <= RoundedQuotient(seen, 4096), n <= RoundedQuotient(length, 4096));
+      FAreaClose();
+    }
+  }
 }
 
 }  // namespace

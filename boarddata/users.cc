@@ -86,6 +86,8 @@ void UsersClose() { unit.Close(); }
 void UsersRead(uint16_t n) { unit.Read(n); }
 void UsersWrite(uint16_t n) { unit.Write(n); }
 int32_t UsersCount() { return unit.Count(); }
+int64_t UsersLength() { return unit.Length(); }
+int32_t UsersCountOf(int64_t length) { return static_cast<int32_t>(length / kUsersRecordLength); }
 void UsersOpenRead(uint16_t n) { unit.OpenRead(n); }
 void UsersOpenReadShared(uint16_t n) { unit.OpenReadShared(n); }
 void UsersWriteClose(uint16_t n) { unit.WriteClose(n); }

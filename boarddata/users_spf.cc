@@ -35,6 +35,9 @@ void UsersSpfOpenRead(uint16_t u, int16_t a) { unit.OpenRead(u, a); }
 void UsersSpfOpenReadShared(uint16_t u, int16_t a) { unit.OpenReadShared(u, a); }
 int16_t UsersSpfOpenWrite(uint16_t u, int16_t a) { return unit.OpenWrite(u, a) ? 1 : 0; }
 void UsersSpfReadOnce(uint16_t u, int16_t a) { unit.ReadOnce(u, a); }
+void UsersSpfLookUp(uint16_t u, int16_t a, int64_t users_length, int64_t areas_length) {
+  unit.LookUp(u, a, users_length, areas_length);
+}
 int16_t UsersSpfWriteOnce(uint16_t u, int16_t a) { return unit.WriteOnce(u, a) ? 1 : 0; }
 int16_t UsersSpfEntriesPerUser() { return unit.EntriesPerUser(); }
 void UsersSpfClearUser(uint16_t u) { unit.ClearUser(u); }

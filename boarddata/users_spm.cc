@@ -42,6 +42,9 @@ void UsersSpmOpenRead(uint16_t u, int16_t c) { unit.OpenRead(u, c); }
 void UsersSpmOpenReadShared(uint16_t u, int16_t c) { unit.OpenReadShared(u, c); }
 int16_t UsersSpmOpenWrite(uint16_t u, int16_t c) { return unit.OpenWrite(u, c) ? 1 : 0; }
 void UsersSpmReadOnce(uint16_t u, int16_t c) { unit.ReadOnce(u, c); }
+void UsersSpmLookUp(uint16_t u, int16_t c, int64_t users_length, int64_t conferences_length) {
+  unit.LookUp(u, c, users_length, conferences_length);
+}
 int16_t UsersSpmWriteOnce(uint16_t u, int16_t c) { return unit.WriteOnce(u, c) ? 1 : 0; }
 int16_t UsersSpmEntriesPerUser() { return unit.EntriesPerUser(); }
 void UsersSpmClearUser(uint16_t u) { unit.ClearUser(u); }

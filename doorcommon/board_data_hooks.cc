@@ -1,12 +1,15 @@
 // The door's side of the board data library's notices and lock waits.
 #include "doorcommon/board_data_hooks.h"
 
+#include "boarddata/doors_tmp.h"
 #include "boarddata/lock_wait.h"
 #include "boarddata/users.h"
 #include "doorcommon/caller.h"
 #include "doorcommon/common_exit.h"
+#include "doorcommon/error_detail.h"
 #include "doorkit/door_kit.h"
 #include "doorkit/file_names.h"
+#include "doorkit/program.h"
 #include "doorkit/visible_text.h"
 
 namespace doorcommon {
@@ -63,11 +66,38 @@ std::string CutShortDetail(const boarddata::RecordOutsideFile& outside, uint16_t
   return detail + " (" + path + ").";
 }
 
-void WriteCallersRecord(const DoorIdentity& door, uint16_t user) {
+namespace {
+
+// Called while `failure` is being handled: a failed close after a write
+// becomes the same failure with the detail line of what may have been lost;
+// any other failure is thrown on as it came.
+[[noreturn]] void ReportUnstoredChange(const boarddata::BoardFileError& failure, const std::string& what_changed) {
+  if (failure.action() != "close") throw;
+  throw doorkit::RunTimeError(failure.what(), {UnstoredChangeDetail(what_changed, failure)});
+}
+
+// "JO CALLER", or "the caller" before the name is known.
+std::string CallerNamed(const Caller& caller) { return caller.name.empty() ? "the caller" : caller.name; }
+
+}  // namespace
+
+void WriteCallersRecord(const DoorIdentity& door, const Caller& caller) {
   try {
-    boarddata::UsersWriteClose(user);
+    boarddata::UsersWriteClose(caller.user_record);
   } catch (const boarddata::RecordOutsideFile& outside) {
-    CommonExit(door, kCallerNotOnFile.number, CutShortDetail(outside, user));
+    CommonExit(door, kCallerNotOnFile.number, CutShortDetail(outside, caller.user_record));
+  } catch (const boarddata::BoardFileError& failure) {
+    ReportUnstoredChange(failure,
+                         "USERS.DAT record " + std::to_string(caller.user_record) + " (" + CallerNamed(caller) + ")");
+  }
+}
+
+void WriteHandOff(const Caller& caller) {
+  try {
+    boarddata::DoorsTmpWriteClose();
+  } catch (const boarddata::BoardFileError& failure) {
+    ReportUnstoredChange(failure, "DOORS.TMP (the current file area and conference of " + CallerNamed(caller) +
+                                      ", USERS.DAT record " + std::to_string(caller.user_record) + ")");
   }
 }
 

@@ -19,6 +19,7 @@
 #include <string_view>
 
 #include "boarddata/board_file_error.h"
+#include "doorcommon/caller.h"
 #include "doorcommon/door_identity.h"
 
 namespace doorcommon {
@@ -42,13 +43,22 @@ std::string NoticeLine(std::string_view notice, const std::tm& when);
 // short or removed since the caller was identified.
 void RequireCallerStillOnFile(const DoorIdentity& door, uint16_t user);
 
-// Writes the caller's record `user` (UsersWriteClose). The library takes the
+// Writes the caller's record (UsersWriteClose). The library takes the
 // length of USERS.DAT right before and right after each transfer; a record
 // found no longer wholly inside it (cut short by another process between
 // the check above and the write, or during the write) ends the door with
 // error 15, logged with a detail line (CutShortDetail), and the file is
-// never lengthened to hold the record again.
-void WriteCallersRecord(const DoorIdentity& door, uint16_t user);
+// never lengthened to hold the record again. A close that fails after the
+// write is the run-time error it was, with a detail line saying that the
+// change to the caller's record may not have been stored
+// (UnstoredChangeDetail).
+void WriteCallersRecord(const DoorIdentity& door, const Caller& caller);
+
+// Writes DOORS.TMP, held open since the caller was identified
+// (DoorsTmpWriteClose); a close that fails after the write says, as above,
+// that the caller's current file area and conference may not have been
+// stored.
+void WriteHandOff(const Caller& caller);
 
 // The detail line of that error 15: the file, the record, its bytes, the
 // lengths found and the full path, e.g.

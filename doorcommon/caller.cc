@@ -24,7 +24,10 @@ Caller IdentifyCaller(const WorkDirectories& directories, HandOff handoff) {
 
   boarddata::WorkDir = directories.main_node;
   boarddata::UsersOpenReadShared(caller.user_record);
-  if (caller.user_record != 0) caller.user_on_file = boarddata::UsersCount() >= caller.user_record;
+  if (caller.user_record != 0) {
+    caller.users_length = boarddata::UsersLength();
+    caller.user_on_file = boarddata::UsersCountOf(caller.users_length) >= caller.user_record;
+  }
   caller.name = boarddata::UsersGetName();
   caller.security_level = boarddata::UsersGetSecurityLevel();
   caller.saved_file_area = boarddata::UsersGetSavedFileArea();

@@ -21,6 +21,7 @@ struct Caller {
   // another user.
   uint16_t user_record = 0;
   bool user_on_file = false;  // record user_record lies inside USERS.DAT
+  int64_t users_length = 0;   // USERS.DAT's length as the record was read
   std::string name;
   int16_t security_level = 0;
   // The pair saved in the user record, read with the name and level.

@@ -52,4 +52,9 @@ std::string CallerNotOnFileDetail(const Caller& caller, const WorkDirectories& d
                      "/NWORK/DOORS.TMP is not in " + directories.main_node + "/MWORK/USERS.DAT");
 }
 
+std::string UnstoredChangeDetail(std::string_view what_changed, const boarddata::BoardFileError& failure) {
+  return ErrorDetail("The change to " + std::string(what_changed) + " may not have been stored: closing " +
+                     failure.failed_path() + " failed: " + failure.reason());
+}
+
 }  // namespace doorcommon

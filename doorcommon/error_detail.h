@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "boarddata/board_file_error.h"
 #include "doorcommon/caller.h"
 #include "doorcommon/install_checks.h"
 #include "doorcommon/work_directories.h"
@@ -28,6 +29,14 @@ std::string HandoffMissingDetail(const WorkDirectories& directories);
 
 // For a record number in DOORS.TMP that names no user in USERS.DAT.
 std::string CallerNotOnFileDetail(const Caller& caller, const WorkDirectories& directories);
+
+// For a close that failed after the door wrote the file: the system may
+// not have stored the change (a network file system reports a lost write
+// only at the close). `what_changed` names the record and whose it is:
+// "      * The change to USERS.DAT record 2 (JO CALLER) may not have been
+// stored: closing /bbs/main/MWORK/USERS.DAT failed: Input/output error;
+// configuration ...".
+std::string UnstoredChangeDetail(std::string_view what_changed, const boarddata::BoardFileError& failure);
 
 }  // namespace doorcommon
 

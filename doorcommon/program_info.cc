@@ -42,4 +42,10 @@ std::optional<int> AnswerInfoRequest(int argc, const char* const* argv, const Pr
   return 0;
 }
 
+std::optional<int> AnswerInfoRequest(int argc, const char* const* argv, const ProgramInfo& (*program)(),
+                                     bool short_help) {
+  if (!InfoRequestOf(argc, argv, short_help)) return std::nullopt;
+  return AnswerInfoRequest(argc, argv, program(), short_help);
+}
+
 }  // namespace doorcommon

@@ -36,6 +36,11 @@ std::optional<InfoRequest> InfoRequestOf(int argc, const char* const* argv, bool
 // (0) for main; nullopt when the command line asks neither.
 std::optional<int> AnswerInfoRequest(int argc, const char* const* argv, const ProgramInfo& program,
                                      bool short_help = false);
+// The same for a program whose texts are put together when first asked
+// for: a door's --help text is laid out from its tables, work that a run
+// at every logon would otherwise do for nothing.
+std::optional<int> AnswerInfoRequest(int argc, const char* const* argv, const ProgramInfo& (*program)(),
+                                     bool short_help = false);
 
 }  // namespace doorcommon
 

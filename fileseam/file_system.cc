@@ -81,8 +81,8 @@ int FileSystem::LockRange(int fd, int64_t offset, int64_t length, LockKind kind)
   return Kept(Call::kLockRange, PathOf(fd), DoLockRange(fd, offset, length, kind));
 }
 
-int FileSystem::ListDirectory(const std::string& path, std::vector<std::string>& names) {
-  return Kept(Call::kListDirectory, path, DoListDirectory(path, names));
+int FileSystem::ListDirectory(const std::string& path, std::vector<std::string>& names, std::vector<EntryKind>* kinds) {
+  return Kept(Call::kListDirectory, path, DoListDirectory(path, names, kinds));
 }
 
 int FileSystem::MakeDirectory(const std::string& path, unsigned mode) {

@@ -107,8 +107,11 @@ class FileSystem {
   // system cannot lock (ENOLCK, EOPNOTSUPP, ...).
   int LockRange(int fd, int64_t offset, int64_t length, LockKind kind);
   // The names in the directory ("." and ".." left out), in no set order,
-  // appended to `names`: 0, or -errno.
-  int ListDirectory(const std::string& path, std::vector<std::string>& names);
+  // appended to `names`: 0, or -errno. With `kinds`, each name's kind as the
+  // listing itself tells it is appended there too, kMissing where it does
+  // not tell (a symbolic link, or a file system that leaves it to stat), so
+  // a caller that needs the kind of an entry stats only those.
+  int ListDirectory(const std::string& path, std::vector<std::string>& names, std::vector<EntryKind>* kinds = nullptr);
   // Makes one directory (the mode less the umask): 0, or -errno.
   int MakeDirectory(const std::string& path, unsigned mode);
   // Removes the file: 0, or -errno.
@@ -143,7 +146,8 @@ class FileSystem {
   virtual int64_t DoRead(int fd, void* into, size_t size) = 0;
   virtual int64_t DoWrite(int fd, const void* from, size_t size) = 0;
   virtual int DoLockRange(int fd, int64_t offset, int64_t length, LockKind kind) = 0;
-  virtual int DoListDirectory(const std::string& path, std::vector<std::string>& names) = 0;
+  virtual int DoListDirectory(const std::string& path, std::vector<std::string>& names,
+                              std::vector<EntryKind>* kinds) = 0;
   virtual int DoMakeDirectory(const std::string& path, unsigned mode) = 0;
   virtual int DoUnlink(const std::string& path) = 0;
   virtual int DoCurrentDirectory(std::string& path) = 0;

@@ -15,6 +15,17 @@
 namespace fileseam {
 namespace {
 
+// What a directory entry's type says; a link or an unknown type says nothing.
+EntryKind KindOfEntry(unsigned char type) {
+  switch (type) {
+    case DT_REG: return EntryKind::kFile;
+    case DT_DIR: return EntryKind::kDirectory;
+    case DT_LNK:
+    case DT_UNKNOWN: return EntryKind::kMissing;
+    default: return EntryKind::kOther;
+  }
+}
+
 std::atomic<uint64_t> calls{0};
 
 // Counts the call; so every Do* starts with it.
@@ -103,16 +114,32 @@ class RealFileSystem final : public FileSystem {
     range.l_pid = 0;  // required for open-file-description locks
     return ::fcntl(fd, F_OFD_SETLK, &range) == 0 ? 0 : -errno;
   }
-  int DoListDirectory(const std::string& path, std::vector<std::string>& names) override {
+  int DoListDirectory(const std::string& path, std::vector<std::string>& names,
+                      std::vector<EntryKind>* kinds) override {
     Count();
-    DIR* dir = ::opendir(path.c_str());
-    if (dir == nullptr) return -errno;
-    while (const dirent* entry = ::readdir(dir)) {
-      const std::string_view name = entry->d_name;
-      if (name != "." && name != "..") names.emplace_back(name);
+    // getdents64 on a descriptor of its own rather than opendir, which
+    // takes an fstat of the directory first that nothing here needs.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return -errno;
+    alignas(dirent64) char buffer[32768];
+    int error = 0;
+    for (;;) {
+      const ssize_t got = ::getdents64(fd, buffer, sizeof buffer);
+      if (got < 0 && errno == EINTR) continue;
+      if (got < 0) error = errno;
+      if (got <= 0) break;
+      for (ssize_t at = 0; at < got;) {
+        const auto* entry = reinterpret_cast<const dirent64*>(buffer + at);
+        const std::string_view name = entry->d_name;
+        if (name != "." && name != "..") {
+          names.emplace_back(name);
+          if (kinds) kinds->push_back(KindOfEntry(entry->d_type));
+        }
+        at += entry->d_reclen;
+      }
     }
-    ::closedir(dir);
-    return 0;
+    ::close(fd);
+    return -error;
   }
   int DoMakeDirectory(const std::string& path, unsigned mode) override {
     Count();

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <string>
@@ -37,6 +38,35 @@ TEST(SystemFileSystemTest, CallsAnswerWithErrnoAndAreCounted) {
   EXPECT_EQ(files.MakeDirectory(dir + "/d", 0755), 0);
   EXPECT_EQ(files.MakeDirectory(dir + "/d", 0755), -EEXIST);
   EXPECT_EQ(SystemFileCalls() - before, 10u);
+  std::system(("rm -rf '" + dir + "'").c_str());
+}
+
+// A listing tells each entry's kind where the directory says it, and leaves
+// a link to be looked at (kMissing); a listing of something else fails.
+TEST(SystemFileSystemTest, AListingTellsTheKindsItKnows) {
+  FileSystem& files = SystemFileSystem();
+  char pattern[] = "/tmp/fileseam-test-XXXXXX";
+  ASSERT_NE(mkdtemp(pattern), nullptr);
+  const std::string dir = pattern;
+  ASSERT_EQ(
+      std::system(("touch '" + dir + "/file' && mkdir '" + dir + "/dir' && ln -s file '" + dir + "/link'").c_str()), 0);
+  std::vector<std::string> names;
+  std::vector<EntryKind> kinds;
+  ASSERT_EQ(files.ListDirectory(dir, names, &kinds), 0);
+  ASSERT_EQ(names.size(), 3u);
+  ASSERT_EQ(kinds.size(), 3u);
+  const struct {
+    const char* name;
+    EntryKind kind;
+  } kExpected[] = {{"file", EntryKind::kFile}, {"dir", EntryKind::kDirectory}, {"link", EntryKind::kMissing}};
+  for (const auto& expected : kExpected) {
+    const auto at = std::find(names.begin(), names.end(), expected.name);
+    ASSERT_NE(at, names.end()) << expected.name;
+    const EntryKind kind = kinds[static_cast<size_t>(at - names.begin())];
+    // A file system that leaves every kind to stat says kMissing throughout.
+    EXPECT_TRUE(kind == expected.kind || kind == EntryKind::kMissing) << expected.name;
+  }
+  EXPECT_EQ(files.ListDirectory(dir + "/file", names), -ENOTDIR);
   std::system(("rm -rf '" + dir + "'").c_str());
 }
 

@@ -14,8 +14,6 @@ void OpenCallersRecordForChange(const DoorSession& session) {
   boarddata::UsersOpenRead(session.caller.user_record);
 }
 
-void WriteCallersRecord(const DoorSession& session) {
-  doorcommon::WriteCallersRecord(kWrenfield, session.caller.user_record);
-}
+void WriteCallersRecord(const DoorSession& session) { doorcommon::WriteCallersRecord(kWrenfield, session.caller); }
 
 }  // namespace savedoor

@@ -6,6 +6,7 @@
 #include "boarddata/doors_tmp.h"
 #include "boarddata/users.h"
 #include "boarddata/work_dir.h"
+#include "doorcommon/board_data_hooks.h"
 #include "doorcommon/dos_text.h"
 #include "doorcommon/numeric_reading.h"
 #include "doorkit/door_kit.h"
@@ -62,7 +63,7 @@ void StoreChoice(const DoorSession& session, const AreaKind& kind, int16_t chose
   boarddata::WorkDir = session.directories.this_node;
   if (boarddata::DoorsTmpOpenRead() == 1) {
     kind.files->set_current(chosen);
-    boarddata::DoorsTmpWriteClose();
+    doorcommon::WriteHandOff(session.caller);
   }
 }
 

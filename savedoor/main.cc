@@ -7,7 +7,7 @@
 
 int main(int argc, char** argv) {
   // --help and --version are answered before the kit sees the command line.
-  if (const auto answered = doorcommon::AnswerInfoRequest(argc, argv, savedoor::WrenfieldInfo())) {
+  if (const auto answered = doorcommon::AnswerInfoRequest(argc, argv, savedoor::WrenfieldInfo)) {
     return *answered;
   }
   return doorkit::RunProgram([&] { savedoor::RunWrenfield(doorcommon::CommandTail(argc, argv)); });

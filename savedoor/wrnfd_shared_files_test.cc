@@ -179,4 +179,61 @@ TEST_F(WrnfdSharedFilesTest, AUserFileCutShortDuringAStalledWriteEndsAsError15) 
   }
 }
 
+// A board file's call fails after the caller has hung up: strace stalls
+// the call on its way into the system (as a file server cut off from the
+// node does), the caller hangs up meanwhile, and the call then fails. The
+// board sees exit 7, not 20; the error file has the carrier's line and the
+// failure (for a close after the write, also that the change may not have
+// been stored); DOORS.TMP, which comes after USERS.DAT, is not touched.
+TEST_F(WrnfdSharedFilesTest, ABoardFileFailingAfterTheCallerHungUpEndsWithSeven) {
+  const std::string strace = TracerOrEmpty();
+  if (strace.empty()) GTEST_SKIP() << "strace is not installed, or cannot trace here; it makes the file call fail";
+  struct Case {
+    const char* what;
+    const char* call;
+    const char* inject;  // error, stall and which call of USERS.DAT's
+    std::string failure;
+    std::string detail;        // the line after the failure, "" for none
+    int16_t saved_area_after;  // 4 as the sample board has it, 3 once the write went through
+  };
+  const std::string users = "../board/main/MWORK/USERS.DAT";
+  const Case cases[] = {
+      // The one pwrite of USERS.DAT is the caller's record.
+      {"the record's write fails", "pwrite64", "pwrite64:error=EIO:delay_enter=1500000:when=1",
+       "UsersWriteClose: cannot write " + users + ": Input/output error", "", 4},
+      // The first close of USERS.DAT ends the look-up at the start; the
+      // second is the write's.
+      {"the close after the write fails", "close", "close:error=EBADFD:delay_enter=1500000:when=2",
+       "UsersWriteClose: cannot close " + users + ": File descriptor in bad state",
+       "      * The change to USERS.DAT record 2 (", 3},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TearDown();
+    SetUp();
+    const std::string handoff_before = Read("board/node1/NWORK/DOORS.TMP");
+    ASSERT_FALSE(handoff_before.empty());
+    PtyProcess door(strace,
+                    {"-o", "/dev/null", "-P", UsersPath(), "-e", std::string("trace=") + c.call, "-e",
+                     std::string("inject=") + c.inject, wrnfd_, "NONE"},
+                    DoorDir(), {"LANG=C.UTF-8"});
+    ChooseFileArea3(door);
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));  // the call is stalled now
+    door.HangUp();
+    EXPECT_EQ(door.WaitForExit(), 7) << door.output();
+    const std::string log = Read("door/wrnfd.err");
+    EXPECT_TRUE(log.starts_with("Error # 7 occured within the DoorKit SUB.\r\n      * Carrier lost: ")) << log;
+    EXPECT_NE(log.find("\r\n      * A board file failed meanwhile: " + c.failure + ".\r\n"), std::string::npos) << log;
+    if (!c.detail.empty()) {
+      EXPECT_NE(log.find(".\r\n" + c.detail), std::string::npos) << log;
+      EXPECT_NE(log.find(") may not have been stored: closing " + users + " failed: File descriptor in bad state; "),
+                std::string::npos)
+          << log;
+    }
+    EXPECT_EQ(log.find("Error 20"), std::string::npos) << log;
+    EXPECT_EQ(SavedFileAreaOfCaller(), c.saved_area_after);
+    EXPECT_EQ(Read("board/node1/NWORK/DOORS.TMP"), handoff_before);
+  }
+}
+
 }  // namespace

@@ -456,11 +456,32 @@ void CheckDropFile(const doorkit::KitSettings& kit, Findings& findings) {
   }
   const std::string directory = std::filesystem::path(path).parent_path().string();
   const std::optional<std::string> found_directory = doorkit::FindPath(directory.empty() ? "." : directory);
-  if (!found_directory || doorkit::KindOf(*found_directory) != doorkit::EntryKind::kDirectory) {
+  if (found_directory && doorkit::KindOf(*found_directory) != doorkit::EntryKind::kDirectory) {
     findings.Problem("DOORFILE " + Quoted(path) + ": its directory " + directory +
-                     " does not exist (kit error 2 when a door starts): write the directory the board writes "
+                     " is no directory (kit error 2 when a door starts): write the directory the board writes "
                      "the node's drop file into");
     return;
+  }
+  if (!found_directory) {
+    // Some boards make the node's drop-file directory at its first door run
+    // (ENiGMA makes <board>/drop/node<N>/). Which board this is cannot be
+    // told from here, so a missing directory whose parent is there is taken
+    // as one such board would make; with the parent missing too, the path
+    // is wrong.
+    const std::string parent = std::filesystem::path(directory).parent_path().string();
+    const std::optional<std::string> found_parent = doorkit::FindPath(parent.empty() ? "." : parent);
+    if (!found_parent || doorkit::KindOf(*found_parent) != doorkit::EntryKind::kDirectory) {
+      findings.Problem("DOORFILE " + Quoted(path) + ": its directory " + directory + " does not exist, nor " +
+                       (parent.empty() ? "." : parent) +
+                       " above it (kit error 2 when a door starts): write the directory the board writes the "
+                       "node's drop file into; for a board that makes it at the node's first door run, run a door "
+                       "on the node first, or make it with mkdir -p, and check again");
+      return;
+    }
+    findings.Note("DOORFILE " + Quoted(path) + ": its directory " + directory +
+                  " does not exist yet; that is right only when the board makes it at the node's first door run, "
+                  "as ENiGMA does with its drop/node<N>/ directories: check that this is the directory the board "
+                  "writes the node's drop file into, and run check again after a door has run on the node");
   }
   const std::optional<doorkit::DropFormat> format = doorkit::DropFormatForName(path);
   const bool there = doorkit::FindFile(path).has_value();

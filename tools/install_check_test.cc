@@ -153,9 +153,10 @@ const BrokenCase kBroken[] = {
     {"an empty screen",
      [](const InstallCheckTest& t) { t.Write("door/baduser.ans", "\x1a"); },
      {"problem: baduser.ans is empty, so the caller would see a blank screen"}},
-    {"the drop file's directory missing",
-     [](const InstallCheckTest& t) { t.Append("door/DOOR.CFG", "DOORFILE=../board/node9/DOOR.SYS\r\n"); },
-     {"problem: DOORFILE \"../board/node9/DOOR.SYS\": its directory ../board/node9 does not exist"}},
+    {"the drop file's directory missing, and the one above it",
+     [](const InstallCheckTest& t) { t.Append("door/DOOR.CFG", "DOORFILE=../nowhere/node9/DOOR.SYS\r\n"); },
+     {"problem: DOORFILE \"../nowhere/node9/DOOR.SYS\": its directory ../nowhere/node9 does not exist, nor "
+      "../nowhere above it"}},
     {"no configuration file",
      [](const InstallCheckTest& t) { std::filesystem::remove(t.Path("door/DOOR.CFG")); },
      {"problem: no *.cfg file is here (kit error 4 when a door starts)",
@@ -312,6 +313,31 @@ const SlipCase kSlips[] = {
      Verdict::kProblem,
      {"problem: DOOR.CFG KBTIME=\"2.5\" is no whole number; the kit reads the number at its front, 2 minutes",
       "write whole minutes"}},
+    {"the drop file's directory not made yet by a board that makes it at the first door run",
+     [](const InstallCheckTest& t) { t.Append("door/DOOR.CFG", "DOORFILE=../board/node9/DOOR.SYS\r\n"); },
+     Verdict::kNote,
+     {"note: DOORFILE \"../board/node9/DOOR.SYS\": its directory ../board/node9 does not exist yet; that is right "
+      "only when the board makes it at the node's first door run",
+      "check that this is the directory the board writes the node's drop file into, and run check again after a "
+      "door has run on the node"}},
+    {"the drop file's directory and the one above it not made yet",
+     [](const InstallCheckTest& t) { t.Append("door/DOOR.CFG", "DOORFILE=../board/drop/node1/DOOR.SYS\r\n"); },
+     Verdict::kProblem,
+     {"problem: DOORFILE \"../board/drop/node1/DOOR.SYS\": its directory ../board/drop/node1 does not exist, nor "
+      "../board/drop above it (kit error 2 when a door starts)",
+      "run a door on the node first, or make it with mkdir -p, and check again"}},
+    {"the drop file's directory a file",
+     [](const InstallCheckTest& t) {
+       t.Append("door/DOOR.CFG", "DOORFILE=../board/node1/NWORK/DOORS.TMP/DOOR.SYS\r\n");
+     },
+     Verdict::kProblem,
+     {"problem: DOORFILE \"../board/node1/NWORK/DOORS.TMP/DOOR.SYS\": its directory ../board/node1/NWORK/DOORS.TMP "
+      "is no directory"}},
+    {"DOORFILE.SR in a directory the board has not made yet",
+     [](const InstallCheckTest& t) { t.Append("door/DOOR.CFG", "DOORFILE=../board/node9/DOORFILE.SR\r\n"); },
+     Verdict::kProblem,
+     {"note: DOORFILE \"../board/node9/DOORFILE.SR\": its directory ../board/node9 does not exist yet",
+      "problem: DOORFILE \"../board/node9/DOORFILE.SR\" is no drop-file format's name"}},
     {"DOORFILE= naming DOORFILE.SR",
      [](const InstallCheckTest& t) { t.Append("door/DOOR.CFG", "DOORFILE=../board/node1/DOORFILE.SR\r\n"); },
      Verdict::kProblem,

@@ -5,9 +5,13 @@
 
 #include <cerrno>
 #include <functional>
+#include <iterator>
+#include <stdexcept>
+#include <string>
 #include <vector>
 
 #include "doorkit/door_kit.h"
+#include "doorkit/program.h"
 #include "doorkit/session/active_session.h"
 #include "doorkit/session/key_decoder.h"
 #include "doorkit/session/session.h"
@@ -565,6 +569,37 @@ TEST_F(IdleWaitTest, ASocketHangingUpEndsTheWaitAtTheMomentItDrops) {
     EXPECT_EQ(fake_.waits()[0].for_input, c.for_input) << c.what;
     EXPECT_TRUE(ErrorFile().starts_with(std::string("Error # 7 occured within the ") + c.part + "\r\n")) << ErrorFile();
     DiscardSession();
+  }
+}
+
+// A run-time error (a board file that failed) on each kind of line: with
+// the caller there it is error 20; once the line has dropped it is the
+// kit's carrier lost, as every wait finds it, the failure below the
+// carrier's line. The standard I/O caller's hang-up lasts, so it comes last.
+TEST_F(IdleWaitTest, ARunTimeErrorOnALineThatHasDroppedEndsAsCarrierLost) {
+  static constexpr char kFailure[] = "UsersWriteClose: cannot close /bbs/MWORK/USERS.DAT: File descriptor in bad state";
+  for (auto line_kind = std::rbegin(kIdleLines); line_kind != std::rend(kIdleLines); ++line_kind) {
+    for (const bool dropped : {false, true}) {
+      SCOPED_TRACE(std::string(line_kind->what) + (dropped ? ", dropped" : ", there"));
+      StartOn(line_kind->kind);
+      if (dropped && line_kind->kind == LineKind::kStandardIo) fake_.console.HangUp();
+      if (dropped && line_kind->kind != LineKind::kStandardIo) line().DropCarrierAfter(0);
+      const int code = RunProgram([] { throw std::runtime_error(kFailure); });
+      const std::string log = MaskStamps(ErrorFile());
+      if (dropped) {
+        EXPECT_EQ(code, 7);
+        EXPECT_TRUE(
+            log.starts_with("Error # 7 occured within the DoorKit SUB.\r\n"
+                            "      * Carrier lost: the line has hung up.\r\n"
+                            "      * A board file failed meanwhile: " +
+                            std::string(kFailure) + ".\r\n  At MM-DD-YYYY HH:MM:SS, "))
+            << log;
+      } else {
+        EXPECT_EQ(code, kRunTimeErrorExitCode);
+        EXPECT_EQ(log, "Error 20 - " + std::string(kFailure) + ". MM-DD-YYYY HH:MM:SS\r\n");
+      }
+      DiscardSession();
+    }
   }
 }
 

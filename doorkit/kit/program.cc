@@ -16,20 +16,44 @@ namespace {
 // message names the operation, the path and the system's reason; it goes
 // into the error file with the date and time, in the form of the doors' own
 // lines, because with the caller on standard input and output standard
-// error is the caller's screen. The caller gets the kit's closing line. The
-// path comes from DOOR.CFG, so its control bytes are made visible in both.
-void ReportRunTimeError(const std::string& what) {
+// error is the caller's screen. The door's detail lines, if any, follow it.
+// The caller gets the kit's closing line. The path comes from DOOR.CFG, so
+// its control bytes are made visible in both.
+//
+// A caller already gone makes it the kit's carrier lost instead
+// (Session::EndIfCallerGone), which ends the program from here.
+void ReportRunTimeError(const std::string& what, const std::vector<std::string>& details) {
   const std::string message = VisibleText(what);
   Session* session = ActiveSession();
+  if (session) session->EndIfCallerGone(what, details);
   const std::tm now = session ? session->clock().LocalTime() : CurrentPlatform().clock->LocalTime();
   if (!ErrorFileName.empty()) {
-    AppendToErrorFile(ErrorFileName, "Error " + std::to_string(kRunTimeErrorExitCode) + " - " + message + ". " +
-                                         ErrorFileStamp(now) + CrLf);
+    std::string lines =
+        "Error " + std::to_string(kRunTimeErrorExitCode) + " - " + message + ". " + ErrorFileStamp(now) + CrLf;
+    for (const std::string& detail : details) lines += VisibleText(detail) + CrLf;
+    AppendToErrorFile(ErrorFileName, lines);
   }
   if (session) session->EndAfterRunTimeError();
   // The screen is put back before the message, so the sysop can read it.
   DiscardSession();
-  TellSysop((ProgramName.empty() ? "door" : ProgramName) + ": " + message);
+  const std::string program = ProgramName.empty() ? "door" : ProgramName;
+  TellSysop(program + ": " + message);
+  for (const std::string& detail : details) {
+    const size_t text = detail.find_first_not_of(' ');
+    TellSysop(program + ": " + VisibleText(text == std::string::npos ? detail : detail.substr(text)));
+  }
+}
+
+// The exit code for a run-time error: 20, or the kit's own when the report
+// ended the program another way (a caller gone: 7).
+int EndForRunTimeError(const std::string& what, const std::vector<std::string>& details) {
+  try {
+    ReportRunTimeError(what, details);
+  } catch (const DoorExit& exit) {
+    DiscardSession();
+    return exit.exit_code;
+  }
+  return kRunTimeErrorExitCode;
 }
 
 }  // namespace
@@ -42,9 +66,10 @@ int RunProgram(const std::function<void()>& body) {
   } catch (const DoorExit& exit) {
     DiscardSession();
     return exit.exit_code;
+  } catch (const RunTimeError& error) {
+    return EndForRunTimeError(error.what(), error.details());
   } catch (const std::exception& error) {
-    ReportRunTimeError(error.what());
-    return kRunTimeErrorExitCode;
+    return EndForRunTimeError(error.what(), {});
   }
 }
 

@@ -6,12 +6,15 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <csignal>
 #include <stdexcept>
 
 #include "doorkit/door_kit.h"
+#include "doorkit/os/console_io.h"
 #include "doorkit/os/platform.h"
 #include "doorkit/testing/drop_files.h"
 #include "doorkit/testing/kit_fixture.h"
+#include "doorkit/testing/log_text.h"
 #include "fileseam/testing/memory_file_system.h"
 
 namespace doorkit {
@@ -117,6 +120,68 @@ TEST_F(RunTimeErrorTest, KitFatalErrorNamesTheDateTheNodeAndTheCaller) {
               std::string("Error # 8 occured within the PrintFile SUB.\r\n      * MISSING.ANS file not found.\r\n") +
                   c.context)
         << c.name;
+  }
+}
+
+// A run-time error once the caller is gone, as the kit's waits find it (an
+// ending signal, the line's hang-up), ends as the kit's carrier lost: exit
+// 7, the carrier's line, then the failure and the door's detail lines; the
+// caller is sent nothing more. With the caller there it is error 20 as
+// before, the door's detail lines below its line.
+TEST_F(RunTimeErrorTest, AFailureOnceTheCallerIsGoneEndsAsCarrierLost) {
+  struct Caller {
+    const char* what;
+    std::function<void()> go;
+    const char* carrier_line;  // "" while the caller is there
+  };
+  InstallSignalHandlers();
+  // The line's hang-up lasts: it comes last.
+  const Caller callers[] = {
+      {"caller there", [] {}, ""},
+      {"SIGHUP came", [] { raise(SIGHUP); }, "      * Carrier lost: SIGHUP received.\r\n"},
+      {"SIGTERM came", [] { raise(SIGTERM); }, "      * Carrier lost: SIGTERM received.\r\n"},
+      {"the line hung up", [this] { fake_.console.HangUp(); }, "      * Carrier lost: the line has hung up.\r\n"},
+  };
+  struct Failure {
+    const char* what;
+    std::function<void()> fail;
+    const char* detail_lines;
+    const char* sysop_detail;  // on standard error below the message, while the caller is there
+  };
+  const Failure failures[] = {
+      {"the library's failure", [] { throw std::runtime_error(kReason); }, "", ""},
+      {"with the door's detail line",
+       [] { throw RunTimeError(kReason, {"      * The change to USERS.DAT record 2 may not have been stored."}); },
+       "      * The change to USERS.DAT record 2 may not have been stored.\r\n",
+       "Testdoor: * The change to USERS.DAT record 2 may not have been stored.\n"},
+  };
+  for (const Caller& caller : callers) {
+    for (const Failure& failure : failures) {
+      SCOPED_TRACE(std::string(caller.what) + ", " + failure.what);
+      fake_.files().Remove("test.err");
+      fake_.console.ClearOutput();
+      fake_.sysop_messages.ClearOutput();
+      ClearPendingSignal();
+      UsePlatform(fake_.platform());
+      const int code = RunProgram([&] {
+        DoorInit("WREN.CFG");
+        caller.go();
+        failure.fail();
+      });
+      ClearPendingSignal();
+      const std::string log = testing::MaskStamps(ReadFile("test.err"));
+      if (*caller.carrier_line == '\0') {
+        EXPECT_EQ(code, kRunTimeErrorExitCode);
+        EXPECT_EQ(log, std::string("Error 20 - ") + kReason + ". MM-DD-YYYY HH:MM:SS\r\n" + failure.detail_lines);
+        EXPECT_EQ(SysopMessages(), std::string("Testdoor: ") + kReason + "\n" + failure.sysop_detail);
+      } else {
+        EXPECT_EQ(code, 7);
+        EXPECT_EQ(log, std::string("Error # 7 occured within the DoorKit SUB.\r\n") + caller.carrier_line +
+                           "      * A board file failed meanwhile: " + kReason + ".\r\n" + failure.detail_lines +
+                           "  At MM-DD-YYYY HH:MM:SS, node 3, caller Pat Quill\r\n");
+        EXPECT_EQ(output().find("Returning to the"), std::string::npos);
+      }
+    }
   }
 }
 

@@ -33,6 +33,17 @@ volatile sig_atomic_t g_pending_since_s = 0;
 // program is stuck rather than still ending.
 constexpr int kStuckAfterSeconds = 2;
 
+// The standard descriptors' facts once asked (IsTerminal, DescriptorStatus).
+struct StandardFacts {
+  bool status_asked = false;
+  int status_error = 0;
+  struct stat status {};
+  int terminal = -1;  // -1 not yet asked
+};
+StandardFacts g_standard[3];
+
+bool IsStandard(int fd) { return fd >= 0 && fd <= 2; }
+
 int MonotonicSeconds() {
   timespec now{};
   clock_gettime(CLOCK_MONOTONIC, &now);  // async-signal-safe
@@ -161,7 +172,7 @@ FdChannel::~FdChannel() {
 
 void FdChannel::ChooseWriter() {
   struct stat info;
-  if (fstat(out_fd_, &info) != 0) {
+  if (DescriptorStatus(out_fd_, info) != 0) {
     writer_ = Writer::kDirect;  // the write fails and says why
     return;
   }
@@ -169,10 +180,15 @@ void FdChannel::ChooseWriter() {
     writer_ = Writer::kSocket;
     return;
   }
+  // A file or a device other than a terminal never makes a write wait.
+  const bool pipe = S_ISFIFO(info.st_mode);
+  if (!(pipe || IsTerminal(out_fd_))) {
+    writer_ = Writer::kDirect;
+    return;
+  }
   const int flags = fcntl(out_fd_, F_GETFL);
   const bool blocking = flags >= 0 && (flags & O_NONBLOCK) == 0;
-  const bool pipe = S_ISFIFO(info.st_mode);
-  if (!blocking || !(pipe || isatty(out_fd_))) {
+  if (!blocking) {
     writer_ = Writer::kDirect;
     return;
   }
@@ -268,7 +284,7 @@ int WaitForDescriptors(const InputPoller::Watch* watches, int count, int64_t tim
 }
 
 bool RawTerminal::Enter(int fd) {
-  if (!isatty(fd)) return true;
+  if (!IsTerminal(fd)) return true;
   struct termios settings;
   if (tcgetattr(fd, &settings) != 0) return false;
   g_saved_termios = settings;
@@ -296,7 +312,26 @@ void RawTerminal::Restore() {
   fd_ = -1;
 }
 
-bool IsTerminal(int fd) { return isatty(fd) == 1; }
+int DescriptorStatus(int fd, struct stat& info) {
+  if (!IsStandard(fd)) return fstat(fd, &info) == 0 ? 0 : errno;
+  StandardFacts& facts = g_standard[fd];
+  if (!facts.status_asked) {
+    facts.status_asked = true;
+    facts.status_error = fstat(fd, &facts.status) == 0 ? 0 : errno;
+  }
+  info = facts.status;
+  return facts.status_error;
+}
+
+bool IsTerminal(int fd) {
+  if (!IsStandard(fd)) return isatty(fd) == 1;
+  StandardFacts& facts = g_standard[fd];
+  if (facts.terminal < 0) {
+    const bool no_device = facts.status_asked && facts.status_error == 0 && !S_ISCHR(facts.status.st_mode);
+    facts.terminal = no_device ? 0 : isatty(fd) == 1 ? 1 : 0;
+  }
+  return facts.terminal == 1;
+}
 
 // The path the handler writes its line to; a longer one than it can keep
 // leaves it none.
@@ -385,6 +420,14 @@ void WriteForcedEndLine(int signal_number) {
   if (created && !(whole && closed)) unlink(g_forced_end_path);
 }
 
+// Whether a write to fd can raise SIGPIPE: a pipe, a socket, or a
+// descriptor whose status cannot be had.
+static bool MayRaiseSigpipe(int fd) {
+  struct stat info;
+  if (DescriptorStatus(fd, info) != 0) return true;
+  return S_ISFIFO(info.st_mode) || S_ISSOCK(info.st_mode);
+}
+
 void InstallSignalHandlers() {
   struct sigaction action;
   std::memset(&action, 0, sizeof action);
@@ -396,7 +439,10 @@ void InstallSignalHandlers() {
     sigaction(signal_number, &action, nullptr);
   }
   // A write to a line whose other end has gone must return EPIPE, not kill.
-  signal(SIGPIPE, SIG_IGN);
+  // Only a pipe or socket raises SIGPIPE: with standard output and error on
+  // a terminal, a file or /dev/null there is nothing to ignore (a socket or
+  // serial line the kit opens ignores it itself, in line_io.cc).
+  if (MayRaiseSigpipe(STDOUT_FILENO) || MayRaiseSigpipe(STDERR_FILENO)) signal(SIGPIPE, SIG_IGN);
 }
 
 int PendingSignal() { return g_pending_signal; }

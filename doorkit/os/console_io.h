@@ -13,6 +13,8 @@
 #include "doorkit/channel.h"
 #include "doorkit/os/platform.h"
 
+struct stat;
+
 namespace doorkit {
 
 // A channel over two file descriptors: standard input and output for the
@@ -90,7 +92,16 @@ class RawTerminal {
   int fd_ = -1;
 };
 
+// Whether fd is a terminal. For the standard descriptors the answer (and
+// their fstat below) is asked of the system once: the program never moves
+// them, and a start asks the same of standard output three times (the
+// console's writer, whether standard error shares it, whether a name may be
+// asked). A descriptor whose status shows no character device is no
+// terminal, without asking.
 bool IsTerminal(int fd);
+
+// fstat(fd), once for each standard descriptor; the errno of a failure, or 0.
+int DescriptorStatus(int fd, struct stat& info);
 
 // The system's InputPoller::Wait: one ppoll() for the whole time asked,
 // with the ending signals blocked everywhere but inside it, so that a signal

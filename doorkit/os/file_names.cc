@@ -57,11 +57,19 @@ std::string PathForName(const std::string& name) { return FindPath(name).value_o
 
 std::optional<std::string> FirstConfigFile(const std::string& directory) {
   std::string prefix = directory.empty() || directory == "." ? "" : directory + "/";
-  for (const std::string& name : DirectoryEntries(directory)) {
-    if (name.size() > 4 && SameIgnoringCase(name.substr(name.size() - 4), ".CFG") &&
-        KindOf(prefix + name) == EntryKind::kFile) {
-      return prefix + name;
-    }
+  // The listing tells most entries' kinds itself; only an entry it says
+  // nothing of (a link) is looked at.
+  std::vector<std::string> names;
+  std::vector<EntryKind> kinds;
+  if (Files().ListDirectory(directory.empty() ? "." : directory, names, &kinds) != 0) return std::nullopt;
+  std::vector<size_t> order(names.size());
+  for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+  std::sort(order.begin(), order.end(), [&](size_t a, size_t b) { return names[a] < names[b]; });
+  for (const size_t i : order) {
+    const std::string& name = names[i];
+    if (name.size() <= 4 || !SameIgnoringCase(name.substr(name.size() - 4), ".CFG")) continue;
+    const EntryKind kind = kinds[i] == EntryKind::kMissing ? KindOf(prefix + name) : kinds[i];
+    if (kind == EntryKind::kFile) return prefix + name;
   }
   return std::nullopt;
 }
@@ -76,6 +84,9 @@ int ReadWholeFile(const std::string& path, std::string& contents) {
     const int64_t got = files.Read(fd, buffer, sizeof buffer);
     if (got > 0) {
       contents.append(buffer, static_cast<size_t>(got));
+      // A file gives less than asked only at its end, so the read that
+      // would give 0 is not needed (the door's files are ordinary files).
+      if (static_cast<size_t>(got) < sizeof buffer) break;
     } else if (got == 0) {
       break;
     } else if (got != -EINTR) {

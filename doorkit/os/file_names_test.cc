@@ -63,7 +63,10 @@ TEST_F(FileNamesTest, FirstConfigFileInByteOrder) {
   Make("notes.cfg.bak");
   EXPECT_EQ(FirstConfigFile(root_), root_ + "/door.cfg");
   Make("DOOR.CFG");
+  files().ClearCalls();
   EXPECT_EQ(FirstConfigFile(root_), root_ + "/DOOR.CFG");
+  // The listing tells the kinds: nothing is looked at besides it.
+  EXPECT_EQ(files().calls(), std::vector<std::string>{"opendir " + root_});
 }
 
 TEST_F(FileNamesTest, AnUnreadableDirectoryHasNothingToMatch) {

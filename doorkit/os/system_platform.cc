@@ -82,7 +82,7 @@ class SystemTerminalMode final : public TerminalMode {
 bool SameFile(int first_fd, int second_fd) {
   struct stat first;
   struct stat second;
-  if (fstat(first_fd, &first) != 0 || fstat(second_fd, &second) != 0) return false;
+  if (DescriptorStatus(first_fd, first) != 0 || DescriptorStatus(second_fd, second) != 0) return false;
   return first.st_dev == second.st_dev && first.st_ino == second.st_ino;
 }
 
@@ -118,6 +118,9 @@ Platform SystemPlatform() {
   platform.environment = &environment;
   platform.poller = &poller;
   platform.console = &console;
+  // Standard output's status first: a file or pipe is then known to be no
+  // terminal without asking.
+  platform.diagnostics_share_console = SameFile(STDERR_FILENO, STDOUT_FILENO);
   platform.console_is_terminal = IsTerminal(STDOUT_FILENO);
   platform.console_utf8 = EnvironmentIsUtf8(environment);
   platform.console_rows = [] {
@@ -128,7 +131,6 @@ Platform SystemPlatform() {
   platform.owns_process = true;
   platform.lines = &lines;
   platform.diagnostics = &diagnostics;
-  platform.diagnostics_share_console = SameFile(STDERR_FILENO, STDOUT_FILENO);
   platform.system_log = &system_log;
   return platform;
 }

@@ -5,6 +5,7 @@
 #include "doorkit/dos_text.h"
 #include "doorkit/file_names.h"
 #include "doorkit/kit_errors.h"
+#include "doorkit/os/console_io.h"
 #include "doorkit/program_exit.h"
 #include "doorkit/program_names.h"
 #include "doorkit/session/session.h"
@@ -17,6 +18,19 @@ void Session::CarrierLost(std::string_view part, const std::string& detail, cons
   std::vector<std::string> details{detail};
   if (!also.empty()) details.push_back(also);
   Fatal(KitError::kCarrierLost, part, details);
+}
+
+void Session::EndIfCallerGone(std::string_view failure, const std::vector<std::string>& failure_details) {
+  // The kit's one notion of a caller gone, the one its waits end on.
+  if (!CallerGone()) return;
+  const int signal_number = PendingSignal();
+  const std::string gone = signal_number != 0
+                               ? std::string("      * Carrier lost: ") + SignalName(signal_number) + " received."
+                               : std::string("      * Carrier lost: the line has hung up.");
+  output_lost_ = true;
+  std::vector<std::string> details{gone, "      * A board file failed meanwhile: " + std::string(failure) + "."};
+  details.insert(details.end(), failure_details.begin(), failure_details.end());
+  Fatal(KitError::kCarrierLost, "DoorKit SUB.", details);
 }
 
 void Session::Fatal(KitError error, std::string_view part, const std::vector<std::string>& details,

@@ -178,6 +178,15 @@ class Session {
   // `also` is one more detail line after `detail`, when not empty.
   [[noreturn]] void CarrierLost(std::string_view part, const std::string& detail, const std::string& also = {});
 
+  // A run-time error of the program's (a board file that failed) while the
+  // caller is gone, as every kit wait finds it (an ending signal, the
+  // line's hang-up): ends as CarrierLost, the carrier's detail line first,
+  // then "      * A board file failed meanwhile: <failure>." and the
+  // failure's own detail lines. Returns, doing nothing, while the caller is
+  // still there. Asks the line only now, on the way out: nothing is added
+  // to a session whose files never fail.
+  void EndIfCallerGone(std::string_view failure, const std::vector<std::string>& failure_details);
+
   // A kit fatal error: logs "Error # n occured within the <part>" (n is the
   // error's exit code) and the detail lines to the error file, shows the
   // caller's line (if any), where to look and the way back, waits 5 seconds

@@ -109,8 +109,14 @@ int64_t Session::NextStatusRefreshMs() {
 void Session::ShowClosingLine() {
   if (output_lost_) return;
   StartClosing();
-  SetColour(7);
-  Send(CrLf + "Returning to the " + BbsName() + CrLf);
+  // The colour and the line go out in one write: the last a door sends.
+  std::string text = CrLf + "Returning to the " + BbsName() + CrLf;
+  last_colour_ = 7;
+  if (colour_in_effect_ != 7) {
+    colour_in_effect_ = 7;
+    if (ansi) text = SgrForAttribute(7) + text;
+  }
+  Send(text);
 }
 
 }  // namespace doorkit

@@ -106,8 +106,10 @@ class FakeConsole final : public Channel, public FakeInput {
   void Then(std::function<void()> action);
   // Once the scripted keys are read, the input ends (the caller hung up).
   void EndInput() { input_ends_ = true; }
-  // Makes every write fail from now on, as a line that has dropped.
+  // Makes every write fail from now on, as a line that has dropped, and
+  // HungUp() true, as a terminal's hang-up reads without a write.
   void HangUp() { hung_up_ = true; }
+  bool HungUp() override { return hung_up_; }
 
   const std::string& output() const { return output_; }
   void ClearOutput() { output_.clear(); }

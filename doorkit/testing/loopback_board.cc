@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include <stdexcept>
 
+#include "doorkit/cp437.h"
 #include "doorkit/line/telnet_protocol.h"
 #include "doorkit/testing/child_start.h"
 
@@ -112,11 +113,13 @@ std::string LoopbackBoard::TakeBackAndHangUp(int held_fd, int quiet_ms) {
 
 RelayingBoard::RelayingBoard(int caller_fd, DoorLine line, const std::string& program,
                              const std::vector<std::string>& args, const std::string& directory,
-                             const std::vector<std::string>& environment)
-    : caller_fd_(caller_fd), pty_(line == DoorLine::kPty) {
+                             const std::vector<std::string>& environment, Translation translation)
+    : caller_fd_(caller_fd), pty_(line == DoorLine::kPty), translation_(translation) {
   // Telnet toward the caller: the bridge's own offers.
-  WriteAll(caller_fd_, Command(kWill, kEcho) + Command(kWill, kSuppressGoAhead) + Command(kWill, kBinary) +
-                           Command(kDo, kBinary) + Command(kDo, kWindowSize));
+  const std::string offers = Command(kWill, kEcho) + Command(kWill, kSuppressGoAhead) + Command(kWill, kBinary) +
+                             Command(kDo, kBinary) + Command(kDo, kWindowSize);
+  caller_wire_ = offers;
+  WriteAll(caller_fd_, offers);
 
   int child_in = -1;
   int child_out = -1;
@@ -229,7 +232,53 @@ void RelayingBoard::FromCaller(const char* bytes, size_t count) {
         break;
     }
   }
+  if (translation_ == Translation::kCp437ForUtf8Caller) keys = KeysAsCp437(keys);
   if (!keys.empty()) WriteAll(door_in_, keys);
+}
+
+std::string RelayingBoard::KeysAsCp437(const std::string& utf8) {
+  const std::string bytes = utf8_pending_ + utf8;
+  utf8_pending_.clear();
+  std::string cp437;
+  size_t i = 0;
+  while (i < bytes.size()) {
+    const auto lead = static_cast<unsigned char>(bytes[i]);
+    const size_t length = lead < 0x80 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+    if (i + length > bytes.size()) {
+      utf8_pending_ = bytes.substr(i);
+      break;
+    }
+    if (length == 1) {
+      // ASCII as it is; a stray continuation byte is no character.
+      cp437 += lead < 0x80 ? static_cast<char>(lead) : '?';
+    } else {
+      char32_t code = lead & (0x7F >> length);
+      for (size_t k = 1; k < length; ++k) code = (code << 6) | (static_cast<unsigned char>(bytes[i + k]) & 0x3F);
+      const int mapped = doorkit::Cp437FromUnicode(code);
+      cp437 += mapped < 0 ? '?' : static_cast<char>(mapped);
+    }
+    i += length;
+  }
+  return cp437;
+}
+
+void RelayingBoard::ToCaller(const char* bytes, size_t count) {
+  std::string wire;
+  for (size_t i = 0; i < count; ++i) {
+    const auto byte = static_cast<unsigned char>(bytes[i]);
+    if (translation_ == Translation::kCp437ForUtf8Caller && byte >= 0x80) {
+      wire += doorkit::Cp437GlyphUtf8(byte);  // never holds 0xFF
+      continue;
+    }
+    wire += static_cast<char>(byte);
+    if (byte == kIac) wire += static_cast<char>(byte);
+  }
+  {
+    std::lock_guard<std::mutex> lock(output_lock_);
+    door_output_.append(bytes, count);
+    caller_wire_ += wire;
+  }
+  WriteAll(caller_fd_, wire);
 }
 
 void RelayingBoard::Relay() {
@@ -255,16 +304,7 @@ void RelayingBoard::Relay() {
         shutdown(caller_fd_, SHUT_RDWR);
         return;
       }
-      std::string escaped;
-      for (ssize_t i = 0; i < n; ++i) {
-        escaped += buffer[i];
-        if (static_cast<unsigned char>(buffer[i]) == kIac) escaped += buffer[i];
-      }
-      {
-        std::lock_guard<std::mutex> lock(output_lock_);
-        door_output_.append(buffer, static_cast<size_t>(n));
-      }
-      WriteAll(caller_fd_, escaped);
+      ToCaller(buffer, static_cast<size_t>(n));
     }
   }
 }
@@ -286,6 +326,11 @@ int RelayingBoard::WaitForExit(int timeout_ms) {
 std::string RelayingBoard::DoorOutput() const {
   std::lock_guard<std::mutex> lock(output_lock_);
   return door_output_;
+}
+
+std::string RelayingBoard::CallerWire() const {
+  std::lock_guard<std::mutex> lock(output_lock_);
+  return caller_wire_;
 }
 
 }  // namespace doorkit::testing

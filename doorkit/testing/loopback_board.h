@@ -3,7 +3,9 @@
 // either hands the socket over to the door after talking telnet to it the
 // way one kind of board does, or keeps it and relays bytes to a door it
 // started on a pseudo-terminal, on pipes, or on a socket of plain bytes (a
-// bridge that does telnet toward the caller itself).
+// bridge that does telnet toward the caller itself), converting the
+// character set between the door and a UTF-8 caller or passing the bytes as
+// they are.
 #ifndef DOORKIT_TESTING_LOOPBACK_BOARD_H_
 #define DOORKIT_TESTING_LOOPBACK_BOARD_H_
 
@@ -63,18 +65,27 @@ enum class DoorLine {
   kPlainSocket,  // the door gets a socket of plain bytes in DOOR32.SYS (door_fd)
 };
 
+// What a board that keeps the caller's connection does to the bytes
+// between the door and the caller.
+enum class Translation {
+  kNone,                // passed as they are (a board's "binary" door)
+  kCp437ForUtf8Caller,  // the door's CP437 sent on as UTF-8, the caller's UTF-8 keys passed on as CP437
+};
+
 // A board that does telnet toward the caller itself (offers echo, go-ahead
 // suppression and binary, asks for the window size, takes every command out
 // of the caller's bytes, doubles 0xFF toward the caller) and relays the
-// plain bytes to and from the door it starts. The relay ends when either
-// side closes; the other side is then closed too.
+// plain bytes to and from the door it starts, converting them as
+// `translation` says. The relay ends when either side closes; the other
+// side is then closed too.
 class RelayingBoard {
  public:
   // Starts `program` with `args` in `directory`, `environment` added; for
   // kPlainSocket the door's socket is descriptor PlainSocketNumber(), and
   // its standard I/O goes to /dev/null, as such boards do.
   RelayingBoard(int caller_fd, DoorLine line, const std::string& program, const std::vector<std::string>& args,
-                const std::string& directory, const std::vector<std::string>& environment = {});
+                const std::string& directory, const std::vector<std::string>& environment = {},
+                Translation translation = Translation::kNone);
   ~RelayingBoard();
   RelayingBoard(const RelayingBoard&) = delete;
   RelayingBoard& operator=(const RelayingBoard&) = delete;
@@ -86,6 +97,9 @@ class RelayingBoard {
   int WaitForExit(int timeout_ms = 20000);
   // Every byte the door wrote, as it left the door.
   std::string DoorOutput() const;
+  // Every byte the board sent the caller, its own telnet included, as it
+  // went on the wire.
+  std::string CallerWire() const;
   // The window size the board last gave the door's pseudo-terminal.
   int pty_rows() const { return pty_rows_.load(); }
 
@@ -93,17 +107,24 @@ class RelayingBoard {
   static constexpr int kDoorSocketFd = 9;
   void Relay();
   void FromCaller(const char* bytes, size_t count);
+  void ToCaller(const char* bytes, size_t count);
+  // The caller's UTF-8 keys as CP437, a character cut between two reads
+  // kept in utf8_pending_ until its last byte comes.
+  std::string KeysAsCp437(const std::string& utf8);
 
   int caller_fd_;
   int door_in_ = -1;   // the board writes the caller's keys here
   int door_out_ = -1;  // and reads the door's output here
   bool pty_ = false;
+  Translation translation_;
   pid_t pid_ = -1;
   int exit_code_ = -1;
   std::atomic<bool> stop_{false};
   std::atomic<int> pty_rows_{0};
   mutable std::mutex output_lock_;
   std::string door_output_;
+  std::string caller_wire_;
+  std::string utf8_pending_;
   // The caller's telnet, parsed across reads.
   int parse_ = 0;
   std::string subnegotiation_;

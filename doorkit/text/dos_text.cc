@@ -11,10 +11,14 @@ std::string_view UpToControlZ(std::string_view text) { return text.substr(0, tex
 
 std::vector<std::string> SplitDosLines(std::string_view text, LineEnds ends, size_t most) {
   text = UpToControlZ(text);
-  const std::string_view end_bytes = ends == LineEnds::kCrOrLf ? "\r\n" : "\n";
   std::vector<std::string> lines;
   while (lines.size() < most && !text.empty()) {
-    const size_t end = std::min(text.find_first_of(end_bytes), text.size());
+    // A plain scan: find_first_of searches the set of line ends once for
+    // every byte of the text, which made the configuration's split the
+    // largest piece of a logon's own work.
+    const bool cr_ends = ends == LineEnds::kCrOrLf;
+    size_t end = 0;
+    while (end < text.size() && text[end] != '\n' && !(cr_ends && text[end] == '\r')) ++end;
     std::string_view line = text.substr(0, end);
     if (ends == LineEnds::kLf && line.ends_with('\r')) line.remove_suffix(1);
     lines.emplace_back(line);

@@ -56,6 +56,18 @@ int MemoryFileSystem::Begin(Record record) {
     cuts_.erase(cut);
     break;
   }
+  for (auto happening = happenings_.begin(); happening != happenings_.end(); ++happening) {
+    if (happening->call != record.call || happening->path != record.path) continue;
+    if (happening->skip > 0) {
+      --happening->skip;
+      continue;
+    }
+    // Taken out first: the action may make calls of its own.
+    const std::function<void()> action = std::move(happening->action);
+    happenings_.erase(happening);
+    action();
+    break;
+  }
   int error = 0;
   for (Fault& fault : faults_) {
     if (fault.call != record.call || fault.times == 0) continue;
@@ -259,19 +271,21 @@ int MemoryFileSystem::DoLockRange(int fd, int64_t offset, int64_t length, LockKi
   return End(0);
 }
 
-int MemoryFileSystem::DoListDirectory(const std::string& given, std::vector<std::string>& names) {
+int MemoryFileSystem::DoListDirectory(const std::string& given, std::vector<std::string>& names,
+                                      std::vector<EntryKind>* kinds) {
   const std::string path = Absolute(given);
   if (const int error = Begin({Call::kListDirectory, path})) return End(-error);
   if (!directories_.count(path)) return End(files_.count(path) ? -ENOTDIR : -ENOENT);
   const std::string prefix = path == "/" ? "/" : path + "/";
-  auto add = [&](const std::string& entry) {
+  auto add = [&](const std::string& entry, EntryKind kind) {
     if (entry.size() > prefix.size() && entry.starts_with(prefix) &&
         entry.find('/', prefix.size()) == std::string::npos) {
       names.push_back(entry.substr(prefix.size()));
+      if (kinds) kinds->push_back(kind);
     }
   };
-  for (const auto& [file, node] : files_) add(file);
-  for (const std::string& directory : directories_) add(directory);
+  for (const auto& [file, node] : files_) add(file, EntryKind::kFile);
+  for (const std::string& directory : directories_) add(directory, EntryKind::kDirectory);
   return End(0);
 }
 
@@ -379,9 +393,14 @@ void MemoryFileSystem::CutBefore(Call call, const std::string& path, size_t leng
   cuts_.push_back({call, Absolute(path), length, skip});
 }
 
+void MemoryFileSystem::During(Call call, const std::string& path, std::function<void()> action, int skip) {
+  happenings_.push_back({call, Absolute(path), std::move(action), skip});
+}
+
 void MemoryFileSystem::ClearFailures() {
   faults_.clear();
   cuts_.clear();
+  happenings_.clear();
   writable_open_error_ = 0;
 }
 

@@ -19,6 +19,7 @@
 #define FILESEAM_TESTING_MEMORY_FILE_SYSTEM_H_
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>
@@ -73,6 +74,12 @@ class MemoryFileSystem final : public FileSystem {
   // call of `call` on `path`, after `skip` such calls went through, the file
   // is cut to `length` bytes (a shorter file is left alone), once.
   void CutBefore(Call call, const std::string& path, size_t length, int skip = 0);
+  // Something outside the program that happens while a chosen call is
+  // under way (a caller hanging up while a close hangs on a file server):
+  // `action` runs once, inside the next call of `call` on `path`, after
+  // `skip` such calls went through, before the call ends (and fails, if a
+  // fault says so).
+  void During(Call call, const std::string& path, std::function<void()> action, int skip = 0);
 
   // Files below `directory` (made absolute) answer fstatfs with `magic`;
   // the deepest such directory counts. Everything else is on ext4.
@@ -101,7 +108,7 @@ class MemoryFileSystem final : public FileSystem {
   int64_t DoRead(int fd, void* into, size_t size) override;
   int64_t DoWrite(int fd, const void* from, size_t size) override;
   int DoLockRange(int fd, int64_t offset, int64_t length, LockKind kind) override;
-  int DoListDirectory(const std::string& path, std::vector<std::string>& names) override;
+  int DoListDirectory(const std::string& path, std::vector<std::string>& names, std::vector<EntryKind>* kinds) override;
   int DoMakeDirectory(const std::string& path, unsigned mode) override;
   int DoUnlink(const std::string& path) override;
   int DoCurrentDirectory(std::string& path) override;
@@ -136,6 +143,12 @@ class MemoryFileSystem final : public FileSystem {
     size_t length;
     int skip;
   };
+  struct Happening {
+    Call call;
+    std::string path;
+    std::function<void()> action;
+    int skip;
+  };
   struct Lock {
     const Node* node;
     int fd;
@@ -162,6 +175,7 @@ class MemoryFileSystem final : public FileSystem {
   uint64_t next_inode_ = 1;
   std::vector<Fault> faults_;
   std::vector<Cut> cuts_;
+  std::vector<Happening> happenings_;
   int writable_open_error_ = 0;
   std::map<std::string, size_t> write_limits_;
   std::map<std::string, int64_t> file_system_magics_;  // by directory

@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <string>
+#include <vector>
 
 namespace fileseam::testing {
 namespace {
@@ -145,6 +146,45 @@ TEST(MemoryFileSystemTest, AFileIsCutShortRightBeforeTheChosenCall) {
     EXPECT_EQ(status.size, c.second_length);
     files.Close(fd);
     EXPECT_EQ(files.Contents("/f"), c.contents);
+  }
+}
+
+// A test's action runs once, inside the chosen call (after `skip` such
+// calls), before the call ends and fails as a fault says: what a caller
+// does while a close hangs on a file server.
+TEST(MemoryFileSystemTest, AnActionRunsInsideTheChosenCall) {
+  struct Case {
+    const char* what;
+    Call call;
+    int skip;
+    // The calls made when the action ran: the last one has no ending yet.
+    std::vector<std::string> seen;
+  };
+  const Case cases[] = {
+      {"the first close", Call::kClose, 0, {"open /f", "close /f"}},
+      {"the second close", Call::kClose, 1, {"open /f", "close /f -> EIO", "open /f", "pwrite /f", "close /f"}},
+      {"a write", Call::kWriteAt, 0, {"open /f", "close /f -> EIO", "open /f", "pwrite /f"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    MemoryFileSystem files;
+    files.WriteFile("/f", "abc");
+    std::vector<std::string> seen;
+    int ran = 0;
+    files.During(
+        c.call, "/f",
+        [&] {
+          seen = files.calls();
+          ++ran;
+        },
+        c.skip);
+    files.Fail(Call::kClose, "/f", EIO, -1);
+    EXPECT_EQ(files.Close(files.Open("/f", kReadWrite)), -EIO);
+    const int fd = files.Open("/f", kReadWrite);
+    files.WriteAt(fd, "X", 1, 0);
+    EXPECT_EQ(files.Close(fd), -EIO);  // the fault still fails the call the action ran in
+    EXPECT_EQ(ran, 1);
+    EXPECT_EQ(seen, c.seen);
   }
 }
 

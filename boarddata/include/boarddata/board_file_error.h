@@ -18,6 +18,20 @@ class BoardFileError : public std::runtime_error {
   // "FAreaRead: cannot read /bbs/MWORK/FAREA.DAT: Input/output error".
   BoardFileError(const std::string& operation, const std::string& action, const std::string& path,
                  const std::string& reason);
+
+  // The parts of what(), for a program that says more about the failure
+  // than the library can (whose record it was, what a failed close of a
+  // file it wrote may have lost).
+  const std::string& operation() const { return operation_; }  // "UsersWriteClose"
+  const std::string& action() const { return action_; }        // "open", "read", "write", "close", ...
+  const std::string& failed_path() const { return failed_path_; }
+  const std::string& reason() const { return reason_; }  // the errno text, or what else went wrong
+
+ private:
+  std::string operation_;
+  std::string action_;
+  std::string failed_path_;
+  std::string reason_;
 };
 
 // A write whose record no longer lies wholly inside its file: another

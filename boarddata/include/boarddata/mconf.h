@@ -16,6 +16,12 @@ void MConfClose();
 void MConfRead(int16_t n);
 void MConfWrite(int16_t n);
 int32_t MConfCount();
+int32_t MConfCountOf(int64_t length);  // the whole records in that many bytes, as Count counts them
+// How far the last read of a record found the file to reach: its length
+// when the record lay partly or wholly past the end, the record's end
+// otherwise. Its count (CountOf) tells whether that record is on file
+// exactly as Count would, without a look at the file's length.
+int64_t MConfLengthSeen();
 void MConfOpenRead(int16_t n);        // holds a lock on record n until the close
 void MConfOpenReadShared(int16_t n);  // the same with a shared lock, for a look-up
 void MConfWriteClose(int16_t n);

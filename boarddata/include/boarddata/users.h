@@ -18,6 +18,8 @@ void UsersClose();
 void UsersRead(uint16_t n);
 void UsersWrite(uint16_t n);
 int32_t UsersCount();
+int64_t UsersLength();                 // the open file's length in bytes (Count is its whole records)
+int32_t UsersCountOf(int64_t length);  // the whole records in that many bytes, as Count counts them
 void UsersOpenRead(uint16_t n);        // holds a lock on record n until the close
 void UsersOpenReadShared(uint16_t n);  // the same with a shared lock, for a look-up
 void UsersWriteClose(uint16_t n);

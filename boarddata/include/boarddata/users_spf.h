@@ -25,6 +25,13 @@ void UsersSpfOpenRead(uint16_t u, int16_t a);  // holds a lock on the entry unti
 void UsersSpfOpenReadShared(uint16_t u, int16_t a);
 int16_t UsersSpfOpenWrite(uint16_t u, int16_t a);  // 1 written, 0 refused
 void UsersSpfReadOnce(uint16_t u, int16_t a);
+// ReadOnce for a look-up right after the caller's own record and record
+// a of the FAREA.DAT file were read: the two lengths are those the caller took
+// then (UsersLength, FAreaLength), so only the matrix's own length is taken.
+// The entry is read without a lock: the access bit the doors test lies in
+// one byte, which a read takes whole whatever writes go on around it, and a
+// look-up writes nothing.
+void UsersSpfLookUp(uint16_t u, int16_t a, int64_t users_length, int64_t areas_length);
 int16_t UsersSpfWriteOnce(uint16_t u, int16_t a);  // 1 written, 0 refused
 
 // Entries in a row of the open file; 0 when FAREA.DAT has no areas or

@@ -19,6 +19,13 @@ void UsersSpmOpenRead(uint16_t u, int16_t c);  // holds a lock on the entry unti
 void UsersSpmOpenReadShared(uint16_t u, int16_t c);
 int16_t UsersSpmOpenWrite(uint16_t u, int16_t c);  // 1 written, 0 refused
 void UsersSpmReadOnce(uint16_t u, int16_t c);
+// ReadOnce for a look-up right after the caller's own record and record
+// c of the MCONF.DAT file were read: the two lengths are those the caller took
+// then (UsersLength, MConfLength), so only the matrix's own length is taken.
+// The entry is read without a lock: the access bit the doors test lies in
+// one byte, which a read takes whole whatever writes go on around it, and a
+// look-up writes nothing.
+void UsersSpmLookUp(uint16_t u, int16_t c, int64_t users_length, int64_t conferences_length);
 int16_t UsersSpmWriteOnce(uint16_t u, int16_t c);  // 1 written, 0 refused
 
 // Entries in a row of the open file; 0 when MCONF.DAT has no conferences or
