@@ -79,9 +79,9 @@ class WrenmarshTest : public doorkit::testing::KitFixture {
     files().Remove(from);
   }
   void Configure(const std::string& lines) { WriteFile("door.cfg", "SYSOPF=Sam\r\nSYSOPL=Sysop\r\n" + lines); }
-  int RunDoor() {
+  int RunDoor(const std::string& command_tail = "NONE") {
     fake_.console.EndInput();  // the door never asks for anything
-    const int code = Run([] { RunWrenmarsh("NONE"); });
+    const int code = Run([&command_tail] { RunWrenmarsh(command_tail); });
     EndSession();
     boarddata::ResetAllUnitsForTesting();
     return code;
@@ -177,36 +177,49 @@ TEST_F(WrenmarshTest, ALogonOpensEachFileOnceAndLocksTheCallersRecordOnce) {
 // The whole logon's file calls, by call: the floor a run at every logon
 // keeps to (the configuration listed once and read in one read, each list
 // read in one read, each board file opened at once with no look before
-// it, lengths taken only where a count or shape needs them). A new call
-// here is a cost paid at every logon of every caller.
+// it, lengths taken only where a count or shape needs them), both as the
+// bench starts it (NONE: the first *.CFG of the door's directory) and as a
+// board does (the configuration named, its DOORFILE= a DOOR.SYS, each read
+// by its path as written). A new call here is a cost paid at every logon
+// of every caller.
 TEST_F(WrenmarshTest, ALogonMakesNoFileCallBeyondItsFloor) {
-  board_->SetSavedPair(2, 5, 3);  // both private and granted: every file is read
-  board_->WriteHandoff(2, 9, 9);
-  files().ClearCalls();
-  EXPECT_EQ(RunDoor(), 0);
   using Call = fileseam::Call;
   struct Expected {
     Call call;
-    size_t count;
+    size_t local, board;
   };
   const Expected kFloor[] = {
-      {Call::kListDirectory, 1},  // the door's directory, for its configuration file
-      {Call::kOpen, 9},           // DOOR.CFG, two lists, six board files
-      {Call::kRead, 3},           // each of the door's three files in one read
-      {Call::kClose, 9},
-      {Call::kStat, 4},  // MAINNODE, THISNODE, the two lists (the listing tells DOOR.CFG's kind)
+      {Call::kListDirectory, 1, 0},  // the door's directory, for its configuration file
+      {Call::kOpen, 9, 10},          // DOOR.CFG (and DOOR.SYS), two lists, six board files
+      {Call::kRead, 3, 4},           // each of the door's files in one read
+      {Call::kClose, 9, 10},
+      {Call::kStat, 4, 4},  // MAINNODE, THISNODE, the two lists (the listing tells DOOR.CFG's kind)
       // USERS.DAT's length (its count and the matrices' shapes), each
       // matrix's own (its row width), DOORS.TMP's right before and after the
       // write; a definition's read itself tells whether it is on file
-      {Call::kFStat, 5},
-      {Call::kLStat, 0},
-      {Call::kLockRange, 4},  // each board file once but the matrices
-      {Call::kReadAt, 6},
-      {Call::kWriteAt, 1},  // the pair, into DOORS.TMP
-      {Call::kWrite, 0},
+      {Call::kFStat, 5, 5},
+      {Call::kLStat, 0, 0},
+      {Call::kLockRange, 4, 4},  // each board file once but the matrices
+      {Call::kReadAt, 6, 6},
+      {Call::kWriteAt, 1, 1},  // the pair, into DOORS.TMP
+      {Call::kWrite, 0, 0},
   };
-  for (const Expected& expected : kFloor) {
-    EXPECT_EQ(files().RecordsOf(expected.call).size(), expected.count) << fileseam::CallName(expected.call);
+  WriteFile("BOARD.CFG", "SYSOPF=Sam\r\nSYSOPL=Sysop\r\nMAINNODE=" + dir() + "/main\r\nTHISNODE=" + dir() +
+                             "/node1\r\nDOORFILE=" + dir() + "/node1/DOOR.SYS\r\n");
+  std::string door_sys;
+  for (int line = 1; line <= 31; ++line) {
+    door_sys += std::string(line == 1 ? "COM0:" : line == 10 ? "JO CALLER" : line == 19 ? "30" : "") + "\r\n";
+  }
+  files().WriteFile(dir() + "/node1/DOOR.SYS", door_sys);
+  for (const bool board : {false, true}) {
+    board_->SetSavedPair(2, 5, 3);  // both private and granted: every file is read
+    board_->WriteHandoff(2, 9, 9);
+    files().ClearCalls();
+    EXPECT_EQ(RunDoor(board ? "BOARD.CFG" : "NONE"), 0);
+    for (const Expected& expected : kFloor) {
+      EXPECT_EQ(files().RecordsOf(expected.call).size(), board ? expected.board : expected.local)
+          << fileseam::CallName(expected.call) << (board ? " (a board's start)" : " (NONE)");
+    }
   }
 }
 
