@@ -193,7 +193,9 @@ TEST_F(WrenmarshTest, ALogonMakesNoFileCallBeyondItsFloor) {
       {Call::kOpen, 9, 10},          // DOOR.CFG (and DOOR.SYS), two lists, six board files
       {Call::kRead, 3, 4},           // each of the door's files in one read
       {Call::kClose, 9, 10},
-      {Call::kStat, 4, 4},  // MAINNODE, THISNODE, the two lists (the listing tells DOOR.CFG's kind)
+      // None: the opens below MAINNODE and THISNODE and of the two lists
+      // are the installation's checks, and the listing tells DOOR.CFG's kind
+      {Call::kStat, 0, 0},
       // USERS.DAT's length (its count and the matrices' shapes), each
       // matrix's own (its row width), DOORS.TMP's right before and after the
       // write; a definition's read itself tells whether it is on file
