@@ -13,6 +13,7 @@
 #include "doorcommon/startup.h"
 #include "doorcommon/work_directories.h"
 #include "doorkit/door_kit.h"
+#include "doorkit/program_exit.h"
 
 namespace applydoor {
 namespace {
@@ -62,23 +63,31 @@ std::optional<int16_t> NumberToApply(const doorcommon::AreaFiles& files, const d
   return refused ? 1 : saved;
 }
 
-void RunWrenmarsh(const std::string& command_tail) {
-  doorcommon::StartDoor(kWrenmarsh, command_tail);
-  const doorcommon::WorkDirectories directories = doorcommon::ReadWorkDirectories();
+namespace {
+
+// The installation checks asked only once the run has failed: the first
+// that fails is the one reported, with its number and line, as though they
+// had been asked before the run. DOORS.TMP, when held, is let go unwritten.
+void EndOnAFailingCheck(const doorcommon::WorkDirectories& directories) {
   if (const doorcommon::InstallCheck* failed = doorcommon::FirstFailingCheck(kChecks, directories)) {
+    boarddata::DoorsTmpClose();
     doorcommon::CommonExit(kWrenmarsh, failed->number, doorcommon::CheckFailureDetail(*failed, directories));
   }
+}
 
+void ApplySavedPair(const doorcommon::WorkDirectories& directories) {
   // DOORS.TMP stays open, locked, from the caller's record number to the
   // current pair written into it; the user record is read once, saved pair
   // and all.
   const doorcommon::Caller caller = doorcommon::IdentifyCaller(directories, doorcommon::HandOff::kHoldForWrite);
   // The file is never made; the run still ends with 0, as a logon must go on.
   if (!caller.handoff_found) {
+    EndOnAFailingCheck(directories);
     doorcommon::LogError(kWrenmarsh, kHandoffMissing, doorcommon::HandoffMissingDetail(directories));
     doorcommon::CommonExit(kWrenmarsh, 0);
   }
   if (!caller.user_on_file) {
+    EndOnAFailingCheck(directories);
     boarddata::DoorsTmpClose();
     doorcommon::CommonExit(kWrenmarsh, doorcommon::kCallerNotOnFile.number,
                            doorcommon::CallerNotOnFileDetail(caller, directories));
@@ -103,6 +112,30 @@ void RunWrenmarsh(const std::string& command_tail) {
     doorcommon::WriteHandOff(caller);
   } else {
     boarddata::DoorsTmpClose();
+  }
+}
+
+}  // namespace
+
+void RunWrenmarsh(const std::string& command_tail) {
+  doorcommon::StartDoor(kWrenmarsh, command_tail);
+  const doorcommon::WorkDirectories directories = doorcommon::ReadWorkDirectories();
+  // The checks that look at the system (MAINNODE's and THISNODE's
+  // directories, the two lists) are not asked before the run: the opens
+  // of DOORS.TMP, USERS.DAT and the lists below those names are the check,
+  // at no cost when all is well. Only when the run fails short of its end
+  // (a file missing, a caller not on file, any error) are they asked, and
+  // the first that fails ends the door as it would have before the run. A
+  // value that fails by its text may name a place that opens, so then the
+  // table runs first.
+  if (doorcommon::SomeCheckFailsByItsText(kChecks, directories)) EndOnAFailingCheck(directories);
+  try {
+    ApplySavedPair(directories);
+  } catch (const doorkit::DoorExit&) {
+    throw;  // the door's own end (in-process runs end by it), nothing failed
+  } catch (...) {
+    EndOnAFailingCheck(directories);
+    throw;
   }
   doorcommon::CommonExit(kWrenmarsh, 0);
 }

@@ -79,9 +79,9 @@ class WrenmarshTest : public doorkit::testing::KitFixture {
     files().Remove(from);
   }
   void Configure(const std::string& lines) { WriteFile("door.cfg", "SYSOPF=Sam\r\nSYSOPL=Sysop\r\n" + lines); }
-  int RunDoor() {
+  int RunDoor(const std::string& command_tail = "NONE") {
     fake_.console.EndInput();  // the door never asks for anything
-    const int code = Run([] { RunWrenmarsh("NONE"); });
+    const int code = Run([&command_tail] { RunWrenmarsh(command_tail); });
     EndSession();
     boarddata::ResetAllUnitsForTesting();
     return code;
@@ -177,36 +177,51 @@ TEST_F(WrenmarshTest, ALogonOpensEachFileOnceAndLocksTheCallersRecordOnce) {
 // The whole logon's file calls, by call: the floor a run at every logon
 // keeps to (the configuration listed once and read in one read, each list
 // read in one read, each board file opened at once with no look before
-// it, lengths taken only where a count or shape needs them). A new call
-// here is a cost paid at every logon of every caller.
+// it, lengths taken only where a count or shape needs them), both as the
+// bench starts it (NONE: the first *.CFG of the door's directory) and as a
+// board does (the configuration named, its DOORFILE= a DOOR.SYS, each read
+// by its path as written). A new call here is a cost paid at every logon
+// of every caller.
 TEST_F(WrenmarshTest, ALogonMakesNoFileCallBeyondItsFloor) {
-  board_->SetSavedPair(2, 5, 3);  // both private and granted: every file is read
-  board_->WriteHandoff(2, 9, 9);
-  files().ClearCalls();
-  EXPECT_EQ(RunDoor(), 0);
   using Call = fileseam::Call;
   struct Expected {
     Call call;
-    size_t count;
+    size_t local, board;
   };
   const Expected kFloor[] = {
-      {Call::kListDirectory, 1},  // the door's directory, for its configuration file
-      {Call::kOpen, 9},           // DOOR.CFG, two lists, six board files
-      {Call::kRead, 3},           // each of the door's three files in one read
-      {Call::kClose, 9},
-      {Call::kStat, 4},  // MAINNODE, THISNODE, the two lists (the listing tells DOOR.CFG's kind)
+      {Call::kListDirectory, 1, 0},  // the door's directory, for its configuration file
+      {Call::kOpen, 9, 10},          // DOOR.CFG (and DOOR.SYS), two lists, six board files
+      {Call::kRead, 3, 4},           // each of the door's files in one read
+      {Call::kClose, 9, 10},
+      // None: the opens below MAINNODE and THISNODE and of the two lists
+      // are the installation's checks, and the listing tells DOOR.CFG's kind
+      {Call::kStat, 0, 0},
       // USERS.DAT's length (its count and the matrices' shapes), each
       // matrix's own (its row width), DOORS.TMP's right before and after the
       // write; a definition's read itself tells whether it is on file
-      {Call::kFStat, 5},
-      {Call::kLStat, 0},
-      {Call::kLockRange, 4},  // each board file once but the matrices
-      {Call::kReadAt, 6},
-      {Call::kWriteAt, 1},  // the pair, into DOORS.TMP
-      {Call::kWrite, 0},
+      {Call::kFStat, 5, 5},
+      {Call::kLStat, 0, 0},
+      {Call::kLockRange, 4, 4},  // each board file once but the matrices
+      {Call::kReadAt, 6, 6},
+      {Call::kWriteAt, 1, 1},  // the pair, into DOORS.TMP
+      {Call::kWrite, 0, 0},
   };
-  for (const Expected& expected : kFloor) {
-    EXPECT_EQ(files().RecordsOf(expected.call).size(), expected.count) << fileseam::CallName(expected.call);
+  WriteFile("BOARD.CFG", "SYSOPF=Sam\r\nSYSOPL=Sysop\r\nMAINNODE=" + dir() + "/main\r\nTHISNODE=" + dir() +
+                             "/node1\r\nDOORFILE=" + dir() + "/node1/DOOR.SYS\r\n");
+  std::string door_sys;
+  for (int line = 1; line <= 31; ++line) {
+    door_sys += std::string(line == 1 ? "COM0:" : line == 10 ? "JO CALLER" : line == 19 ? "30" : "") + "\r\n";
+  }
+  files().WriteFile(dir() + "/node1/DOOR.SYS", door_sys);
+  for (const bool board : {false, true}) {
+    board_->SetSavedPair(2, 5, 3);  // both private and granted: every file is read
+    board_->WriteHandoff(2, 9, 9);
+    files().ClearCalls();
+    EXPECT_EQ(RunDoor(board ? "BOARD.CFG" : "NONE"), 0);
+    for (const Expected& expected : kFloor) {
+      EXPECT_EQ(files().RecordsOf(expected.call).size(), board ? expected.board : expected.local)
+          << fileseam::CallName(expected.call) << (board ? " (a board's start)" : " (NONE)");
+    }
   }
 }
 
@@ -267,6 +282,116 @@ TEST_F(WrenmarshTest, ChecksInTheirOrderWithTheirLines) {
       Rename(moved, c.remove);
     }
     files().Remove("wrnms.err");
+  }
+}
+
+// The installation's faults, alone and together with another, each ending
+// the door with the same code and error-file line whatever the door asks
+// first: the lowest-numbered check that fails is the one reported, before
+// a missing DOORS.TMP or a caller not on file, and nothing is written into
+// DOORS.TMP.
+TEST_F(WrenmarshTest, InstallationFaultsReportTheFirstFailingCheck) {
+  const std::string main = dir() + "/main", node = dir() + "/node1", nowhere = dir() + "/nowhere";
+  const std::string kMainLine = "Error 3 - variable 'MAINNODE' invalid in configuration file. ";
+  const std::string kNodeLine = "Error 4 - variable 'THISNODE' invalid in configuration file. ";
+  const std::string kLevelsLine = "Error 5 - file 'EXCLUDE.SEC' missing. ";
+  const std::string kNamesLine = "Error 6 - file 'EXCLUDE.USR' missing. ";
+  const std::string kHandoffLine = "Error 14 - file 'DOORS.TMP' missing. ";
+  auto names_no = [](const std::string& key, const std::string& value) {
+    return key + "=\"" + value + "\" names no directory with entries";
+  };
+  const std::string kLevelsWhere = "Looked for /door/exclude.sec in any letter case";
+  const std::string kNamesWhere = "Looked for /door/exclude.usr in any letter case";
+  enum Fault {
+    kNone = 0,
+    kNoLevels = 1,
+    kNoNames = 2,
+    kLevelsADirectory = 4,
+    kNamesADirectory = 8,
+    kNoHandoff = 16,
+    kNotOnFile = 32,
+    kListsInUpperCase = 64
+  };
+  struct Case {
+    std::string main_node, this_node;
+    int faults;
+    int code;
+    std::string line, where;  // the error file's two lines, the date left out; none for ""
+  };
+  const Case cases[] = {
+      {nowhere, node, kNone, 3, kMainLine, names_no("MAINNODE", nowhere)},
+      {main, nowhere, kNone, 4, kNodeLine, names_no("THISNODE", nowhere)},
+      {nowhere, nowhere, kNone, 3, kMainLine, names_no("MAINNODE", nowhere)},
+      {nowhere, "", kNone, 3, kMainLine, names_no("MAINNODE", nowhere)},
+      {".", nowhere, kNone, 3, kMainLine, names_no("MAINNODE", ".")},
+      {nowhere, node, kNoLevels | kNoNames, 3, kMainLine, names_no("MAINNODE", nowhere)},
+      {main, nowhere, kNoNames, 4, kNodeLine, names_no("THISNODE", nowhere)},
+      {main, nowhere, kNotOnFile, 4, kNodeLine, names_no("THISNODE", nowhere)},
+      {main, node, kNoLevels, 5, kLevelsLine, kLevelsWhere},
+      {main, node, kNoLevels | kNoNames, 5, kLevelsLine, kLevelsWhere},
+      {main, node, kNoNames, 6, kNamesLine, kNamesWhere},
+      {main, node, kLevelsADirectory, 5, kLevelsLine, kLevelsWhere},
+      {main, node, kNamesADirectory, 6, kNamesLine, kNamesWhere},
+      {main, node, kNoHandoff | kNoNames, 6, kNamesLine, kNamesWhere},
+      {main, node, kNotOnFile | kNoLevels, 5, kLevelsLine, kLevelsWhere},
+      {main + "/", node + "/", kNoNames, 6, kNamesLine, kNamesWhere},
+      {dir() + "/empty/", node, kNone, 3, kMainLine, names_no("MAINNODE", dir() + "/empty/")},
+      {main, dir() + "/empty/", kNone, 4, kNodeLine, names_no("THISNODE", dir() + "/empty/")},
+      // A directory without the files it should hold passes the check; the
+      // file itself is then missing.
+      {main, main, kNone, 0, kHandoffLine, "Looked for " + main + "/NWORK/DOORS.TMP in any letter case"},
+      {node, node, kNone, 20, "*", ""},
+      {main, node, kNoHandoff, 0, kHandoffLine, "Looked for " + node + "/NWORK/DOORS.TMP in any letter case"},
+      {main, node, kListsInUpperCase, 0, "", ""},
+      {main, node, kNone, 0, "", ""},
+  };
+  MakeDirectory("empty");
+  const std::string handoff = node + "/NWORK/DOORS.TMP";
+  for (const Case& c : cases) {
+    const std::string about = c.main_node + " " + c.this_node + " faults " + std::to_string(c.faults);
+    Configure("MAINNODE=" + c.main_node + "\r\nTHISNODE=" + c.this_node + "\r\n");
+    board_->SetSavedPair(2, 4, 3);
+    board_->WriteHandoff((c.faults & kNotOnFile) != 0 ? 3 : 2, 9, 9);
+    const std::string before = Handoff();
+    const std::string levels = ReadFile(kLevelsFile), names = ReadFile(kNamesFile);
+    if ((c.faults & (kNoLevels | kLevelsADirectory | kListsInUpperCase)) != 0) files().Remove(kLevelsFile);
+    if ((c.faults & (kNoNames | kNamesADirectory | kListsInUpperCase)) != 0) files().Remove(kNamesFile);
+    if ((c.faults & kLevelsADirectory) != 0) MakeDirectory(kLevelsFile);
+    if ((c.faults & kNamesADirectory) != 0) MakeDirectory(kNamesFile);
+    if ((c.faults & kListsInUpperCase) != 0) {
+      WriteFile("EXCLUDE.SEC", levels);
+      WriteFile("EXCLUDE.USR", names);
+    }
+    if ((c.faults & kNoHandoff) != 0) files().Remove(handoff);
+
+    EXPECT_EQ(RunDoor(), c.code) << about;
+    if (c.line == "*") {
+      // A board file's own failure, told as the kit tells a run-time error.
+    } else if (c.line.empty()) {
+      EXPECT_FALSE(FileExists("wrnms.err")) << about;
+    } else {
+      EXPECT_EQ(ErrorFile(), c.line + "01-31-1996 23:59:59\r\n      * " + c.where +
+                                 "; configuration /door/door.cfg, local session, current directory /door\r\n")
+          << about;
+    }
+    if ((c.faults & kNoHandoff) != 0) {
+      EXPECT_FALSE(files().Exists(handoff)) << about;
+      files().WriteFile(handoff, before);
+    } else if (c.code != 0 || c.line != "") {
+      EXPECT_EQ(Handoff(), before) << about;
+    } else {
+      EXPECT_EQ(board_->HandoffFileArea(), 4) << about;
+    }
+    EXPECT_EQ(files().open_descriptors(), 0u) << about;
+    for (const char* upper : {"EXCLUDE.SEC", "EXCLUDE.USR"}) {
+      if (files().Exists(upper)) files().Remove(upper);
+    }
+    for (const std::string& list : {kLevelsFile, kNamesFile}) {
+      if (files().Exists(list)) files().Remove(list);
+    }
+    WriteFile(kLevelsFile, levels);
+    WriteFile(kNamesFile, names);
+    if (FileExists("wrnms.err")) files().Remove("wrnms.err");
   }
 }
 

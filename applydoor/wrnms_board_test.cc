@@ -98,30 +98,53 @@ TEST_F(WrnmsBoardTest, CallerGoneAtTheStartChangesNothing) {
       << Read("door/wrnms.err");
 }
 
-// Standard output a pipe whose reader has gone, as when a board's process
-// that reads the door dies: the door must see its write fail and end with
-// its own code, not be killed by SIGPIPE (which the kit ignores whenever
-// standard output or error is a pipe or socket).
+// Standard output or standard error a pipe whose reader has gone, as when
+// a board's process that reads the door dies: the door must see its write
+// fail and end with its own code, not be killed by SIGPIPE (which the kit
+// ignores whenever standard output is a pipe or socket, and for standard
+// error before its first line for the sysop). The sysop's line is made by
+// an error file that cannot be written (a directory of its name) and a
+// DOORS.TMP that is missing, which the door logs and ends with 0.
 TEST_F(WrnmsBoardTest, APipeWhoseReaderIsGoneEndsTheDoorNotASignal) {
   UseDropFile("DOOR.SYS", DoorSys("GR"));
-  int out[2];
-  ASSERT_EQ(pipe(out), 0);
-  close(out[0]);
-  const pid_t pid = fork();
-  ASSERT_GE(pid, 0);
-  if (pid == 0) {
-    const int null = open("/dev/null", O_RDWR);
-    if (null < 0 || chdir(DoorDir().c_str()) != 0) _exit(126);
-    dup2(null, 0);
-    dup2(out[1], 1);
-    dup2(null, 2);
-    execl(wrnms_.c_str(), wrnms_.c_str(), "DOOR.CFG", static_cast<char*>(nullptr));
-    _exit(127);
+  auto run = [this](int out_fd, int err_fd) {
+    const pid_t pid = fork();
+    if (pid == 0) {
+      const int null = open("/dev/null", O_RDWR);
+      if (null < 0 || chdir(DoorDir().c_str()) != 0) _exit(126);
+      dup2(null, 0);
+      dup2(out_fd < 0 ? null : out_fd, 1);
+      dup2(err_fd < 0 ? null : err_fd, 2);
+      execl(wrnms_.c_str(), wrnms_.c_str(), "DOOR.CFG", static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    int status = 0;
+    if (pid < 0 || waitpid(pid, &status, 0) != pid) return -1;
+    return status;
+  };
+  for (const bool on_standard_error : {false, true}) {
+    if (on_standard_error) {
+      ASSERT_EQ(std::system(("rm '" + DoorDir() + "/../board/node1/NWORK/DOORS.TMP' && rm -f '" + DoorDir() +
+                             "/wrnms.err' && mkdir '" + DoorDir() + "/wrnms.err'")
+                                .c_str()),
+                0);
+      // With a reader, the line for the sysop is there.
+      const std::string seen = DoorDir() + "/stderr.out";
+      const int file = open(seen.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+      ASSERT_GE(file, 0);
+      const int status = run(-1, file);
+      close(file);
+      EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+      EXPECT_NE(Read("door/stderr.out").find("DOORS.TMP"), std::string::npos) << Read("door/stderr.out");
+    }
+    int pipe_ends[2];
+    ASSERT_EQ(pipe(pipe_ends), 0);
+    close(pipe_ends[0]);
+    const int status = on_standard_error ? run(-1, pipe_ends[1]) : run(pipe_ends[1], -1);
+    close(pipe_ends[1]);
+    EXPECT_TRUE(WIFEXITED(status)) << (on_standard_error ? "standard error: " : "standard output: ")
+                                   << "ended by signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
   }
-  close(out[1]);
-  int status = 0;
-  ASSERT_EQ(waitpid(pid, &status, 0), pid);
-  EXPECT_TRUE(WIFEXITED(status)) << "ended by signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
 }
 
 }  // namespace

@@ -8,7 +8,10 @@
 // call next to the trivial program's, and the calls that would each be a
 // round trip to the server were MWORK and NWORK on a share: opens, locks,
 // reads, writes and closes of the board's files, and apart from them the
-// looks at those files (stat, fstat).
+// looks at those files (stat, fstat). Both as the bench starts it
+// (`wrnms NONE`: the first *.CFG of the door's directory, local mode) and as
+// a board starts it (`wrnms DOOR.CFG`, whose DOORFILE= names a DOOR.SYS in
+// the node's directory).
 //
 //   wrnms_start_bench [runs] [wrnms]      (default 300 runs of each; the
 //                                          build's wrnms)
@@ -26,6 +29,7 @@
 #include <map>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "boarddata/doors_tmp.h"
@@ -148,6 +152,26 @@ void ResetHandOff(const fs::path& node) {
   boarddata::DoorsTmpWriteClose();
 }
 
+// A DOOR.SYS for the sample caller on the board's standard input and
+// output, and a configuration naming it: what a board's logon hands over.
+void MakeBoardStart(const fs::path& door, const fs::path& node) {
+  std::string drop;
+  for (int line = 1; line <= 31; ++line) {
+    std::string value;
+    if (line == 1) value = "COM2:";
+    if (line == 2 || line == 5) value = "57600";
+    if (line == 10) value = "Ada Reed";
+    if (line == 19) value = "30";
+    if (line == 20) value = "GR";
+    drop += value + "\r\n";
+  }
+  std::ofstream(node / "DOOR.SYS", std::ios::binary) << drop;
+  std::ifstream sample(door / "DOOR.CFG", std::ios::binary);
+  std::ostringstream config;
+  config << sample.rdbuf() << "DOORFILE=" << (node / "DOOR.SYS").string() << "\r\n";
+  std::ofstream(door / "BOARD.CFG", std::ios::binary) << config.str();
+}
+
 struct CallCount {
   std::map<std::string, int> by_call;
   int total = 0;
@@ -265,20 +289,30 @@ int main(int argc, char** argv) {
     const CallCount trivial_calls = Traced(kinds[0].program, {}, root, root / "trivial.strace");
     ResetHandOff(small_node);
     const CallCount logon = Traced(wrnms, {"NONE"}, root / "small/door", root / "wrnms.strace");
-    std::printf("\nsystem calls of one run (strace -f), the logon on the small board writing its pair\n");
-    std::printf("  %-16s %8s %8s\n", "call", "wrnms", "trivial");
+    MakeBoardStart(root / "small/door", small_node);
+    ResetHandOff(small_node);
+    const CallCount board = Traced(wrnms, {"BOARD.CFG"}, root / "small/door", root / "board.strace");
+    std::printf("\nsystem calls of one run (strace -f), the logon on the small board writing its pair:\n");
+    std::printf("`wrnms NONE` as the bench starts it, `wrnms BOARD.CFG` (DOORFILE= a DOOR.SYS) as a board does\n");
+    std::printf("  %-16s %8s %8s %8s\n", "call", "NONE", "board", "trivial");
     std::map<std::string, int> every = logon.by_call;
+    for (const auto& [call, n] : board.by_call) every.try_emplace(call, 0);
     for (const auto& [call, n] : trivial_calls.by_call) every.try_emplace(call, 0);
+    auto count_of = [](const CallCount& count, const std::string& call) {
+      const auto found = count.by_call.find(call);
+      return found == count.by_call.end() ? 0 : found->second;
+    };
     for (const auto& [call, n] : every) {
-      const auto trivial_n = trivial_calls.by_call.find(call);
-      std::printf("  %-16s %8d %8d\n", call.c_str(), n,
-                  trivial_n == trivial_calls.by_call.end() ? 0 : trivial_n->second);
+      std::printf("  %-16s %8d %8d %8d\n", call.c_str(), count_of(logon, call), count_of(board, call),
+                  count_of(trivial_calls, call));
     }
-    std::printf("  %-16s %8d %8d (goal: wrnms at most 60)\n", "all", logon.total, trivial_calls.total);
-    std::printf(
-        "round trips on a share (MWORK and NWORK): %d opens, locks, reads, writes and closes; %d looks "
-        "(stat, fstat)\n",
-        logon.round_trips, logon.looks);
+    std::printf("  %-16s %8d %8d %8d (goal: wrnms at most 60)\n", "all", logon.total, board.total, trivial_calls.total);
+    for (const auto& [name, count] : {std::pair<const char*, const CallCount&>{"NONE", logon}, {"board", board}}) {
+      std::printf(
+          "round trips on a share (MWORK and NWORK), %s: %d opens, locks, reads, writes and closes; %d looks "
+          "(stat, fstat)\n",
+          name, count.round_trips, count.looks);
+    }
   } else {
     std::printf("\n(no strace: system calls not counted)\n");
   }

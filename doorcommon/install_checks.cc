@@ -28,4 +28,12 @@ const InstallCheck* FirstFailingCheck(std::span<const InstallCheck> checks, cons
   return nullptr;
 }
 
+bool SomeCheckFailsByItsText(std::span<const InstallCheck> checks, const WorkDirectories& directories) {
+  for (const InstallCheck& check : checks) {
+    if (check.kind == CheckKind::kMainNodeUsable && DirectoryValueRefused(directories.main_node)) return true;
+    if (check.kind == CheckKind::kThisNodeUsable && DirectoryValueRefused(directories.this_node)) return true;
+  }
+  return false;
+}
+
 }  // namespace doorcommon

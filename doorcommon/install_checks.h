@@ -38,6 +38,13 @@ int FirstFailedCheck(std::span<const InstallCheck> checks, const WorkDirectories
 // The first check that fails, or nullptr when all pass.
 const InstallCheck* FirstFailingCheck(std::span<const InstallCheck> checks, const WorkDirectories& directories);
 
+// Whether some check fails by the configuration's text alone (a work
+// directory's value empty or ending in . or ..), with nothing asked of the
+// system. A door that lets the opens of its run stand for the checks that
+// look at files must still run the whole table first when this is so:
+// such a value may name a place that opens.
+bool SomeCheckFailsByItsText(std::span<const InstallCheck> checks, const WorkDirectories& directories);
+
 }  // namespace doorcommon
 
 #endif  // DOORCOMMON_INSTALL_CHECKS_H_

@@ -19,13 +19,18 @@ WorkDirectories ReadWorkDirectories() {
   return directories;
 }
 
-bool DirectoryCheckPasses(const std::string& value) {
-  if (value.empty()) return false;
-  if (value.back() == '/') return HoldsAnEntry(value);
+bool DirectoryValueRefused(const std::string& value) {
+  if (value.empty()) return true;
+  if (value.back() == '/') return false;
   // A search for "." or ".." yields only that entry itself, never one
   // besides them, so such a value names no usable directory.
   const std::string_view last = std::string_view(value).substr(value.rfind('/') + 1);
-  if (last == "." || last == "..") return false;
+  return last == "." || last == "..";
+}
+
+bool DirectoryCheckPasses(const std::string& value) {
+  if (DirectoryValueRefused(value)) return false;
+  if (value.back() == '/') return HoldsAnEntry(value);
   const doorkit::EntryKind kind = doorkit::KindOf(value);
   return kind == doorkit::EntryKind::kDirectory || kind == doorkit::EntryKind::kFile;
 }

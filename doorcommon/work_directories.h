@@ -32,6 +32,11 @@ WorkDirectories ReadWorkDirectories();
 // when it holds an entry besides . and ..; an empty value fails.
 bool DirectoryCheckPasses(const std::string& value);
 
+// Whether the value fails that check by its text alone, with nothing asked
+// of the system: empty, or its last component . or .. (a value ending in
+// "/" is told only by its listing).
+bool DirectoryValueRefused(const std::string& value);
+
 }  // namespace doorcommon
 
 #endif  // DOORCOMMON_WORK_DIRECTORIES_H_

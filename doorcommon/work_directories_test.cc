@@ -29,29 +29,31 @@ TEST_F(DirectoryCheckTest, PassesOnlyWhereASearchFindsAnEntryBesidesDotAndDotDot
   struct Case {
     std::string value;
     bool passes;
+    bool refused_by_text = false;  // told without asking the system
   };
   const Case cases[] = {
       {root_ + "/main", true},
       {root_ + "/empty", true},  // the directory itself is the entry found
       {root_ + "/plain-file", true},
       {root_ + "/nope", false},
-      {"", false},
+      {"", false, true},
       {root_ + "/main/", true},    // the entries of the directory: MWORK
       {root_ + "/empty/", false},  // nothing but . and ..
       {root_ + "/plain-file/", false},
       {root_ + "/main/./", true},
       {root_ + "/main/MWORK/../", true},
       {"/", true},
-      {root_ + "/main/.", false},   // the search yields only "."
-      {root_ + "/main/..", false},  // and only ".."
-      {root_ + "/main/MWORK/..", false},
-      {".", false},
-      {"..", false},
+      {root_ + "/main/.", false, true},   // the search yields only "."
+      {root_ + "/main/..", false, true},  // and only ".."
+      {root_ + "/main/MWORK/..", false, true},
+      {".", false, true},
+      {"..", false, true},
       {root_ + "/main/.hidden", true},  // a name that starts with a dot is a name
       {root_ + "/main/...", true},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(DirectoryCheckPasses(c.value), c.passes) << '"' << c.value << '"';
+    EXPECT_EQ(DirectoryValueRefused(c.value), c.refused_by_text) << '"' << c.value << '"';
   }
 }
 

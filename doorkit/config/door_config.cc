@@ -2,6 +2,7 @@
 #include "doorkit/door_config.h"
 
 #include <cctype>
+#include <utility>
 
 #include "doorkit/cp437.h"
 #include "doorkit/dos_text.h"
@@ -46,7 +47,9 @@ std::string RemoveEvery(std::string line, std::string_view text) {
 
 std::vector<std::string> ConfigFileLines(std::string_view file_text) {
   std::vector<std::string> lines = SplitDosLines(file_text);
-  for (std::string& line : lines) line = RemoveBlanksNextToEquals(line);
+  // Each line is changed in place (moved through, not copied): the
+  // configuration is split at every start.
+  for (std::string& line : lines) line = RemoveBlanksNextToEquals(std::move(line));
   return lines;
 }
 
@@ -58,7 +61,9 @@ std::vector<std::string_view> KitKeyTexts() {
 
 DoorConfig ParseDoorConfig(std::string_view file_text) {
   DoorConfig config;
-  for (const std::string& line : ConfigFileLines(file_text)) {
+  for (std::string& line : ConfigFileLines(file_text)) {
+    // A line without "=" is a comment: no key can start it.
+    if (line.find('=') == std::string::npos) continue;
     bool kit_key = false;
     for (const KitKey& key : kKitKeys) {
       if (line.starts_with(key.text)) {
@@ -66,9 +71,7 @@ DoorConfig ParseDoorConfig(std::string_view file_text) {
         kit_key = true;
       }
     }
-    if (!kit_key && line.find('=') != std::string::npos) {
-      config.stored_lines.push_back(line);
-    }
+    if (!kit_key) config.stored_lines.push_back(std::move(line));
   }
   return config;
 }

@@ -262,7 +262,17 @@ void ConnectCaller(Session& session) {
 
   const std::optional<DropFormat> format = DropFormatForName(path);
   const std::string read_path = format == DropFormat::kUsersSys ? Sibling(path, "PCBOARD.SYS") : path;
-  std::optional<std::string> found = FindFile(read_path);
+  // A drop file the kit reads is read by its path at once; one it only
+  // hands on (no known layout) is looked for.
+  const bool read_here = format && HasKnownLayout(*format);
+  std::optional<KitFile> drop_file;
+  std::optional<std::string> found;
+  if (read_here) {
+    drop_file = ReadNamedKitFile(session, read_path, kPart);
+    if (drop_file) found = drop_file->path;
+  } else {
+    found = FindFile(read_path);
+  }
   if (!found) {
     if (debug) {
       report.push_back("  Drop file ....... " + read_path + " (not found)");
@@ -270,7 +280,7 @@ void ConnectCaller(Session& session) {
     }
     session.Fatal(KitError::kDropFileMissing, kPart, {"      * " + read_path + " file not found."});
   }
-  if (!format || !HasKnownLayout(*format)) {
+  if (!read_here) {
     report.push_back("  Drop file ....... " + *found + " (" +
                      (format ? std::string(DropFormatName(*format)) + ", no known layout" : "no known format") +
                      ": read as DIRECT)");
@@ -279,7 +289,7 @@ void ConnectCaller(Session& session) {
     return;
   }
 
-  const std::string drop_bytes = ReadKitFile(session, *found, kPart);
+  const std::string& drop_bytes = drop_file->contents;
   const DropFileInfo info = ReadDropFile(*format, drop_bytes);
   const std::optional<int> node = DropFileNode(*format, drop_bytes, *found);
   LineOpener* lines = session.lines();

@@ -36,8 +36,7 @@ void DoorInit(const std::string& command_line) {
 
   if (mode == StartMode::kHelp) ShowHelpFile(session);
 
-  session.config_path = FindConfigFile(session);
-  session.config_text = ReadKitFile(session, session.config_path, "DoorInit SUB.");
+  ReadConfigFile(session);
   session.config = ParseDoorConfig(session.config_text);
   ConnectCaller(session);
   session.SetLimits(session.from_drop_file ? session.caller_seconds_left : kMaxSecondsLeft);

@@ -110,7 +110,12 @@ TEST_F(DoorKitTest, MissingConfigurationFileIsErrorFour) {
       {"", "      * *.CFG file not found.\r\n  At MM-DD-YYYY HH:MM:SS, local session, caller not known yet\r\n"},
       {"nope.cfg",
        "      * NOPE.CFG file not found.\r\n  At MM-DD-YYYY HH:MM:SS, no drop file, caller not known yet\r\n"},
+      // Read by its name at once, a directory gives no text: it is looked
+      // at only then, and is no file.
+      {"dir.cfg",
+       "      * DIR.CFG file not found.\r\n  At MM-DD-YYYY HH:MM:SS, no drop file, caller not known yet\r\n"},
   };
+  MakeDirectory("DIR.CFG");
   for (const Case& c : cases) {
     WriteFile("test.err", "");
     fake_.console.ClearOutput();
@@ -134,11 +139,20 @@ TEST_F(DoorKitTest, BoardModeFindsTheUpperCasedFileAndRunsLocalWithoutDropFile) 
 }
 
 TEST_F(DoorKitTest, NamedDropFileThatIsMissingIsErrorTwo) {
-  WriteFile("wren.cfg", std::string(kConfig) + "DOORFILE=/nonexistent/DOOR.SYS\r\n");
-  EXPECT_EQ(Run([] { DoorInit("WREN.CFG"); }), 2);
-  EXPECT_EQ(ErrorFile(),
-            "Error # 2 occured within the DoorInit SUB.\r\n      * /nonexistent/DOOR.SYS file not found.\r\n"
-            "  At MM-DD-YYYY HH:MM:SS, no drop file, caller not known yet\r\n");
+  // Nothing there, and a directory where the file should be: neither is a
+  // drop file, though the directory opens.
+  MakeDirectory("node9");
+  MakeDirectory("node9/DOOR.SYS");
+  for (const std::string path : {"/nonexistent/DOOR.SYS", "node9/DOOR.SYS"}) {
+    WriteFile("test.err", "");
+    WriteFile("wren.cfg", std::string(kConfig) + "DOORFILE=" + path + "\r\n");
+    EXPECT_EQ(Run([] { DoorInit("WREN.CFG"); }), 2) << path;
+    EXPECT_EQ(ErrorFile(), "Error # 2 occured within the DoorInit SUB.\r\n      * " + path +
+                               " file not found.\r\n"
+                               "  At MM-DD-YYYY HH:MM:SS, no drop file, caller not known yet\r\n")
+        << path;
+    DiscardSession();
+  }
 }
 
 TEST_F(DoorKitTest, UnreadableConfigurationIsErrorOneAfterTenRetries) {

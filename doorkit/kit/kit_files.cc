@@ -80,20 +80,6 @@ void SetProgramConfigKeys(std::span<const std::string_view> keys) {
   ProgramConfigKeys().assign(keys.begin(), keys.end());
 }
 
-std::string FindConfigFile(Session& session) {
-  if (session.command_line.mode == StartMode::kBoard) {
-    const std::string& name = session.command_line.config_file;
-    const std::optional<std::string> path = FindFile(name);
-    if (!path) {
-      session.Fatal(KitError::kConfigMissing, "DoorInit SUB.", {"      * " + name + " file not found."});
-    }
-    return *path;
-  }
-  const std::optional<std::string> path = FirstConfigFile(".");
-  if (!path) session.Fatal(KitError::kConfigMissing, "DoorInit SUB.", {"      * *.CFG file not found."});
-  return *path;
-}
-
 std::string ReadKitFile(Session& session, const std::string& path, std::string_view part) {
   std::string contents;
   int error = ReadWholeFile(path, contents);
@@ -107,6 +93,30 @@ std::string ReadKitFile(Session& session, const std::string& path, std::string_v
                    "  Error#: " + std::to_string(error) + " (" + std::strerror(error) + ") reading " + path});
   }
   return contents;
+}
+
+std::optional<KitFile> ReadNamedKitFile(Session& session, const std::string& name, std::string_view part) {
+  KitFile file{name, ""};
+  if (!name.empty() && ReadWholeFile(name, file.contents) == 0) return file;
+  const std::optional<std::string> path = FindFile(name);
+  if (!path) return std::nullopt;
+  return KitFile{*path, ReadKitFile(session, *path, part)};
+}
+
+void ReadConfigFile(Session& session) {
+  constexpr std::string_view kPart = "DoorInit SUB.";
+  if (session.command_line.mode == StartMode::kBoard) {
+    const std::string& name = session.command_line.config_file;
+    std::optional<KitFile> file = ReadNamedKitFile(session, name, kPart);
+    if (!file) session.Fatal(KitError::kConfigMissing, kPart, {"      * " + name + " file not found."});
+    session.config_path = std::move(file->path);
+    session.config_text = std::move(file->contents);
+    return;
+  }
+  const std::optional<std::string> path = FirstConfigFile(".");
+  if (!path) session.Fatal(KitError::kConfigMissing, kPart, {"      * *.CFG file not found."});
+  session.config_path = *path;
+  session.config_text = ReadKitFile(session, *path, kPart);
 }
 
 void ShowHelpFile(Session& session) {

@@ -439,10 +439,15 @@ void InstallSignalHandlers() {
     sigaction(signal_number, &action, nullptr);
   }
   // A write to a line whose other end has gone must return EPIPE, not kill.
-  // Only a pipe or socket raises SIGPIPE: with standard output and error on
-  // a terminal, a file or /dev/null there is nothing to ignore (a socket or
-  // serial line the kit opens ignores it itself, in line_io.cc).
-  if (MayRaiseSigpipe(STDOUT_FILENO) || MayRaiseSigpipe(STDERR_FILENO)) signal(SIGPIPE, SIG_IGN);
+  // Only a pipe or socket raises SIGPIPE: with standard output on a
+  // terminal, a file or /dev/null there is nothing to ignore (a socket or
+  // serial line the kit opens ignores it itself, in line_io.cc; standard
+  // error is seen to before its first line, IgnoreSigpipeFor).
+  IgnoreSigpipeFor(STDOUT_FILENO);
+}
+
+void IgnoreSigpipeFor(int fd) {
+  if (MayRaiseSigpipe(fd)) signal(SIGPIPE, SIG_IGN);
 }
 
 int PendingSignal() { return g_pending_signal; }

@@ -116,6 +116,11 @@ int WaitForDescriptors(const InputPoller::Watch* watches, int count, int64_t tim
 // in the next two seconds (a hang-up often brings several) change nothing;
 // one after that restores the terminal and ends the program at once.
 void InstallSignalHandlers();
+
+// Ignores SIGPIPE when a write to `fd` can raise it (a pipe, a socket, or a
+// descriptor whose status cannot be had), so such a write returns EPIPE.
+void IgnoreSigpipeFor(int fd);
+
 int PendingSignal();  // 0 when none arrived
 const char* SignalName(int signal_number);
 

@@ -10,7 +10,13 @@ namespace {
 
 Platform g_platform;
 bool g_platform_set = false;
-bool g_diagnostics_reach_caller = false;
+// Whether lines for the sysop reach the caller: no, yes, or as the
+// platform answers once asked (the first line for the sysop).
+enum class Reach { kNo, kYes, kWhenShared };
+Reach g_reach = Reach::kNo;
+bool (*g_ask_shared)() = nullptr;
+bool g_shared = false;
+bool g_diagnostics_ready = false;
 
 }  // namespace
 
@@ -37,11 +43,25 @@ bool EnvironmentIsUtf8(Environment& environment) {
   return false;
 }
 
-void SetDiagnosticsReachCaller(bool reach) { g_diagnostics_reach_caller = reach; }
+void SetDiagnosticsReachCaller(bool reach) { g_reach = reach ? Reach::kYes : Reach::kNo; }
+
+void SetDiagnosticsReachCallerWhenShared(const Platform& platform) {
+  g_reach = Reach::kWhenShared;
+  g_ask_shared = platform.ask_diagnostics_share_console;
+  g_shared = platform.diagnostics_share_console;
+}
 
 void TellSysop(const std::string& text) {
-  if (g_diagnostics_reach_caller) return;
-  if (Channel* diagnostics = CurrentPlatform().diagnostics) diagnostics->Write(text + "\n");
+  if (g_reach == Reach::kWhenShared) {
+    g_reach = (g_ask_shared ? g_ask_shared() : g_shared) ? Reach::kYes : Reach::kNo;
+  }
+  if (g_reach == Reach::kYes) return;
+  const Platform& platform = CurrentPlatform();
+  if (platform.ready_diagnostics && !g_diagnostics_ready) {
+    g_diagnostics_ready = true;
+    platform.ready_diagnostics();
+  }
+  if (Channel* diagnostics = platform.diagnostics) diagnostics->Write(text + "\n");
 }
 
 void TellSystemLog(const std::string& text) {

@@ -100,6 +100,14 @@ struct Platform {
   // The diagnostics channel is the console's own terminal or file, so a
   // caller on the console's channel would read what is written there.
   bool diagnostics_share_console = false;
+  // When set, asked instead of diagnostics_share_console, and only at the
+  // first line for the sysop with a caller on the console's channel: a run
+  // that tells the sysop nothing never looks at standard error.
+  bool (*ask_diagnostics_share_console)() = nullptr;
+  // When set, called once before the first line for the sysop is written
+  // (the real platform ignores SIGPIPE there when standard error is a pipe
+  // or socket).
+  void (*ready_diagnostics)() = nullptr;
   // The system log; nullptr writes nothing there.
   SystemLog* system_log = nullptr;
 };
@@ -132,10 +140,13 @@ void TellSysop(const std::string& text);
 // whoever is on the console.
 void TellSystemLog(const std::string& text);
 
-// Whether what TellSysop writes would reach the caller; the session sets it
-// when the caller is put on the console's channel, and each new session
+// Whether what TellSysop writes would reach the caller; each new session
 // clears it.
 void SetDiagnosticsReachCaller(bool reach);
+// The same when the caller is put on the console's channel: the caller
+// would read it when `platform`'s diagnostics share the console, which is
+// asked only at the first line for the sysop.
+void SetDiagnosticsReachCallerWhenShared(const Platform& platform);
 
 }  // namespace doorkit
 

@@ -118,9 +118,15 @@ Platform SystemPlatform() {
   platform.environment = &environment;
   platform.poller = &poller;
   platform.console = &console;
-  // Standard output's status first: a file or pipe is then known to be no
-  // terminal without asking.
-  platform.diagnostics_share_console = SameFile(STDERR_FILENO, STDOUT_FILENO);
+  // Standard error is looked at only before the first line for the sysop:
+  // whether it is the console's own terminal or file, and whether it can
+  // raise SIGPIPE.
+  platform.ask_diagnostics_share_console = [] { return SameFile(STDERR_FILENO, STDOUT_FILENO); };
+  platform.ready_diagnostics = [] { IgnoreSigpipeFor(STDERR_FILENO); };
+  // Standard output's status first (it is needed anyway): a file or pipe is
+  // then known to be no terminal without asking.
+  struct stat console_status;
+  DescriptorStatus(STDOUT_FILENO, console_status);
   platform.console_is_terminal = IsTerminal(STDOUT_FILENO);
   platform.console_utf8 = EnvironmentIsUtf8(environment);
   platform.console_rows = [] {

@@ -50,7 +50,7 @@ void Session::UseConsoleAsLine() {
   local = false;
   line_ = platform_.console;
   // Standard error on the caller's own terminal is the caller's screen.
-  SetDiagnosticsReachCaller(platform_.diagnostics_share_console);
+  SetDiagnosticsReachCallerWhenShared(platform_);
   // The caller's terminal gets the screens' own bytes, and its keys are
   // CP437 whatever the locale says.
   view_.reset();

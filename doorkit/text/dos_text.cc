@@ -2,6 +2,7 @@
 #include "doorkit/dos_text.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace doorkit {
 
@@ -16,9 +17,15 @@ std::vector<std::string> SplitDosLines(std::string_view text, LineEnds ends, siz
     // A plain scan: find_first_of searches the set of line ends once for
     // every byte of the text, which made the configuration's split the
     // largest piece of a logon's own work.
+    // memchr for the LF, then for a CR before it: both scan a word at a time.
     const bool cr_ends = ends == LineEnds::kCrOrLf;
-    size_t end = 0;
-    while (end < text.size() && text[end] != '\n' && !(cr_ends && text[end] == '\r')) ++end;
+    const void* lf = std::memchr(text.data(), '\n', text.size());
+    size_t end = lf ? static_cast<size_t>(static_cast<const char*>(lf) - text.data()) : text.size();
+    if (cr_ends) {
+      if (const void* cr = std::memchr(text.data(), '\r', end)) {
+        end = static_cast<size_t>(static_cast<const char*>(cr) - text.data());
+      }
+    }
     std::string_view line = text.substr(0, end);
     if (ends == LineEnds::kLf && line.ends_with('\r')) line.remove_suffix(1);
     lines.emplace_back(line);
