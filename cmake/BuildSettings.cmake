@@ -20,6 +20,13 @@ target_compile_options(doors_build_settings INTERFACE
   -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor -Wold-style-cast -Wconversion -Wsign-conversion
   $<$<BOOL:${DOORS_WERROR}>:-Werror>)
 
+# Each function and object in a section of its own, and a link that keeps
+# only the sections something reaches: a door's static program carries only
+# code it can run, so each start maps and faults in fewer pages (a logon
+# runs Wrenmarsh for every caller; bench/README.md has the figures).
+target_compile_options(doors_build_settings INTERFACE -ffunction-sections -fdata-sections)
+target_link_options(doors_build_settings INTERFACE -Wl,--gc-sections)
+
 if(DOORS_SANITIZE)
   target_compile_options(doors_build_settings INTERFACE
     -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=all)
