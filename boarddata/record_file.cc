@@ -123,6 +123,7 @@ void RecordFile::Take(Operation op, const file_io::Opened& opened, std::string p
   fd_ = opened.fd;
   locked_offset_ = -1;
   written_ = false;
+  fresh_ = false;
   access_ = opened.access;
   read_write_refused_ = opened.read_write_refused;
   path_ = std::move(path);
@@ -165,6 +166,9 @@ void RecordFile::Close(Operation op) {
 
 int64_t RecordFile::Read(Operation op, int64_t offset, std::span<uint8_t> into) {
   RequireOpen(op, "read");
+  // A look-up takes no lock, and must not see an older copy of the file
+  // than a locked read would.
+  if (!fresh_ && locked_offset_ < 0 && MayReadStale()) DropStaleCache("before a look-up without a lock");
   file_io::Transfer done = file_io::ReadAt(fd_, offset, into);
   if (done.error != 0) Fail(op, "read", done.error);
   std::fill(into.begin() + done.bytes, into.end(), uint8_t{0});
@@ -229,7 +233,7 @@ void RecordFile::HoldLock(Operation op, int64_t offset, int64_t length, LockKind
   // The read that follows must see every other machine's write, also one
   // made just before this lock was had, which a page cache of this machine
   // may not have seen yet.
-  if (MayReadStale()) DropStaleCache();
+  if (MayReadStale()) DropStaleCache("after taking its lock");
 }
 
 bool RecordFile::MayReadStale() {
@@ -249,14 +253,15 @@ bool RecordFile::MayReadStale() {
   return stale;
 }
 
-void RecordFile::DropStaleCache() {
+void RecordFile::DropStaleCache(std::string_view when) {
+  fresh_ = true;
   const int rc = file_io::Files().DropCache(fd_);
   if (rc == 0 || std::find(undroppable_paths.begin(), undroppable_paths.end(), path_) != undroppable_paths.end()) {
     return;
   }
   undroppable_paths.push_back(path_);
-  Notice("Cannot drop the cached pages of " + path_ + " after taking its lock (fadvise: " + file_io::ErrorText(-rc) +
-         "): a read may miss another machine's last write");
+  Notice("Cannot drop the cached pages of " + path_ + " " + std::string(when) +
+         " (fadvise: " + file_io::ErrorText(-rc) + "): a read may miss another machine's last write");
 }
 
 void RecordFile::WaitForLock(Operation op, int64_t offset, int64_t length, LockKind kind, std::string_view record) {

@@ -86,7 +86,9 @@ class RecordFile {
   void Close(Operation op);
 
   // Reads into.size() bytes at `offset`; bytes beyond the end of the file
-  // read as zeros. Gives the number of bytes that came from the file.
+  // read as zeros. Gives the number of bytes that came from the file. The
+  // first read of a file opened without a lock (a look-up) drops its cached
+  // pages first where reads may be stale, as HoldLock does for a locked one.
   int64_t Read(Operation op, int64_t offset, std::span<uint8_t> into);
 
   // Writes all of `from` at `offset`, continuing a partial transfer with the
@@ -141,7 +143,8 @@ class RecordFile {
  private:
   void WaitForLock(Operation op, int64_t offset, int64_t length, LockKind kind, std::string_view record);
   bool MayReadStale();
-  void DropStaleCache();
+  // `when` says in a notice which read the drop was for.
+  void DropStaleCache(std::string_view when);
   void RequireOpen(Operation op, std::string_view action) const;
   [[noreturn]] void Fail(Operation op, std::string_view action, int error) const;
   // A failed or short write of `total` bytes of which `written` reached the file.
@@ -162,6 +165,7 @@ class RecordFile {
   std::string path_;  // where the open file was found
   int64_t locked_offset_ = -1;
   bool written_ = false;  // bytes were written since the open
+  bool fresh_ = false;    // the cached pages were dropped since the open
 };
 
 // The length of a board file, found as a unit finds it; a missing file is

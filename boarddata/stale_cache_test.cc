@@ -142,6 +142,38 @@ TEST_F(StaleCache, PagesAreDroppedAfterEachLockOnlyWhereReadsMayBeStale) {
   }
 }
 
+// A look-up reads without a lock (a logon's access-matrix entry, a sysop
+// tool's read): where reads may be stale its file's pages are dropped once,
+// before the first read of the open; on a local disk never.
+TEST_F(StaleCache, ALookUpWithoutALockDropsThePagesBeforeItsRead) {
+  struct Case {
+    const char* what;
+    int64_t magic;
+    bool drops;
+  };
+  const Case cases[] = {{"ext4", 0xEF53, false}, {"FUSE (GlusterFS)", 0x65735546, true}, {"NFS", 0x6969, true}};
+  for (const Case& c : cases) {
+    ResetAllUnitsForTesting();
+    SetNoticeSink(KeepNotice);
+    LayFiles();
+    WorkDir = board_.dir();
+    fake_.PutOnFileSystem(board_.Path("MWORK"), c.magic);
+    fake_.PutOnFileSystem(board_.Path("NWORK"), c.magic);
+    fake_.ClearCalls();
+    UsersReadOnce(2);
+    DoorsTmpReadOnce();
+    std::vector<Call> calls;
+    for (const auto& record : fake_.records()) {
+      if (record.call == Call::kDropCache || record.call == Call::kReadAt) calls.push_back(record.call);
+    }
+    const std::vector<Call> expected =
+        c.drops ? std::vector<Call>{Call::kDropCache, Call::kReadAt, Call::kDropCache, Call::kReadAt}
+                : std::vector<Call>{Call::kReadAt, Call::kReadAt};
+    EXPECT_EQ(calls, expected) << c.what;
+    EXPECT_TRUE(notices.empty()) << c.what;
+  }
+}
+
 TEST_F(StaleCache, AFileSystemThatCannotBeToldIsTakenAsStaleAndSaidSo) {
   fake_.Fail(Call::kFileSystemOf, board_.Path("MWORK/USERS.DAT"), EIO);
   UsersOpenRead(2);
