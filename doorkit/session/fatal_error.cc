@@ -14,9 +14,13 @@
 namespace doorkit {
 
 void Session::CarrierLost(std::string_view part, const std::string& detail, const std::string& also) {
+  CarrierLost(part, detail, also.empty() ? std::vector<std::string>{} : std::vector<std::string>{also});
+}
+
+void Session::CarrierLost(std::string_view part, const std::string& detail, const std::vector<std::string>& also) {
   output_lost_ = true;
   std::vector<std::string> details{detail};
-  if (!also.empty()) details.push_back(also);
+  details.insert(details.end(), also.begin(), also.end());
   Fatal(KitError::kCarrierLost, part, details);
 }
 
@@ -24,13 +28,9 @@ void Session::EndIfCallerGone(std::string_view failure, const std::vector<std::s
   // The kit's one notion of a caller gone, the one its waits end on.
   if (!CallerGone()) return;
   const int signal_number = PendingSignal();
-  const std::string gone = signal_number != 0
-                               ? std::string("      * Carrier lost: ") + SignalName(signal_number) + " received."
-                               : std::string("      * Carrier lost: the line has hung up.");
-  output_lost_ = true;
-  std::vector<std::string> details{gone, "      * A board file failed meanwhile: " + std::string(failure) + "."};
-  details.insert(details.end(), failure_details.begin(), failure_details.end());
-  Fatal(KitError::kCarrierLost, "DoorKit SUB.", details);
+  std::vector<std::string> also{"      * A board file failed meanwhile: " + std::string(failure) + "."};
+  also.insert(also.end(), failure_details.begin(), failure_details.end());
+  CarrierLost("DoorKit SUB.", signal_number != 0 ? SignalReceivedDetail(signal_number) : kHungUpDetail, also);
 }
 
 void Session::Fatal(KitError error, std::string_view part, const std::vector<std::string>& details,

@@ -69,7 +69,7 @@ bool Session::WaitForRoom(Channel& channel, int64_t stall_until_ms) {
 void Session::EndForStoppedOutput(std::string_view part) {
   output_stopped_ = false;
   CheckSignal(part);
-  if (Caller()->HungUp()) CarrierLost(part, "      * Carrier lost: the line has hung up.");
+  if (Caller()->HungUp()) CarrierLost(part, kHungUpDetail);
   CheckTime(part);
   // A stop none of these explains: nothing more can be shown.
   output_lost_ = true;

@@ -177,6 +177,8 @@ class Session {
   // kit error 7, logged, with nothing more sent to the caller and no pause.
   // `also` is one more detail line after `detail`, when not empty.
   [[noreturn]] void CarrierLost(std::string_view part, const std::string& detail, const std::string& also = {});
+  // The same with any number of detail lines after `detail`.
+  [[noreturn]] void CarrierLost(std::string_view part, const std::string& detail, const std::vector<std::string>& also);
 
   // A run-time error of the program's (a board file that failed) while the
   // caller is gone, as every kit wait finds it (an ending signal, the
@@ -245,6 +247,9 @@ class Session {
   };
 
   void Show(std::string_view bytes);
+  // The carrier's detail line for an ending signal, and for the line's hang-up.
+  static std::string SignalReceivedDetail(int signal_number);
+  static constexpr char kHungUpDetail[] = "      * Carrier lost: the line has hung up.";
   // Each ends the program as CarrierLost(part, ..., also) when the caller is gone.
   void CheckSignal(std::string_view part, const std::string& also = {});
   void CheckLine(std::string_view part, const std::string& also = {});

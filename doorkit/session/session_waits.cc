@@ -10,14 +10,16 @@
 
 namespace doorkit {
 
+std::string Session::SignalReceivedDetail(int signal_number) {
+  return std::string("      * Carrier lost: ") + SignalName(signal_number) + " received.";
+}
+
 void Session::CheckSignal(std::string_view part, const std::string& also) {
-  if (int signal_number = PendingSignal()) {
-    CarrierLost(part, std::string("      * Carrier lost: ") + SignalName(signal_number) + " received.", also);
-  }
+  if (int signal_number = PendingSignal()) CarrierLost(part, SignalReceivedDetail(signal_number), also);
 }
 
 void Session::CheckLine(std::string_view part, const std::string& also) {
-  if (Caller()->HungUp()) CarrierLost(part, "      * Carrier lost: the line has hung up.", also);
+  if (Caller()->HungUp()) CarrierLost(part, kHungUpDetail, also);
 }
 
 void Session::CheckTime(std::string_view part) {
