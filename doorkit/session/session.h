@@ -235,6 +235,9 @@ class Session {
   std::string BbsName() const;
 
  private:
+  // Takes `attribute` as the colour in use and gives the escape sequence
+  // that sets it, "" when it is in effect already or the caller has no ANSI.
+  std::string ColourChange(int attribute);
   // Where keys come from: the caller's channel, and the local keyboard when
   // it is apart from it. Each has its own decoder, so a sequence cut between
   // reads on one is never mixed with bytes from the other.

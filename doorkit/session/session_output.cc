@@ -54,11 +54,15 @@ void Session::SendText(std::string_view text) {
   Send(text);
 }
 
-void Session::SetColour(int attribute) {
+std::string Session::ColourChange(int attribute) {
   last_colour_ = attribute;
-  if (attribute == colour_in_effect_) return;
+  if (attribute == colour_in_effect_) return "";
   colour_in_effect_ = attribute;
-  if (ansi) Send(SgrForAttribute(attribute));
+  return ansi ? SgrForAttribute(attribute) : "";
+}
+
+void Session::SetColour(int attribute) {
+  if (const std::string change = ColourChange(attribute); !change.empty()) Send(change);
 }
 
 void Session::RepeatLastColour() {
@@ -110,13 +114,7 @@ void Session::ShowClosingLine() {
   if (output_lost_) return;
   StartClosing();
   // The colour and the line go out in one write: the last a door sends.
-  std::string text = CrLf + "Returning to the " + BbsName() + CrLf;
-  last_colour_ = 7;
-  if (colour_in_effect_ != 7) {
-    colour_in_effect_ = 7;
-    if (ansi) text = SgrForAttribute(7) + text;
-  }
-  Send(text);
+  Send(ColourChange(7) + CrLf + "Returning to the " + BbsName() + CrLf);
 }
 
 }  // namespace doorkit
