@@ -61,9 +61,12 @@ std::vector<std::string_view> KitKeyTexts() {
 
 DoorConfig ParseDoorConfig(std::string_view file_text) {
   DoorConfig config;
-  for (std::string& line : ConfigFileLines(file_text)) {
-    // A line without "=" is a comment: no key can start it.
-    if (line.find('=') == std::string::npos) continue;
+  DosLines lines(file_text);
+  for (std::string_view text; lines.Next(text);) {
+    // A line without "=" is a comment: no key can start it, and taking out
+    // blanks makes none. Only settings are copied.
+    if (text.find('=') == std::string_view::npos) continue;
+    std::string line = RemoveBlanksNextToEquals(std::string(text));
     bool kit_key = false;
     for (const KitKey& key : kKitKeys) {
       if (line.starts_with(key.text)) {

@@ -67,7 +67,12 @@ std::optional<bool> FlagField(std::string_view text, std::string_view yes, std::
   return std::nullopt;
 }
 
-DropText::DropText(std::string_view bytes) : lines_(SplitDosLines(bytes, LineEnds::kLf)) {}
+DropText::DropText(std::string_view bytes) {
+  // Room for every line at once: a DOOR.SYS has 52.
+  lines_.reserve(static_cast<size_t>(std::count(bytes.begin(), bytes.end(), '\n')) + 1);
+  DosLines split(bytes, LineEnds::kLf);
+  for (std::string_view line; split.Next(line);) lines_.push_back(line);
+}
 
 std::optional<std::string> DropText::Line(int n) const {
   if (n < 1 || n > LineCount()) return std::nullopt;

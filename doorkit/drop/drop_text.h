@@ -33,9 +33,11 @@ std::optional<int64_t> MinutesField(std::optional<int64_t> minutes);
 // for anything else.
 std::optional<bool> FlagField(std::string_view text, std::string_view yes, std::string_view no);
 
-// The lines of a text drop file (SplitDosLines with LineEnds::kLf). Lines end
-// at LF, with one CR before it dropped; a last line without LF counts; a ^Z
-// ends the file.
+// The lines of a text drop file (DosLines with LineEnds::kLf). Lines end at
+// LF, with one CR before it dropped; a last line without LF counts; a ^Z ends
+// the file. The lines are views into `bytes`, which must outlive the
+// DropText: each reader makes one for the length of its call, and only the
+// fields it takes are copied.
 class DropText {
  public:
   explicit DropText(std::string_view bytes);
@@ -49,7 +51,7 @@ class DropText {
   std::optional<int64_t> Number(int n) const;
 
  private:
-  std::vector<std::string> lines_;
+  std::vector<std::string_view> lines_;
 };
 
 }  // namespace doorkit

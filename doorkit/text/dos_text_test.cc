@@ -93,5 +93,27 @@ TEST(SplitDosLines, AtMostTheLinesAskedFor) {
   }
 }
 
+// The drop-file and configuration readers keep the lines as views: each must
+// lie inside the text it came from, and the end of the lines must stay put.
+TEST(DosLines, LinesAreViewsIntoTheText) {
+  const std::string text =
+      "one\r\ntwo\nthree\x1A"
+      "after";
+  DosLines lines(text, LineEnds::kLf);
+  std::vector<std::string_view> seen;
+  for (std::string_view line; lines.Next(line);) seen.push_back(line);
+  ASSERT_EQ(seen.size(), 3u);
+  EXPECT_EQ(seen[0], "one");
+  EXPECT_EQ(seen[1], "two");
+  EXPECT_EQ(seen[2], "three");
+  for (std::string_view line : seen) {
+    EXPECT_GE(line.data(), text.data());
+    EXPECT_LE(line.data() + line.size(), text.data() + text.size());
+  }
+  std::string_view untouched = "kept";
+  EXPECT_FALSE(lines.Next(untouched));
+  EXPECT_EQ(untouched, "kept");
+}
+
 }  // namespace
 }  // namespace doorkit

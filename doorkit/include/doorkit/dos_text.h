@@ -32,9 +32,29 @@ enum class LineEnds {
   kLf,
 };
 
-// The lines of the text up to its first ^Z, at most `most` of them. A last
-// line without a line end counts; a line end at the very end of the text
-// starts no further line, so "" has no lines and "\n" one empty one.
+// The lines of a text up to its first ^Z, one at a time, as views into the
+// text (which must outlive them): no line is copied, so a reader that keeps
+// few of them, or none, pays for no others. A last line without a line end
+// counts; a line end at the very end of the text starts no further line, so
+// "" has no lines and "\n" one empty one.
+//
+//   DosLines lines(text);
+//   for (std::string_view line; lines.Next(line);) ...
+class DosLines {
+ public:
+  explicit DosLines(std::string_view text, LineEnds ends = LineEnds::kCrOrLf);
+
+  // The next line into `line`; false, `line` untouched, after the last.
+  bool Next(std::string_view& line);
+
+ private:
+  std::string_view rest_;
+  LineEnds ends_;
+  bool done_;
+};
+
+// The lines of the text as DosLines gives them, copied, at most `most` of
+// them.
 std::vector<std::string> SplitDosLines(std::string_view text, LineEnds ends = LineEnds::kCrOrLf,
                                        size_t most = SIZE_MAX);
 
