@@ -1,8 +1,15 @@
 // What a whole Wrenmarsh run costs, on a small board and on the largest one
 // the file formats allow, against starting a trivial C++ program built and
-// linked the same way. Runs alternate between the three, so a change in the
-// machine's load touches all of them alike. Every logon on the small board
-// writes its pair: DOORS.TMP is put back before each run.
+// linked the same way, and against a stand-in that makes the very system
+// calls a logon made and nothing else (logon_floor). Runs alternate between
+// them, so a change in the machine's load touches all of them alike. Every
+// logon on the small board writes its pair: DOORS.TMP is put back before
+// each run.
+//
+// Every program is first copied into the bench's scratch directory and run
+// from there: a program the linker has just written starts measurably
+// slower than the same bytes copied or installed (how its pages sit in the
+// page cache), and that would weigh on the larger program more.
 //
 // Then, with strace (when it is installed), one logon's system calls by
 // call next to the trivial program's, and the calls that would each be a
@@ -10,12 +17,13 @@
 // reads, writes and closes of the board's files, and apart from them the
 // looks at those files (stat, fstat). Both as the bench starts it
 // (`wrnms NONE`: the first *.CFG of the door's directory, local mode) and as
-// a board starts it (`wrnms DOOR.CFG`, whose DOORFILE= names a DOOR.SYS in
-// the node's directory).
+// a board starts it (`wrnms BOARD.CFG`, whose DOORFILE= names a DOOR.SYS in
+// the node's directory). Without strace there is no stand-in to time.
 //
 //   wrnms_start_bench [runs] [wrnms]      (default 300 runs of each; the
 //                                          build's wrnms)
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -27,6 +35,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <set>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -154,7 +163,10 @@ void ResetHandOff(const fs::path& node) {
 
 // A DOOR.SYS for the sample caller on the board's standard input and
 // output, and a configuration naming it: what a board's logon hands over.
-void MakeBoardStart(const fs::path& door, const fs::path& node) {
+// `logon` is a copy of the door's directory of its own, so that `wrnms NONE`
+// in the door's directory still finds DOOR.CFG first.
+void MakeBoardStart(const fs::path& door, const fs::path& logon, const fs::path& node) {
+  fs::copy(door, logon, fs::copy_options::recursive);
   std::string drop;
   for (int line = 1; line <= 31; ++line) {
     std::string value;
@@ -169,7 +181,7 @@ void MakeBoardStart(const fs::path& door, const fs::path& node) {
   std::ifstream sample(door / "DOOR.CFG", std::ios::binary);
   std::ostringstream config;
   config << sample.rdbuf() << "DOORFILE=" << (node / "DOOR.SYS").string() << "\r\n";
-  std::ofstream(door / "BOARD.CFG", std::ios::binary) << config.str();
+  std::ofstream(logon / "BOARD.CFG", std::ios::binary) << config.str();
 }
 
 struct CallCount {
@@ -227,6 +239,89 @@ CallCount Traced(const std::string& program, const std::vector<std::string>& arg
   return count;
 }
 
+// The number after `key` in `text` (0 when it is not there).
+long NumberAfter(const std::string& text, const std::string& key) {
+  const size_t at = text.find(key);
+  return at == std::string::npos ? 0 : std::atol(text.c_str() + at + key.size());
+}
+
+// The last `count` arguments of a traced call, numbers, last one last.
+std::vector<long> LastArguments(const std::string& rest, size_t count) {
+  const size_t close = rest.rfind(") = ");
+  std::vector<long> numbers(count);
+  size_t end = close;
+  for (size_t i = count; i-- > 0;) {
+    const size_t comma = rest.rfind(", ", end - 1);
+    numbers[i] = std::atol(rest.c_str() + comma + 2);
+    end = comma;
+  }
+  return numbers;
+}
+
+// The steps for logon_floor that make the calls of a traced run after the C
+// library's own start (which the stand-in makes as itself).
+std::vector<std::string> FloorSteps(const fs::path& trace_path) {
+  static const std::set<std::string> kStart = {"execve",          "brk",      "arch_prctl", "set_tid_address",
+                                               "set_robust_list", "rseq",     "prlimit64",  "readlink",
+                                               "getrandom",       "mprotect", "exit_group"};
+  static const std::map<std::string, int> kSignals = {
+      {"SIGHUP", SIGHUP}, {"SIGINT", SIGINT}, {"SIGQUIT", SIGQUIT}, {"SIGTERM", SIGTERM}, {"SIGPIPE", SIGPIPE}};
+  std::vector<std::string> steps;
+  std::ifstream trace(trace_path);
+  std::string line;
+  while (std::getline(trace, line)) {
+    const size_t blank = line.find(' ');
+    if (blank == std::string::npos) continue;
+    std::string rest = line.substr(blank + 1);
+    while (!rest.empty() && rest[0] == ' ') rest.erase(0, 1);
+    const size_t paren = rest.find('(');
+    if (paren == std::string::npos || rest.starts_with("+++")) continue;
+    const std::string call = rest.substr(0, paren);
+    if (kStart.count(call) > 0) continue;
+    const std::string fd = std::to_string(std::atoi(rest.c_str() + paren + 1));
+    auto number = [](long value) { return "," + std::to_string(value); };
+    if (call == "openat") {
+      const size_t open_quote = rest.find('"');
+      const std::string path = rest.substr(open_quote + 1, rest.find('"', open_quote + 1) - open_quote - 1);
+      const char* mode = rest.find("O_DIRECTORY") != std::string::npos ? ",d,"
+                         : rest.find("O_RDWR") != std::string::npos    ? ",w,"
+                                                                       : ",r,";
+      steps.push_back("o" + std::string(mode) + path);
+    } else if (call == "close") {
+      steps.push_back("c," + fd);
+    } else if (call == "read" || call == "write" || call == "getdents64") {
+      const char* letter = call == "read" ? "r," : call == "write" ? "w," : "d,";
+      steps.push_back(letter + fd + number(LastArguments(rest, 1)[0]));
+    } else if (call == "pread64" || call == "pwrite64") {
+      const std::vector<long> numbers = LastArguments(rest, 2);
+      steps.push_back((call == "pread64" ? "p," : "q,") + fd + number(numbers[0]) + number(numbers[1]));
+    } else if (call == "fcntl" && rest.find("F_OFD_SETLK") != std::string::npos) {
+      steps.push_back("l," + fd + (rest.find("F_WRLCK") != std::string::npos ? ",w" : ",r") +
+                      number(NumberAfter(rest, "l_start=")) + number(NumberAfter(rest, "l_len=")));
+    } else if (call == "newfstatat" && rest.find("\"\"") != std::string::npos) {
+      steps.push_back("s," + fd);
+    } else if (call == "fstatfs") {
+      steps.push_back("f," + fd);
+    } else if (call == "ioctl" && rest.find("TCGETS") != std::string::npos) {
+      steps.push_back("t," + fd);
+    } else if (call == "rt_sigaction") {
+      const auto found = kSignals.find(rest.substr(paren + 1, rest.find(',') - paren - 1));
+      Check(found != kSignals.end(), "logon_floor has no step for " + rest);
+      steps.push_back("g" + number(found->second));
+    } else {
+      Check(false, "logon_floor has no step for " + rest);
+    }
+  }
+  return steps;
+}
+
+// A copy of `program` in `directory`, run from there (see the top).
+std::string Copied(const std::string& program, const fs::path& directory) {
+  const fs::path copy = directory / fs::path(program).filename();
+  fs::copy_file(program, copy, fs::copy_options::overwrite_existing);
+  return copy.string();
+}
+
 double Median(std::vector<double> values) {
   std::sort(values.begin(), values.end());
   return values[values.size() / 2];
@@ -236,8 +331,11 @@ double Median(std::vector<double> values) {
 
 int main(int argc, char** argv) {
   const int runs = argc > 1 ? std::atoi(argv[1]) : 300;
-  const std::string wrnms = argc > 2 ? argv[2] : DOORS_BIN_DIR "/wrnms";
   const fs::path root = fs::temp_directory_path() / ("wrnms-bench-" + std::to_string(getpid()));
+  fs::create_directories(root / "programs");
+  const std::string wrnms = Copied(argc > 2 ? argv[2] : DOORS_BIN_DIR "/wrnms", root / "programs");
+  const std::string trivial = Copied(BENCH_DIR "/trivial_program", root / "programs");
+  const std::string floor = Copied(BENCH_DIR "/logon_floor", root / "programs");
   MakeInstallation(root / "small");
   const std::string tool = DOORS_BIN_DIR "/wrnboard";
   Check(std::system((tool + " sample '" + (root / "small/board/main").string() + "' '" +
@@ -245,24 +343,40 @@ int main(int argc, char** argv) {
                         .c_str()) == 0,
         "wrnboard sample failed");
   MakeLargestBoard(root / "large");
+  const fs::path small_node = root / "small/board/node1";
+  const fs::path logon = root / "small/logon";
+  MakeBoardStart(root / "small/door", logon, small_node);
+
+  const bool have_strace = std::system("strace -V >/dev/null 2>&1") == 0;
+  std::vector<std::string> floor_steps;
+  if (have_strace) {
+    ResetHandOff(small_node);
+    Traced(wrnms, {"BOARD.CFG"}, logon, root / "floor.strace");
+    floor_steps = FloorSteps(root / "floor.strace");
+  }
 
   struct Kind {
     const char* name;
     std::string program;
     std::vector<std::string> args;
     fs::path directory;
+    bool writes_pair;
     std::vector<double> wall, cpu;
   };
   std::vector<Kind> kinds = {
-      {"trivial program", BENCH_DIR "/trivial_program", {}, root, {}, {}},
-      {"wrnms, small board", wrnms, {"NONE"}, root / "small/door", {}, {}},
-      {"wrnms, largest board", wrnms, {"NONE"}, root / "large/door", {}, {}},
+      {"trivial program", trivial, {}, root, false, {}, {}},
+      {"wrnms NONE, small board", wrnms, {"NONE"}, root / "small/door", true, {}, {}},
+      {"wrnms NONE, largest board", wrnms, {"NONE"}, root / "large/door", false, {}, {}},
+      {"wrnms, a board's start", wrnms, {"BOARD.CFG"}, logon, true, {}, {}},
   };
-  for (Kind& kind : kinds) RunOnce(kind.program, kind.args, kind.directory);  // warm the caches
-  const fs::path small_node = root / "small/board/node1";
+  if (have_strace) kinds.push_back({"its calls alone (floor)", floor, floor_steps, logon, false, {}, {}});
+  for (Kind& kind : kinds) {
+    if (kind.writes_pair) ResetHandOff(small_node);
+    RunOnce(kind.program, kind.args, kind.directory);  // warm the caches
+  }
   for (int i = 0; i < runs; ++i) {
     for (Kind& kind : kinds) {
-      if (kind.directory == root / "small/door") ResetHandOff(small_node);
+      if (kind.writes_pair) ResetHandOff(small_node);
       const Run run = RunOnce(kind.program, kind.args, kind.directory);
       kind.wall.push_back(run.wall_us);
       kind.cpu.push_back(run.cpu_us);
@@ -276,45 +390,57 @@ int main(int argc, char** argv) {
   boarddata::DoorsTmpClose();
 
   std::printf("%d runs of each, alternating\n", runs);
-  std::printf("%-24s %14s %14s\n", "", "median wall", "median CPU");
+  std::printf("%-28s %14s %14s\n", "", "median wall", "median CPU");
   for (const Kind& kind : kinds) {
-    std::printf("%-24s %11.0f us %11.0f us\n", kind.name, Median(kind.wall), Median(kind.cpu));
+    std::printf("%-28s %11.0f us %11.0f us\n", kind.name, Median(kind.wall), Median(kind.cpu));
   }
-  const double trivial = Median(kinds[0].wall), small = Median(kinds[1].wall), large = Median(kinds[2].wall);
-  std::printf("small board / trivial program:   %.2f (goal: at most 1.2)\n", small / trivial);
-  std::printf("largest board / trivial program: %.2f (goal: at most 1.2)\n", large / trivial);
-  std::printf("largest board / small board:     %.2f (goal: about 1, no slower)\n", large / small);
+  const double trivial_us = Median(kinds[0].wall), small = Median(kinds[1].wall), large = Median(kinds[2].wall),
+               board = Median(kinds[3].wall);
+  std::printf("small board / trivial program:    %.2f (goal: at most 1.2)\n", small / trivial_us);
+  std::printf("largest board / trivial program:  %.2f (goal: at most 1.2)\n", large / trivial_us);
+  std::printf("a board's start / trivial program: %.2f (goal: at most 1.2)\n", board / trivial_us);
+  std::printf("largest board / small board:      %.2f (goal: about 1, no slower)\n", large / small);
+  if (have_strace) {
+    const double alone = Median(kinds[4].wall);
+    std::printf("its calls alone / trivial program: %.2f (the floor of a logon making these calls)\n",
+                alone / trivial_us);
+    std::printf("a board's start / its calls alone: %.2f (what the door's own work adds)\n", board / alone);
+  }
 
-  if (std::system("strace -V >/dev/null 2>&1") == 0) {
-    const CallCount trivial_calls = Traced(kinds[0].program, {}, root, root / "trivial.strace");
+  if (have_strace) {
+    const CallCount trivial_calls = Traced(trivial, {}, root, root / "trivial.strace");
     ResetHandOff(small_node);
-    const CallCount logon = Traced(wrnms, {"NONE"}, root / "small/door", root / "wrnms.strace");
-    MakeBoardStart(root / "small/door", small_node);
+    const CallCount none = Traced(wrnms, {"NONE"}, root / "small/door", root / "wrnms.strace");
     ResetHandOff(small_node);
-    const CallCount board = Traced(wrnms, {"BOARD.CFG"}, root / "small/door", root / "board.strace");
+    const CallCount board_calls = Traced(wrnms, {"BOARD.CFG"}, logon, root / "board.strace");
+    const CallCount floor_calls = Traced(floor, floor_steps, logon, root / "floor-check.strace");
+    Check(floor_calls.total == board_calls.total, "logon_floor made " + std::to_string(floor_calls.total) +
+                                                      " calls where the board's start made " +
+                                                      std::to_string(board_calls.total));
     std::printf("\nsystem calls of one run (strace -f), the logon on the small board writing its pair:\n");
     std::printf("`wrnms NONE` as the bench starts it, `wrnms BOARD.CFG` (DOORFILE= a DOOR.SYS) as a board does\n");
     std::printf("  %-16s %8s %8s %8s\n", "call", "NONE", "board", "trivial");
-    std::map<std::string, int> every = logon.by_call;
-    for (const auto& [call, n] : board.by_call) every.try_emplace(call, 0);
+    std::map<std::string, int> every = none.by_call;
+    for (const auto& [call, n] : board_calls.by_call) every.try_emplace(call, 0);
     for (const auto& [call, n] : trivial_calls.by_call) every.try_emplace(call, 0);
     auto count_of = [](const CallCount& count, const std::string& call) {
       const auto found = count.by_call.find(call);
       return found == count.by_call.end() ? 0 : found->second;
     };
     for (const auto& [call, n] : every) {
-      std::printf("  %-16s %8d %8d %8d\n", call.c_str(), count_of(logon, call), count_of(board, call),
+      std::printf("  %-16s %8d %8d %8d\n", call.c_str(), count_of(none, call), count_of(board_calls, call),
                   count_of(trivial_calls, call));
     }
-    std::printf("  %-16s %8d %8d %8d (goal: wrnms at most 60)\n", "all", logon.total, board.total, trivial_calls.total);
-    for (const auto& [name, count] : {std::pair<const char*, const CallCount&>{"NONE", logon}, {"board", board}}) {
+    std::printf("  %-16s %8d %8d %8d (goal: wrnms at most 60)\n", "all", none.total, board_calls.total,
+                trivial_calls.total);
+    for (const auto& [name, count] : {std::pair<const char*, const CallCount&>{"NONE", none}, {"board", board_calls}}) {
       std::printf(
           "round trips on a share (MWORK and NWORK), %s: %d opens, locks, reads, writes and closes; %d looks "
           "(stat, fstat)\n",
           name, count.round_trips, count.looks);
     }
   } else {
-    std::printf("\n(no strace: system calls not counted)\n");
+    std::printf("\n(no strace: system calls not counted, no stand-in timed)\n");
   }
   fs::remove_all(root);
   return 0;
