@@ -195,6 +195,32 @@ bool IsBoardPath(const std::string& text) {
   return text.find("/MWORK/") != std::string::npos || text.find("/NWORK/") != std::string::npos;
 }
 
+// One system call of an `strace -f -o` file: its name and its line from the
+// name on (the process number taken off).
+struct TracedCall {
+  std::string call;
+  std::string line;
+};
+
+// The calls of a trace in order, without strace's notes of signals, exits
+// and calls resumed.
+std::vector<TracedCall> ReadTrace(const fs::path& path) {
+  std::vector<TracedCall> calls;
+  std::ifstream trace(path);
+  std::string line;
+  while (std::getline(trace, line)) {
+    const size_t blank = line.find(' ');
+    if (blank == std::string::npos) continue;
+    std::string rest = line.substr(blank + 1);
+    while (!rest.empty() && rest[0] == ' ') rest.erase(0, 1);
+    if (rest.starts_with("+++") || rest.starts_with("---") || rest.starts_with("<...")) continue;
+    const size_t paren = rest.find('(');
+    if (paren == std::string::npos) continue;
+    calls.push_back({rest.substr(0, paren), std::move(rest)});
+  }
+  return calls;
+}
+
 // One run under `strace -f -o`, its lines counted by call. A descriptor is
 // a board file's from the open that gave it to its close.
 CallCount Traced(const std::string& program, const std::vector<std::string>& args, const fs::path& directory,
@@ -205,17 +231,10 @@ CallCount Traced(const std::string& program, const std::vector<std::string>& arg
   Check(std::system(command.c_str()) == 0, "strace of " + program + " failed");
   CallCount count;
   std::map<int, bool> board_fds;
-  std::ifstream trace(out);
-  std::string line;
-  while (std::getline(trace, line)) {
-    const size_t blank = line.find(' ');
-    if (blank == std::string::npos) continue;
-    std::string rest = line.substr(blank + 1);
-    while (!rest.empty() && rest[0] == ' ') rest.erase(0, 1);
-    if (rest.starts_with("+++") || rest.starts_with("---") || rest.starts_with("<...")) continue;
-    const size_t paren = rest.find('(');
-    if (paren == std::string::npos) continue;
-    const std::string call = rest.substr(0, paren);
+  for (const TracedCall& traced : ReadTrace(out)) {
+    const std::string& call = traced.call;
+    const std::string& rest = traced.line;
+    const size_t paren = call.size();
     ++count.by_call[call];
     ++count.total;
     const size_t equals = rest.rfind(") = ");
@@ -267,16 +286,10 @@ std::vector<std::string> FloorSteps(const fs::path& trace_path) {
   static const std::map<std::string, int> kSignals = {
       {"SIGHUP", SIGHUP}, {"SIGINT", SIGINT}, {"SIGQUIT", SIGQUIT}, {"SIGTERM", SIGTERM}, {"SIGPIPE", SIGPIPE}};
   std::vector<std::string> steps;
-  std::ifstream trace(trace_path);
-  std::string line;
-  while (std::getline(trace, line)) {
-    const size_t blank = line.find(' ');
-    if (blank == std::string::npos) continue;
-    std::string rest = line.substr(blank + 1);
-    while (!rest.empty() && rest[0] == ' ') rest.erase(0, 1);
-    const size_t paren = rest.find('(');
-    if (paren == std::string::npos || rest.starts_with("+++")) continue;
-    const std::string call = rest.substr(0, paren);
+  for (const TracedCall& traced : ReadTrace(trace_path)) {
+    const std::string& call = traced.call;
+    const std::string& rest = traced.line;
+    const size_t paren = call.size();
     if (kStart.count(call) > 0) continue;
     const std::string fd = std::to_string(std::atoi(rest.c_str() + paren + 1));
     auto number = [](long value) { return "," + std::to_string(value); };
