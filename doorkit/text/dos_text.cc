@@ -48,4 +48,21 @@ std::vector<std::string> SplitDosLines(std::string_view text, LineEnds ends, siz
   return lines;
 }
 
+bool LooksLikeUtf16(std::string_view text) {
+  if (text.starts_with("\xFF\xFE") || text.starts_with("\xFE\xFF")) return true;
+  // The opening is enough: a file that is UTF-16 is so from its first byte,
+  // and a short look keeps a long text's cost flat.
+  const size_t pairs = std::min<size_t>(text.size() / 2, 32);
+  if (pairs == 0) return false;
+  bool nul_after_each = true;
+  bool nul_before_each = true;
+  for (size_t pair = 0; pair < pairs; ++pair) {
+    const char first = text[2 * pair];
+    const char second = text[2 * pair + 1];
+    nul_after_each = nul_after_each && first != '\0' && second == '\0';
+    nul_before_each = nul_before_each && first == '\0' && second != '\0';
+  }
+  return nul_after_each || nul_before_each;
+}
+
 }  // namespace doorkit

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "doorkit/visible_text.h"
+
 namespace doorkit {
 namespace {
 
@@ -113,6 +115,27 @@ TEST(DosLines, LinesAreViewsIntoTheText) {
   std::string_view untouched = "kept";
   EXPECT_FALSE(lines.Next(untouched));
   EXPECT_EQ(untouched, "kept");
+}
+
+TEST(LooksLikeUtf16, MarkedOrNulInterleavedTextButNotPlainText) {
+  using namespace std::string_view_literals;
+  const struct {
+    std::string_view text;
+    bool utf16;
+  } cases[] = {
+      {"\xFF\xFEM\0A\0"sv, true},               // little-endian, with its mark
+      {"\xFE\xFF\0M\0A"sv, true},               // big-endian, with its mark
+      {"M\0A\0I\0N\0N\0O\0D\0E\0=\0"sv, true},  // little-endian without a mark
+      {"\0M\0A\0I\0N"sv, true},                 // big-endian without a mark
+      {"MAINNODE=/bbs/main\r\n"sv, false},
+      {"\xEF\xBB\xBFMAINNODE=/bbs\r\n"sv, false},  // UTF-8 with its mark is not UTF-16
+      {"M\0AINNODE"sv, false},                     // one stray NUL
+      {""sv, false},
+      {"M"sv, false},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(LooksLikeUtf16(c.text), c.utf16) << VisibleText(c.text);
+  }
 }
 
 }  // namespace

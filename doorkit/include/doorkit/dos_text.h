@@ -58,6 +58,13 @@ class DosLines {
 std::vector<std::string> SplitDosLines(std::string_view text, LineEnds ends = LineEnds::kCrOrLf,
                                        size_t most = SIZE_MAX);
 
+// Whether the text is UTF-16, as an editor saves "Unicode" text: it opens
+// with a byte order mark (FF FE or FE FF), or every other byte of its
+// opening is a NUL (ASCII text as UTF-16 without a mark). A reader of a DOS
+// text file finds none of its keys or lines in such a file, so it says
+// this instead of what it failed to find.
+bool LooksLikeUtf16(std::string_view text);
+
 }  // namespace doorkit
 
 #endif  // DOORKIT_DOS_TEXT_H_
