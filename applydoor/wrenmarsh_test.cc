@@ -198,8 +198,10 @@ TEST_F(WrenmarshTest, ALogonMakesNoFileCallBeyondItsFloor) {
       {Call::kStat, 0, 0},
       // USERS.DAT's length (its count and the matrices' shapes), each
       // matrix's own (its row width), DOORS.TMP's right before and after the
-      // write; a definition's read itself tells whether it is on file
-      {Call::kFStat, 5, 5},
+      // write; a definition's read itself tells whether it is on file; and
+      // each of the door's files right after its open, refused unread when
+      // it is no regular file (a FIFO, /dev/null)
+      {Call::kFStat, 8, 9},
       {Call::kLStat, 0, 0},
       {Call::kLockRange, 4, 4},  // each board file once but the matrices
       {Call::kReadAt, 6, 6},
@@ -310,7 +312,10 @@ TEST_F(WrenmarshTest, InstallationFaultsReportTheFirstFailingCheck) {
     kNamesADirectory = 8,
     kNoHandoff = 16,
     kNotOnFile = 32,
-    kListsInUpperCase = 64
+    kListsInUpperCase = 64,
+    kLevelsAFifo = 128,
+    kNamesADevice = 256,      // a link to /dev/null, as stat sees it
+    kMainNotConnected = 512,  // a network volume whose servers are gone
   };
   struct Case {
     std::string main_node, this_node;
@@ -330,8 +335,14 @@ TEST_F(WrenmarshTest, InstallationFaultsReportTheFirstFailingCheck) {
       {main, node, kNoLevels, 5, kLevelsLine, kLevelsWhere},
       {main, node, kNoLevels | kNoNames, 5, kLevelsLine, kLevelsWhere},
       {main, node, kNoNames, 6, kNamesLine, kNamesWhere},
-      {main, node, kLevelsADirectory, 5, kLevelsLine, kLevelsWhere},
-      {main, node, kNamesADirectory, 6, kNamesLine, kNamesWhere},
+      {main, node, kLevelsADirectory, 5, kLevelsLine, "/door/exclude.sec is a directory, not a file"},
+      {main, node, kNamesADirectory, 6, kNamesLine, "/door/exclude.usr is a directory, not a file"},
+      // Opened without waiting and refused unread, then reported by its
+      // check as what it is.
+      {main, node, kLevelsAFifo, 5, kLevelsLine, "/door/exclude.sec is a FIFO, not a file"},
+      {main, node, kNamesADevice, 6, kNamesLine, "/door/exclude.usr is a character device, not a file"},
+      {main, node, kMainNotConnected, 3, kMainLine,
+       "MAINNODE=\"" + main + "\" could not be looked at: stat " + main + ": Transport endpoint is not connected"},
       {main, node, kNoHandoff | kNoNames, 6, kNamesLine, kNamesWhere},
       {main, node, kNotOnFile | kNoLevels, 5, kLevelsLine, kLevelsWhere},
       {main + "/", node + "/", kNoNames, 6, kNamesLine, kNamesWhere},
@@ -354,10 +365,20 @@ TEST_F(WrenmarshTest, InstallationFaultsReportTheFirstFailingCheck) {
     board_->WriteHandoff((c.faults & kNotOnFile) != 0 ? 3 : 2, 9, 9);
     const std::string before = Handoff();
     const std::string levels = ReadFile(kLevelsFile), names = ReadFile(kNamesFile);
-    if ((c.faults & (kNoLevels | kLevelsADirectory | kListsInUpperCase)) != 0) files().Remove(kLevelsFile);
-    if ((c.faults & (kNoNames | kNamesADirectory | kListsInUpperCase)) != 0) files().Remove(kNamesFile);
+    if ((c.faults & (kNoLevels | kLevelsADirectory | kListsInUpperCase | kLevelsAFifo)) != 0) {
+      files().Remove(kLevelsFile);
+    }
+    if ((c.faults & (kNoNames | kNamesADirectory | kListsInUpperCase | kNamesADevice)) != 0) {
+      files().Remove(kNamesFile);
+    }
     if ((c.faults & kLevelsADirectory) != 0) MakeDirectory(kLevelsFile);
     if ((c.faults & kNamesADirectory) != 0) MakeDirectory(kNamesFile);
+    if ((c.faults & kLevelsAFifo) != 0) files().MakeSpecial(kLevelsFile, fileseam::EntryType::kFifo);
+    if ((c.faults & kNamesADevice) != 0) files().MakeSpecial(kNamesFile, fileseam::EntryType::kCharacterDevice);
+    if ((c.faults & kMainNotConnected) != 0) {
+      files().Fail(fileseam::Call::kOpen, main + "/MWORK/USERS.DAT", ENOTCONN, -1);
+      files().Fail(fileseam::Call::kStat, main, ENOTCONN, -1);
+    }
     if ((c.faults & kListsInUpperCase) != 0) {
       WriteFile("EXCLUDE.SEC", levels);
       WriteFile("EXCLUDE.USR", names);
@@ -383,6 +404,7 @@ TEST_F(WrenmarshTest, InstallationFaultsReportTheFirstFailingCheck) {
       EXPECT_EQ(board_->HandoffFileArea(), 4) << about;
     }
     EXPECT_EQ(files().open_descriptors(), 0u) << about;
+    files().ClearFailures();
     for (const char* upper : {"EXCLUDE.SEC", "EXCLUDE.USR"}) {
       if (files().Exists(upper)) files().Remove(upper);
     }

@@ -21,7 +21,7 @@ const DoorIdentity* g_door = nullptr;
 void AppendNotice(std::string_view notice) {
   if (g_door == nullptr) return;
   doorkit::AppendToErrorFile(std::string(g_door->error_file),
-                             NoticeLine(doorkit::VisibleText(notice), doorkit::LocalTimeNow()));
+                             NoticeLine(doorkit::QuotedText(notice), doorkit::LocalTimeNow()));
 }
 
 boarddata::LockWaitAnswer WaitWatchingTheCaller(const boarddata::LockWaitStep& step) {

@@ -11,7 +11,7 @@ void LogError(const DoorIdentity& door, int error_number, std::string_view detai
   // Each line is one line whatever a door or a path puts in it.
   std::string line = doorkit::VisibleText(MessageForError(door, error_number)) +
                      doorkit::ErrorFileStamp(doorkit::LocalTimeNow()) + "\r\n";
-  if (!detail.empty()) line += doorkit::VisibleText(detail) + "\r\n";
+  if (!detail.empty()) line += doorkit::QuotedText(detail) + "\r\n";
   // When the log cannot be written the exit code still tells the board,
   // and the sysop learns why the log is missing from standard error.
   doorkit::AppendToErrorFile(std::string(door.error_file), line);

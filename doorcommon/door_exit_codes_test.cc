@@ -52,6 +52,7 @@ TEST(DoorExitCodes, KitAndDoorMeaningsShareARowKitFirst) {
       {"8", {"kit: a screen file is missing"}},
       {"9", {"THISNODE invalid"}},
       {"15", {"the caller is not on file"}},  // 14 ends the door with 0
+      {"16", {"kit: the configuration file is saved as UTF-16, not as plain text"}},
       {"20", {"a board data file or an exclusion list could not be opened, read or written"}},
       {"128 + n", {"kit: forced end: a second ending signal n came while the door was still ending"}},
   };

@@ -1,8 +1,12 @@
 // Where a door's own error was found.
 #include "doorcommon/error_detail.h"
 
+#include <cerrno>
+#include <optional>
+
 #include "doorkit/door_kit.h"
 #include "doorkit/file_names.h"
+#include "fileseam/call_failure.h"
 
 namespace doorcommon {
 namespace {
@@ -17,6 +21,24 @@ std::string InDirectory(const std::string& here, const std::string& path) {
   return path.starts_with('/') ? path : here + "/" + path;
 }
 
+// Why a look at the path failed other than by nothing being there: "stat
+// /bbs/main: Transport endpoint is not connected" (a network file system
+// whose servers are gone), so the sysop looks at the system, not at
+// DOOR.CFG. nullopt when it is there or simply missing.
+std::optional<std::string> LookFailure(const std::string& path) {
+  fileseam::FileStatus status;
+  const int error = doorkit::StatPath(path, status);
+  if (error == 0 || error == ENOENT || error == ENOTDIR) return std::nullopt;
+  return "stat " + path + ": " + fileseam::ErrorText(error);
+}
+
+// For a door's file that is not an ordinary file: what it is instead, or
+// why it could not be looked at.
+std::optional<std::string> FileProblem(const std::string& path) {
+  if (std::optional<std::string> failure = LookFailure(path)) return failure;
+  return doorkit::NotAFile(path);
+}
+
 }  // namespace
 
 std::string ErrorDetail(std::string_view what) {
@@ -29,15 +51,24 @@ std::string ErrorDetail(std::string_view what) {
 
 std::string CheckFailureDetail(const InstallCheck& check, const WorkDirectories& directories) {
   switch (check.kind) {
-    case CheckKind::kFileExists:
-      return ErrorDetail("Looked for " + InDirectory(Here(), std::string(check.subject)) + " in any letter case");
+    case CheckKind::kFileExists: {
+      const std::string here = Here();
+      const std::string found = InDirectory(here, doorkit::PathForName(std::string(check.subject)));
+      if (const std::optional<std::string> problem = FileProblem(found)) return ErrorDetail(*problem);
+      return ErrorDetail("Looked for " + InDirectory(here, std::string(check.subject)) + " in any letter case");
+    }
     case CheckKind::kMainNodeUsable:
     case CheckKind::kThisNodeUsable: {
       const bool main = check.kind == CheckKind::kMainNodeUsable;
       const std::string key(main ? kMainNodeKey : kThisNodeKey);
       const std::string& value = main ? directories.main_node : directories.this_node;
-      return ErrorDetail(value.empty() ? key + "= is not set"
-                                       : key + "=\"" + value + "\" names no directory with entries");
+      if (value.empty()) return ErrorDetail(key + "= is not set");
+      if (!DirectoryValueRefused(value)) {
+        if (const std::optional<std::string> problem = LookFailure(value)) {
+          return ErrorDetail(key + "=\"" + value + "\" could not be looked at: " + *problem);
+        }
+      }
+      return ErrorDetail(key + "=\"" + value + "\" names no directory with entries");
     }
   }
   return ErrorDetail("");

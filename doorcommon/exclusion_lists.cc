@@ -7,6 +7,7 @@
 
 #include "doorcommon/dos_text.h"
 #include "doorcommon/numeric_reading.h"
+#include "doorkit/dos_text.h"
 #include "doorkit/file_names.h"
 
 namespace doorcommon {
@@ -20,8 +21,17 @@ std::string ReadListFile(const std::string& file_name) {
     path = doorkit::PathForName(file_name);
     error = doorkit::ReadWholeFile(path, text);
   }
+  if (error == EISDIR || error == ENXIO) {
+    if (const std::optional<std::string> not_a_file = doorkit::NotAFile(path)) throw std::runtime_error(*not_a_file);
+  }
   if (error != 0) {
     throw std::runtime_error("cannot read " + path + ": " + std::strerror(error));
+  }
+  // Saved as UTF-16, no line of the list would match any caller: a ban
+  // list that bans nobody. The sysop is told to save it as plain text.
+  if (doorkit::LooksLikeUtf16(text)) {
+    throw std::runtime_error(path +
+                             " is saved as UTF-16 (\"Unicode\"); save it as plain text (ASCII or code page 437)");
   }
   return text;
 }

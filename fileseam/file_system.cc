@@ -28,6 +28,19 @@ std::string_view CallName(Call call) {
   return "?";
 }
 
+std::string_view EntryTypeName(EntryType type) {
+  switch (type) {
+    case EntryType::kRegular: return "a file";
+    case EntryType::kDirectory: return "a directory";
+    case EntryType::kFifo: return "a FIFO";
+    case EntryType::kCharacterDevice: return "a character device";
+    case EntryType::kBlockDevice: return "a block device";
+    case EntryType::kSocket: return "a socket";
+    case EntryType::kSymbolicLink: return "a symbolic link";
+  }
+  return "an entry of unknown type";
+}
+
 template <typename Result>
 Result FileSystem::Kept(Call call, const std::string& path, Result result) {
   if (result < 0) last_failure_ = {CallName(call), path, static_cast<int>(-result)};

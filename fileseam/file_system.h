@@ -27,10 +27,20 @@ namespace fileseam {
 // there; a status that was read never has it.
 enum class EntryKind { kMissing, kFile, kDirectory, kOther };
 
+// What sort of entry a status is of, so that a refusal can say what a name
+// holds instead of a file ("... is a FIFO, not a file").
+enum class EntryType { kRegular, kDirectory, kFifo, kCharacterDevice, kBlockDevice, kSocket, kSymbolicLink };
+
+// "a file", "a directory", "a FIFO", "a character device", "a block device",
+// "a socket", "a symbolic link".
+std::string_view EntryTypeName(EntryType type);
+
 // What stat tells of an entry, as far as the layers use it.
 struct FileStatus {
   EntryKind kind = EntryKind::kMissing;
+  EntryType type = EntryType::kRegular;  // kind says kOther: which other
   int64_t size = 0;
+  uint64_t links = 1;  // the names the file has (hard links)
   uint64_t device = 0;
   uint64_t inode = 0;
   unsigned mode = 0;   // the permission bits (07777)
@@ -46,6 +56,11 @@ enum OpenFlag : unsigned {
   kCreate = 1u << 2,    // a missing file is made, with the mode less the umask
   kTruncate = 1u << 3,  // the file is emptied
   kAppend = 1u << 4,    // every sequential write goes to the end
+  // The open itself never waits: a FIFO in place of a file opens at once
+  // (or fails, for writing without a reader) instead of waiting for the
+  // other end. Regular files read and write as without it.
+  kNonBlocking = 1u << 5,
+  kNoFollow = 1u << 6,  // a symbolic link as the last component fails the open with ELOOP
 };
 
 // An open-file-description record lock: it belongs to the descriptor's open

@@ -36,7 +36,19 @@ int SystemFlags(unsigned flags) {
   if ((flags & kCreate) != 0) out |= O_CREAT;
   if ((flags & kTruncate) != 0) out |= O_TRUNC;
   if ((flags & kAppend) != 0) out |= O_APPEND;
+  if ((flags & kNonBlocking) != 0) out |= O_NONBLOCK;
+  if ((flags & kNoFollow) != 0) out |= O_NOFOLLOW;
   return out | O_CLOEXEC;
+}
+
+EntryType TypeOf(mode_t mode) {
+  if (S_ISDIR(mode)) return EntryType::kDirectory;
+  if (S_ISFIFO(mode)) return EntryType::kFifo;
+  if (S_ISCHR(mode)) return EntryType::kCharacterDevice;
+  if (S_ISBLK(mode)) return EntryType::kBlockDevice;
+  if (S_ISSOCK(mode)) return EntryType::kSocket;
+  if (S_ISLNK(mode)) return EntryType::kSymbolicLink;
+  return EntryType::kRegular;
 }
 
 FileStatus StatusOf(const struct stat& info) {
@@ -44,6 +56,8 @@ FileStatus StatusOf(const struct stat& info) {
   status.kind = S_ISREG(info.st_mode)   ? EntryKind::kFile
                 : S_ISDIR(info.st_mode) ? EntryKind::kDirectory
                                         : EntryKind::kOther;
+  status.type = TypeOf(info.st_mode);
+  status.links = static_cast<uint64_t>(info.st_nlink);
   status.size = static_cast<int64_t>(info.st_size);
   status.device = static_cast<uint64_t>(info.st_dev);
   status.inode = static_cast<uint64_t>(info.st_ino);

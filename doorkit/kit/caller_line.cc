@@ -278,7 +278,7 @@ void ConnectCaller(Session& session) {
       report.push_back("  Drop file ....... " + read_path + " (not found)");
       return;
     }
-    session.Fatal(KitError::kDropFileMissing, kPart, {"      * " + read_path + " file not found."});
+    session.Fatal(KitError::kDropFileMissing, kPart, {NotFoundDetail(read_path)});
   }
   if (!read_here) {
     report.push_back("  Drop file ....... " + *found + " (" +

@@ -122,7 +122,7 @@ void PrintFile(int mode, const std::string& file_name) {
   Session& session = S();
   const std::optional<std::string> path = FindFile(file_name);
   if (!path) {
-    session.Fatal(KitError::kScreenMissing, "PrintFile SUB.", {"      * " + file_name + " file not found."});
+    session.Fatal(KitError::kScreenMissing, "PrintFile SUB.", {NotFoundDetail(file_name)});
   }
   const std::string contents = ReadKitFile(session, *path, "PrintFile SUB.");
   const ScreenFile screen = CutScreenFile(contents);

@@ -111,9 +111,10 @@ TEST_F(DoorKitTest, MissingConfigurationFileIsErrorFour) {
       {"nope.cfg",
        "      * NOPE.CFG file not found.\r\n  At MM-DD-YYYY HH:MM:SS, no drop file, caller not known yet\r\n"},
       // Read by its name at once, a directory gives no text: it is looked
-      // at only then, and is no file.
+      // at only then, and is told as what it is.
       {"dir.cfg",
-       "      * DIR.CFG file not found.\r\n  At MM-DD-YYYY HH:MM:SS, no drop file, caller not known yet\r\n"},
+       "      * DIR.CFG is a directory, not a file.\r\n  At MM-DD-YYYY HH:MM:SS, no drop file, caller not known "
+       "yet\r\n"},
   };
   MakeDirectory("DIR.CFG");
   for (const Case& c : cases) {
@@ -139,16 +140,22 @@ TEST_F(DoorKitTest, BoardModeFindsTheUpperCasedFileAndRunsLocalWithoutDropFile) 
 }
 
 TEST_F(DoorKitTest, NamedDropFileThatIsMissingIsErrorTwo) {
-  // Nothing there, and a directory where the file should be: neither is a
-  // drop file, though the directory opens.
+  // Nothing there, and a directory or a FIFO where the file should be: none
+  // is a drop file, though they open; each is told as what it is.
   MakeDirectory("node9");
   MakeDirectory("node9/DOOR.SYS");
-  for (const std::string path : {"/nonexistent/DOOR.SYS", "node9/DOOR.SYS"}) {
+  fake_.files().MakeSpecial("node8/DOOR.SYS", fileseam::EntryType::kFifo);
+  const struct {
+    std::string path, detail;
+  } cases[] = {{"/nonexistent/DOOR.SYS", "/nonexistent/DOOR.SYS file not found."},
+               {"node9/DOOR.SYS", "node9/DOOR.SYS is a directory, not a file."},
+               {"node8/DOOR.SYS", "node8/DOOR.SYS is a FIFO, not a file."}};
+  for (const auto& [path, detail] : cases) {
     WriteFile("test.err", "");
     WriteFile("wren.cfg", std::string(kConfig) + "DOORFILE=" + path + "\r\n");
     EXPECT_EQ(Run([] { DoorInit("WREN.CFG"); }), 2) << path;
-    EXPECT_EQ(ErrorFile(), "Error # 2 occured within the DoorInit SUB.\r\n      * " + path +
-                               " file not found.\r\n"
+    EXPECT_EQ(ErrorFile(), "Error # 2 occured within the DoorInit SUB.\r\n      * " + detail +
+                               "\r\n"
                                "  At MM-DD-YYYY HH:MM:SS, no drop file, caller not known yet\r\n")
         << path;
     DiscardSession();

@@ -2,12 +2,14 @@
 #include "doorkit/kit/kit_files.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <functional>
 #include <utility>
 
 #include "doorkit/config_lint.h"
 #include "doorkit/door_kit.h"
+#include "doorkit/dos_text.h"
 #include "doorkit/file_names.h"
 #include "doorkit/kit_errors.h"
 #include "doorkit/line/caller_terminal.h"
@@ -80,9 +82,22 @@ void SetProgramConfigKeys(std::span<const std::string_view> keys) {
   ProgramConfigKeys().assign(keys.begin(), keys.end());
 }
 
+std::string NotFoundDetail(const std::string& name) {
+  const std::optional<std::string> not_a_file = NotAFile(PathForName(name));
+  return "      * " + (not_a_file ? *not_a_file + "." : name + " file not found.");
+}
+
 std::string ReadKitFile(Session& session, const std::string& path, std::string_view part) {
   std::string contents;
   int error = ReadWholeFile(path, contents);
+  // A FIFO or a device put in the file's place since it was found will
+  // not become a file by waiting: no retries.
+  if (error == EISDIR || error == ENXIO) {
+    const std::optional<std::string> not_a_file = NotAFile(path);
+    session.Fatal(KitError::kFileRetriesSpent, part,
+                  {"      * " + not_a_file.value_or(path + " is not a file") + ".",
+                   "  Error#: " + std::to_string(error) + " (" + std::strerror(error) + ") reading " + path});
+  }
   for (int retry = 0; error != 0 && retry < kReadRetries; ++retry) {
     session.PauseMs(kReadRetryPauseMs, part);
     error = ReadWholeFile(path, contents);
@@ -98,6 +113,8 @@ std::string ReadKitFile(Session& session, const std::string& path, std::string_v
 std::optional<KitFile> ReadNamedKitFile(Session& session, const std::string& name, std::string_view part) {
   KitFile file{name, ""};
   if (!name.empty() && ReadWholeFile(name, file.contents) == 0) return file;
+  // Something there that is no file is told by its caller as what it is
+  // (NotFoundDetail), never read.
   const std::optional<std::string> path = FindFile(name);
   if (!path) return std::nullopt;
   return KitFile{*path, ReadKitFile(session, *path, part)};
@@ -108,21 +125,29 @@ void ReadConfigFile(Session& session) {
   if (session.command_line.mode == StartMode::kBoard) {
     const std::string& name = session.command_line.config_file;
     std::optional<KitFile> file = ReadNamedKitFile(session, name, kPart);
-    if (!file) session.Fatal(KitError::kConfigMissing, kPart, {"      * " + name + " file not found."});
+    if (!file) session.Fatal(KitError::kConfigMissing, kPart, {NotFoundDetail(name)});
     session.config_path = std::move(file->path);
     session.config_text = std::move(file->contents);
-    return;
+  } else {
+    const std::optional<std::string> path = FirstConfigFile(".");
+    if (!path) session.Fatal(KitError::kConfigMissing, kPart, {"      * *.CFG file not found."});
+    session.config_path = *path;
+    session.config_text = ReadKitFile(session, *path, kPart);
   }
-  const std::optional<std::string> path = FirstConfigFile(".");
-  if (!path) session.Fatal(KitError::kConfigMissing, kPart, {"      * *.CFG file not found."});
-  session.config_path = *path;
-  session.config_text = ReadKitFile(session, *path, kPart);
+  // Saved as UTF-16, the file holds none of its keys as the kit reads them:
+  // the caller would be asked for a name and the door would find no
+  // setting, so the sysop is told what is wrong with the file instead.
+  if (LooksLikeUtf16(session.config_text)) {
+    session.Fatal(KitError::kNotPlainText, kPart,
+                  {"      * " + session.config_path +
+                   " is saved as UTF-16 (\"Unicode\"); save it as plain text (ASCII or code page 437)."});
+  }
 }
 
 void ShowHelpFile(Session& session) {
   const std::optional<std::string> path = FindFile(HelpFileName);
   if (!path) {
-    session.Fatal(KitError::kHelpFileMissing, "DoorInit SUB.", {"      * " + HelpFileName + " file not found."});
+    session.Fatal(KitError::kHelpFileMissing, "DoorInit SUB.", {NotFoundDetail(HelpFileName)});
   }
   const std::string text = ReadKitFile(session, *path, "DoorInit SUB.");
   session.SendPaged(LoneLfToCrLf(CutScreenFile(text).body), "DoorInit SUB.");

@@ -18,7 +18,13 @@ namespace doorkit {
 inline constexpr int kReadRetries = 10;
 inline constexpr int64_t kReadRetryPauseMs = 1000;
 
-// The whole file; a read that still fails after the retries is kit error 1.
+// The detail line of a missing kit file: "      * <name> file not found.",
+// or, when the name holds something that is no file, what it is:
+// "      * /bbs/wren/main.ans is a FIFO, not a file.".
+std::string NotFoundDetail(const std::string& name);
+
+// The whole file; a read that still fails after the retries is kit error 1,
+// and so at once is one that finds no file (a FIFO, a directory).
 std::string ReadKitFile(Session& session, const std::string& path, std::string_view part);
 
 // A file read whole, and the path it was read by.

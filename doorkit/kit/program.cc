@@ -23,14 +23,14 @@ namespace {
 // A caller already gone makes it the kit's carrier lost instead
 // (Session::EndIfCallerGone), which ends the program from here.
 void ReportRunTimeError(const std::string& what, const std::vector<std::string>& details) {
-  const std::string message = VisibleText(what);
+  const std::string message = QuotedText(what);
   Session* session = ActiveSession();
   if (session) session->EndIfCallerGone(what, details);
   const std::tm now = session ? session->clock().LocalTime() : CurrentPlatform().clock->LocalTime();
   if (!ErrorFileName.empty()) {
     std::string lines =
         "Error " + std::to_string(kRunTimeErrorExitCode) + " - " + message + ". " + ErrorFileStamp(now) + CrLf;
-    for (const std::string& detail : details) lines += VisibleText(detail) + CrLf;
+    for (const std::string& detail : details) lines += QuotedText(detail) + CrLf;
     AppendToErrorFile(ErrorFileName, lines);
   }
   if (session) session->EndAfterRunTimeError();
@@ -40,7 +40,7 @@ void ReportRunTimeError(const std::string& what, const std::vector<std::string>&
   TellSysop(program + ": " + message);
   for (const std::string& detail : details) {
     const size_t text = detail.find_first_not_of(' ');
-    TellSysop(program + ": " + VisibleText(text == std::string::npos ? detail : detail.substr(text)));
+    TellSysop(program + ": " + QuotedText(text == std::string::npos ? detail : detail.substr(text)));
   }
 }
 

@@ -25,7 +25,45 @@ bool Exists(const std::string& path) {
   return Files().Stat(path, status) == 0;
 }
 
+// EISDIR for a directory, ENXIO for any other entry that is no regular
+// file, 0 for a regular file; a failed fstat gives its errno.
+int RefusedAsNoFile(fileseam::FileSystem& files, int fd) {
+  fileseam::FileStatus status;
+  if (const int error = files.FStat(fd, status)) return -error;
+  if (status.kind == EntryKind::kFile) return 0;
+  return status.kind == EntryKind::kDirectory ? EISDIR : ENXIO;
+}
+
+// As RefusedAsNoFile, and EMLINK for a file with other names besides.
+int RefusedForAppending(fileseam::FileSystem& files, int fd) {
+  fileseam::FileStatus status;
+  if (const int error = files.FStat(fd, status)) return -error;
+  if (status.kind == EntryKind::kDirectory) return EISDIR;
+  if (status.kind != EntryKind::kFile) return ENXIO;
+  return status.links > 1 ? EMLINK : 0;
+}
+
 }  // namespace
+
+std::optional<std::string> NotAFile(const std::string& path) {
+  fileseam::FileStatus status;
+  if (path.empty() || Files().Stat(path, status) != 0 || status.kind == EntryKind::kFile) return std::nullopt;
+  return path + " is " + std::string(fileseam::EntryTypeName(status.type)) + ", not a file";
+}
+
+std::string AppendRefusal(const std::string& path, int error) {
+  fileseam::FileStatus status;
+  if (error == ELOOP && Files().LStat(path, status) == 0 && status.type == fileseam::EntryType::kSymbolicLink) {
+    return path + " is a symbolic link, which is never followed for an error file";
+  }
+  if (error == EMLINK) return path + " has other names (hard links), so it may be another file too";
+  if (error == EISDIR || error == ENXIO) {
+    if (Files().LStat(path, status) == 0 && status.kind != EntryKind::kFile) {
+      return path + " is " + std::string(fileseam::EntryTypeName(status.type)) + ", not a file";
+    }
+  }
+  return "cannot append to " + path + ": " + fileseam::ErrorText(error);
+}
 
 // An unreadable directory has no entries to match.
 std::vector<std::string> DirectoryEntries(const std::string& directory) {
@@ -40,6 +78,8 @@ EntryKind KindOf(const std::string& path) {
   if (path.empty() || Files().Stat(path, status) != 0) return EntryKind::kMissing;
   return status.kind;
 }
+
+int StatPath(const std::string& path, fileseam::FileStatus& status) { return -Files().Stat(path, status); }
 
 std::optional<std::string> FindPath(const std::string& path) { return fileseam::FindPath(Files(), path); }
 
@@ -76,8 +116,14 @@ std::optional<std::string> FirstConfigFile(const std::string& directory) {
 
 int ReadWholeFile(const std::string& path, std::string& contents) {
   fileseam::FileSystem& files = Files();
-  const int fd = files.Open(path, fileseam::kRead);
+  // Without waiting, so a FIFO in the file's place cannot hold the door in
+  // its open; what is not a regular file is refused before any read.
+  const int fd = files.Open(path, fileseam::kRead | fileseam::kNonBlocking);
   if (fd < 0) return -fd;
+  if (const int refused = RefusedAsNoFile(files, fd)) {
+    files.Close(fd);
+    return refused;
+  }
   contents.clear();
   char buffer[65536];
   for (;;) {
@@ -101,8 +147,17 @@ int ReadWholeFile(const std::string& path, std::string& contents) {
 int AppendToFile(const std::string& path, std::string_view text) {
   fileseam::FileSystem& files = Files();
   const bool existed = Exists(path);
-  const int fd = files.Open(path, fileseam::kWrite | fileseam::kAppend | fileseam::kCreate, 0644);
+  // Never followed through a link, never waiting on a FIFO, only into a
+  // regular file of one name: a link or a second name could make the
+  // entry land in a board file.
+  const int fd = files.Open(
+      path, fileseam::kWrite | fileseam::kAppend | fileseam::kCreate | fileseam::kNonBlocking | fileseam::kNoFollow,
+      0644);
   if (fd < 0) return -fd;
+  if (const int refused = RefusedForAppending(files, fd)) {
+    files.Close(fd);
+    return refused;
+  }
   // A short write leaves the rest to the next one; a write that takes
   // nothing at all would never end, so it counts as an I/O error.
   int error = 0;
@@ -139,7 +194,7 @@ int AppendToErrorFile(const std::string& name, std::string_view text) {
   // The entry must not be lost with its file: the sysop reads it on
   // standard error (unless that is the caller's screen) and in the system
   // log, a line at a time, as the file would have held it.
-  const std::string why = "cannot append to " + path + ": " + fileseam::ErrorText(error);
+  const std::string why = AppendRefusal(path, error);
   TellSysop(ProgramName + ": " + why + "; it was to hold:");
   size_t from = 0;
   while (from < text.size()) {

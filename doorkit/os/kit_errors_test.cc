@@ -15,7 +15,7 @@ TEST(KitErrors, TheMeaningsTableHoldsEachErrorOnceInNumberOrder) {
     EXPECT_FALSE(entry.meaning.empty());
     previous = ExitCodeOf(entry.error);
   }
-  EXPECT_EQ(std::size(kKitErrorMeanings), 7u);
+  EXPECT_EQ(std::size(kKitErrorMeanings), 8u);
   EXPECT_EQ(ExitCodeOf(KitError::kCarrierLost), 7);
 }
 

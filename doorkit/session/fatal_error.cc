@@ -45,7 +45,7 @@ void Session::Fatal(KitError error, std::string_view part, const std::vector<std
   // DOOR.CFG's values, the DEBUG report); made visible, each stays one line
   // and sends nothing to the terminal of a sysop who reads the file.
   std::string log = "Error # " + std::to_string(number) + " occured within the " + std::string(part) + CrLf;
-  for (const std::string& line : details) log += VisibleText(line) + CrLf;
+  for (const std::string& line : details) log += QuotedText(line) + CrLf;
   log += VisibleText(ReportContextLine()) + CrLf;
   AppendToErrorFile(ErrorFileName, log);
 
@@ -73,13 +73,14 @@ void Session::NoteAboutLine(const std::string& note) {
     if (written == note) return;
   }
   line_notes_.push_back(note);
-  AppendToErrorFile(ErrorFileName, std::string(kLineNoteHeading) + CrLf + VisibleText("      * " + note) + CrLf +
+  AppendToErrorFile(ErrorFileName, std::string(kLineNoteHeading) + CrLf + QuotedText("      * " + note) + CrLf +
                                        VisibleText(ReportContextLine()) + CrLf);
 }
 
 std::string Session::ReportContextLine() {
   const std::string where = PlaceText();
-  const std::string who = caller_name.empty() ? "caller not known yet" : "caller " + caller_name;
+  // The name is the drop file's line: quoted only up to the limit.
+  const std::string who = caller_name.empty() ? "caller not known yet" : "caller " + QuotedText(caller_name);
   return "  At " + ErrorFileStamp(clock().LocalTime()) + ", " + where + ", " + who;
 }
 

@@ -34,4 +34,9 @@ std::string VisibleText(std::string_view text) {
   return visible;
 }
 
+std::string QuotedText(std::string_view text, size_t limit) {
+  if (text.size() <= limit) return VisibleText(text);
+  return VisibleText(text.substr(0, limit)) + "... (" + std::to_string(text.size()) + " bytes in all)";
+}
+
 }  // namespace doorkit

@@ -104,10 +104,9 @@ FileStatus MemoryFileSystem::StatusOf(const std::string& path) const {
   if (directories_.count(path)) {
     status.kind = EntryKind::kDirectory;
     status.mode = 0755;
+    status.type = EntryType::kDirectory;
   } else if (const auto file = files_.find(path); file != files_.end()) {
-    status.kind = EntryKind::kFile;
-    status.size = static_cast<int64_t>(file->second->contents.size());
-    status.inode = file->second->inode;
+    status = NodeStatus(*file->second);
     status.mode = 0644;
   }
   return status;
@@ -163,11 +162,10 @@ int MemoryFileSystem::DoFStat(int fd, FileStatus& status) {
   if (file == nullptr) return End(-EBADF);
   status = FileStatus{};
   if (file->node) {
-    status.kind = EntryKind::kFile;
-    status.size = static_cast<int64_t>(file->node->contents.size());
-    status.inode = file->node->inode;
+    status = NodeStatus(*file->node);
   } else {
     status.kind = EntryKind::kDirectory;
+    status.type = EntryType::kDirectory;
   }
   return End(0);
 }
@@ -284,7 +282,8 @@ int MemoryFileSystem::DoListDirectory(const std::string& given, std::vector<std:
       if (kinds) kinds->push_back(kind);
     }
   };
-  for (const auto& [file, node] : files_) add(file, EntryKind::kFile);
+  for (const auto& [file, node] : files_)
+    add(file, node->type == EntryType::kRegular ? EntryKind::kFile : EntryKind::kOther);
   for (const std::string& directory : directories_) add(directory, EntryKind::kDirectory);
   return End(0);
 }
@@ -363,6 +362,20 @@ void MemoryFileSystem::WriteFile(const std::string& given, const std::string& co
     node->inode = next_inode_++;
   }
   node->contents = contents;
+}
+
+void MemoryFileSystem::MakeSpecial(const std::string& path, EntryType type) {
+  WriteFile(path, "");
+  files_[Absolute(path)]->type = type;
+}
+
+FileStatus MemoryFileSystem::NodeStatus(const Node& node) {
+  FileStatus status;
+  status.kind = node.type == EntryType::kRegular ? EntryKind::kFile : EntryKind::kOther;
+  status.type = node.type;
+  status.size = static_cast<int64_t>(node.contents.size());
+  status.inode = node.inode;
+  return status;
 }
 
 void MemoryFileSystem::MakeDirectory(const std::string& given) {

@@ -49,6 +49,10 @@ class MemoryFileSystem final : public FileSystem {
   // those above it, removes a file or directory (nothing below is kept).
   void WriteFile(const std::string& path, const std::string& contents);
   void MakeDirectory(const std::string& path);
+  // An entry that is no file or directory (a FIFO, a device): it opens as
+  // an empty file, but stat and fstat tell its type, as the system's do
+  // for a FIFO opened without waiting or for /dev/null.
+  void MakeSpecial(const std::string& path, EntryType type);
   void Remove(const std::string& path);
   bool Exists(const std::string& path) const;
   // The file's contents; "" when there is none.
@@ -123,7 +127,9 @@ class MemoryFileSystem final : public FileSystem {
   struct Node {
     std::string contents;
     uint64_t inode = 0;
+    EntryType type = EntryType::kRegular;
   };
+  static FileStatus NodeStatus(const Node& node);
   struct OpenFile {
     std::string path;
     std::shared_ptr<Node> node;

@@ -22,6 +22,12 @@ using fileseam::EntryKind;
 // What the path names, following symbolic links.
 EntryKind KindOf(const std::string& path);
 
+// The path's status, following symbolic links: 0 or the errno of the stat
+// (ENOENT: nothing there; another one, such as ENOTCONN from a network
+// file system whose servers are gone, means the place could not be looked
+// at).
+int StatPath(const std::string& path, fileseam::FileStatus& status);
+
 // The existing path that `path` names: itself when it exists, otherwise the
 // path whose components equal it without regard to case (a-z and the
 // accented pairs of code page 437). Where several entries match a component,
@@ -43,14 +49,30 @@ std::optional<std::string> FirstConfigFile(const std::string& directory);
 // it cannot be read.
 std::vector<std::string> DirectoryEntries(const std::string& directory);
 
-// Reads the whole file. Returns 0 or the errno of the failing call.
+// Reads the whole file. Returns 0 or the errno of the failing call. The
+// open never waits (a FIFO in the file's place), and what is not a regular
+// file is refused unread: EISDIR for a directory, ENXIO for anything else
+// (a FIFO, a device such as /dev/null, a socket); NotAFile says which.
 int ReadWholeFile(const std::string& path, std::string& contents);
+
+// "<path> is a FIFO, not a file" (a directory, a character device, ...)
+// when the path, links followed, names something other than a regular
+// file; nullopt for a regular file or nothing there.
+std::optional<std::string> NotAFile(const std::string& path);
 
 // Appends `text` to the file, creating it when missing. Returns 0 or errno.
 // A file that this append created is removed again when the text could not
 // be written whole (a full disk), so a failure never leaves an empty or cut
-// file behind where there was none.
+// file behind where there was none. Only a regular file with no other name
+// is appended to, and the name is never followed through a symbolic link:
+// ELOOP for a link, EISDIR for a directory, ENXIO for a FIFO or a device,
+// EMLINK for a file with hard links besides.
 int AppendToFile(const std::string& path, std::string_view text);
+
+// What an append's failure means, as one clause for the sysop: "<path> is a
+// symbolic link, which is never followed for an error file", "<path> is a
+// FIFO, not a file", "cannot append to <path>: <reason>".
+std::string AppendRefusal(const std::string& path, int error);
 
 // Appends `text` to the error file `name`, found without regard to case (or
 // created as named). When that fails the entry is not lost: the sysop is

@@ -20,6 +20,9 @@ enum class KitError {
   kHelpFileMissing = 5,   // "?" and no help file
   kCarrierLost = 7,       // the caller is gone; also the end of a DEBUG run
   kScreenMissing = 8,     // PrintFile's screen file is not there
+  // The configuration file is saved as UTF-16 ("Unicode" in an editor), in
+  // which no key can be found; the number is one neither door uses.
+  kNotPlainText = 16,
 };
 
 constexpr int ExitCodeOf(KitError error) { return static_cast<int>(error); }
@@ -38,6 +41,7 @@ inline constexpr KitErrorMeaning kKitErrorMeanings[] = {
     {KitError::kHelpFileMissing, "help file missing"},
     {KitError::kCarrierLost, "carrier lost, or the end of a DEBUG run"},
     {KitError::kScreenMissing, "a screen file is missing"},
+    {KitError::kNotPlainText, "the configuration file is saved as UTF-16, not as plain text"},
 };
 
 // The kit's own ways of ending with 0 besides the door's normal end.

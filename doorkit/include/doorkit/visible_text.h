@@ -26,6 +26,15 @@ namespace doorkit {
 // byte, and the result holds none of them.
 std::string VisibleText(std::string_view text);
 
+// How much of one outside text an entry quotes: a drop file's name line or
+// a path can be as long as the file that holds it, and an entry written at
+// every hang-up must not grow the error file by that much each time.
+inline constexpr size_t kQuotedTextLimit = 1024;
+
+// VisibleText of the text's first `limit` bytes; a longer text is cut
+// there and the cut is said: "...", then " (1048576 bytes in all)".
+std::string QuotedText(std::string_view text, size_t limit = kQuotedTextLimit);
+
 }  // namespace doorkit
 
 #endif  // DOORKIT_VISIBLE_TEXT_H_
