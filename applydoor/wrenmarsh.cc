@@ -75,6 +75,21 @@ void EndOnAFailingCheck(const doorcommon::WorkDirectories& directories) {
   }
 }
 
+// The directories of the run, for the check asked before a lock wait.
+const doorcommon::WorkDirectories* g_directories = nullptr;
+
+// Before the run waits for a lock another process holds (DOORS.TMP held by
+// the board or another node, a USERS.DAT record being written), the checks
+// are asked: a failing installation ends at once with its line alone,
+// without waiting or a lock-wait note. DOORS.TMP is not let go from here,
+// inside the library's wait; the end of the program closes it unwritten.
+void CheckBeforeTheWait() {
+  if (g_directories == nullptr) return;
+  if (const doorcommon::InstallCheck* failed = doorcommon::FirstFailingCheck(kChecks, *g_directories)) {
+    doorcommon::CommonExit(kWrenmarsh, failed->number, doorcommon::CheckFailureDetail(*failed, *g_directories));
+  }
+}
+
 void ApplySavedPair(const doorcommon::WorkDirectories& directories) {
   // DOORS.TMP stays open, locked, from the caller's record number to the
   // current pair written into it; the user record is read once, saved pair
@@ -129,6 +144,8 @@ void RunWrenmarsh(const std::string& command_tail) {
   // value that fails by its text may name a place that opens, so then the
   // table runs first.
   if (doorcommon::SomeCheckFailsByItsText(kChecks, directories)) EndOnAFailingCheck(directories);
+  g_directories = &directories;
+  doorcommon::CheckBeforeWaitingForALock(CheckBeforeTheWait);
   try {
     ApplySavedPair(directories);
   } catch (const doorkit::DoorExit&) {

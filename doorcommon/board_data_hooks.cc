@@ -1,6 +1,8 @@
 // The door's side of the board data library's notices and lock waits.
 #include "doorcommon/board_data_hooks.h"
 
+#include <utility>
+
 #include "boarddata/doors_tmp.h"
 #include "boarddata/lock_wait.h"
 #include "boarddata/users.h"
@@ -17,6 +19,7 @@ namespace {
 
 // The sink and the hook are plain functions; they reach the door through this.
 const DoorIdentity* g_door = nullptr;
+void (*g_before_first_wait)() = nullptr;
 
 void AppendNotice(std::string_view notice) {
   if (g_door == nullptr) return;
@@ -25,6 +28,7 @@ void AppendNotice(std::string_view notice) {
 }
 
 boarddata::LockWaitAnswer WaitWatchingTheCaller(const boarddata::LockWaitStep& step) {
+  if (void (*check)() = std::exchange(g_before_first_wait, nullptr)) check();
   doorkit::PauseMilliseconds(step.step_milliseconds, LockWaitedFor(step.path, step.record));
   return boarddata::LockWaitAnswer::kWaitOn;
 }
@@ -40,7 +44,10 @@ std::string NoticeLine(std::string_view notice, const std::tm& when) {
   return "Note - " + std::string(notice) + " " + doorkit::ErrorFileStamp(when) + "\r\n";
 }
 
+void CheckBeforeWaitingForALock(void (*check)()) { g_before_first_wait = check; }
+
 void ConnectBoardData(const DoorIdentity& door) {
+  g_before_first_wait = nullptr;
   g_door = &door;
   boarddata::SetNoticeSink(AppendNotice);
   boarddata::SetLockWaitHook(WaitWatchingTheCaller);

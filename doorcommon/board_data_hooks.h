@@ -28,6 +28,14 @@ namespace doorcommon {
 // Called once the kit is started, before the first board file is opened.
 void ConnectBoardData(const DoorIdentity& door);
 
+// `check` runs once, right before the run's first wait for a lock another
+// process holds (nullptr: nothing). A door that lets the opens of its run
+// stand for its installation checks asks them there, so an installation
+// that fails ends with its check's line alone and at once, never after
+// waiting out another node's lock on a file it should not touch. It may end
+// the program; nothing has been written then.
+void CheckBeforeWaitingForALock(void (*check)());
+
 // What a lock wait waits for, as the kit's report of a caller who hangs up
 // during it names it: "the lock of USERS.DAT record 2
 // (/bbs/main/MWORK/USERS.DAT)".

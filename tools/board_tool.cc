@@ -2,12 +2,15 @@
 #include "tools/board_tool.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
 #include <optional>
 #include <stdexcept>
 
+#include "boarddata/board_file_error.h"
 #include "boarddata/doors_tmp.h"
 #include "boarddata/farea.h"
+#include "boarddata/file_io.h"
 #include "boarddata/inspect.h"
 #include "boarddata/lock_wait.h"
 #include "boarddata/mconf.h"
@@ -58,12 +61,20 @@ size_t NumbersOf(BoardFileId file) {
   return IsMatrix(file) ? 2 : 1;
 }
 
-BoardFileId FileArgument(const std::string& dir, const std::string& name) {
+BoardFileId FileArgument(const std::string& command, const std::string& dir, const std::string& name) {
   std::optional<BoardFileId> file = boarddata::BoardFileNamed(name);
   if (!file) throw UsageError("not a board file: " + name);
   boarddata::WorkDir = dir;
   if (!boarddata::BoardFileExists(*file)) {
-    throw UsageError("no " + std::string(boarddata::BoardFileName(*file)) + " at " + boarddata::BoardFilePath(*file));
+    const std::string path = boarddata::BoardFilePath(*file);
+    // A place that cannot be looked at (a network volume whose servers are
+    // gone: ENOTCONN) is told as that, not as a file that is not there.
+    fileseam::FileStatus status;
+    const int error = -boarddata::file_io::Files().Stat(path, status);
+    if (error != 0 && error != ENOENT && error != ENOTDIR) {
+      throw boarddata::BoardFileError(command, "look at", path, fileseam::ErrorText(error));
+    }
+    throw UsageError("no " + std::string(boarddata::BoardFileName(*file)) + " at " + path);
   }
   return *file;
 }
@@ -113,7 +124,7 @@ int Sample(const std::vector<std::string>& args, std::ostream& out, std::ostream
 
 int Show(const std::vector<std::string>& args, std::ostream& out) {
   if (args.size() < 3) throw UsageError("show needs <dir> and <file>");
-  const BoardFileId file = FileArgument(args[1], args[2]);
+  const BoardFileId file = FileArgument(args[0], args[1], args[2]);
   if (args.size() > 3 + NumbersOf(file)) throw UsageError("too many arguments");
   std::optional<int32_t> first, second;
   if (args.size() > 3) first = Number(args[3]);
@@ -226,7 +237,7 @@ void CheckNumbers(BoardFileId file, int32_t a, int32_t b) {
 
 int Set(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
   if (args.size() < 3) throw UsageError("set needs <dir>, <file>, the numbers, <field> and <value>");
-  const BoardFileId file = FileArgument(args[1], args[2]);
+  const BoardFileId file = FileArgument(args[0], args[1], args[2]);
   const size_t numbers = NumbersOf(file);
   if (args.size() != 3 + numbers + 2) throw UsageError("wrong number of arguments for set");
   const int32_t a = numbers > 0 ? Number(args[3]) : 0;

@@ -20,6 +20,7 @@
 
 #include "doorkit/file_names.h"
 #include "doorkit/kit_errors.h"
+#include "doorkit/os/time_zone.h"
 
 namespace doorkit {
 namespace {
@@ -356,6 +357,7 @@ void ReadyForcedEnd() {
 
 void LogForcedEndTo(const std::string& path) {
   KeepForcedEndPath(path);
+  GuardTimeZoneFile();
   const std::time_t now = std::time(nullptr);
   std::tm local{};
   localtime_r(&now, &local);
@@ -409,9 +411,18 @@ void WriteForcedEndLine(int signal_number) {
   char text[256];
   const size_t length = FormatForcedEndLine(text, sizeof text, signal_number, now.tv_sec + g_utc_offset_s);
   bool created = false;
-  int fd = open(g_forced_end_path, O_WRONLY | O_APPEND | O_CLOEXEC);
+  // As every append to the error file: never through a link, never waiting
+  // on a FIFO, only into a regular file of one name.
+  int fd = open(g_forced_end_path, O_WRONLY | O_APPEND | O_CLOEXEC | O_NONBLOCK | O_NOFOLLOW);
+  if (fd >= 0) {
+    struct stat info;
+    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_nlink > 1) {
+      close(fd);
+      return;
+    }
+  }
   if (fd < 0 && errno == ENOENT) {
-    fd = open(g_forced_end_path, O_WRONLY | O_APPEND | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    fd = open(g_forced_end_path, O_WRONLY | O_APPEND | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0644);
     created = fd >= 0;
   }
   if (fd < 0) return;

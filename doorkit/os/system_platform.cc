@@ -16,6 +16,7 @@
 #include "doorkit/os/console_io.h"
 #include "doorkit/os/line_io.h"
 #include "doorkit/os/platform.h"
+#include "doorkit/os/time_zone.h"
 #include "fileseam/system_file_system.h"
 
 namespace doorkit {
@@ -32,6 +33,7 @@ class SystemClock final : public Clock {
   }
 
   std::tm LocalTime() override {
+    GuardTimeZoneFile();
     std::time_t now = std::time(nullptr);
     std::tm local{};
     localtime_r(&now, &local);
