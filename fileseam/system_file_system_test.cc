@@ -3,6 +3,7 @@
 #include "fileseam/system_file_system.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -67,6 +68,44 @@ TEST(SystemFileSystemTest, AListingTellsTheKindsItKnows) {
     EXPECT_TRUE(kind == expected.kind || kind == EntryKind::kMissing) << expected.name;
   }
   EXPECT_EQ(files.ListDirectory(dir + "/file", names), -ENOTDIR);
+  std::system(("rm -rf '" + dir + "'").c_str());
+}
+
+// What the opens that must never wait and never follow a link do on the
+// entries a directory may hold besides files, and what a status tells of
+// each: a FIFO opens for reading at once and fails for writing without a
+// reader (ENXIO) instead of waiting for the other end.
+TEST(SystemFileSystemTest, OpensThatNeverWaitAndWhatAStatusTells) {
+  FileSystem& files = SystemFileSystem();
+  char pattern[] = "/tmp/fileseam-test-XXXXXX";
+  ASSERT_NE(mkdtemp(pattern), nullptr);
+  const std::string dir = pattern;
+  ASSERT_EQ(mkfifo((dir + "/fifo").c_str(), 0644), 0);
+  ASSERT_EQ(std::system(("cd '" + dir + "' && echo x >file && ln -s file link && ln file second").c_str()), 0);
+
+  const int fifo = files.Open(dir + "/fifo", kRead | kNonBlocking);
+  ASSERT_GE(fifo, 0);
+  FileStatus status;
+  EXPECT_EQ(files.FStat(fifo, status), 0);
+  EXPECT_EQ(status.kind, EntryKind::kOther);
+  EXPECT_EQ(EntryTypeName(status.type), "a FIFO");
+  files.Close(fifo);
+  EXPECT_EQ(files.Open(dir + "/fifo", kWrite | kAppend | kNonBlocking), -ENXIO);
+
+  const int null = files.Open("/dev/null", kRead | kNonBlocking);
+  ASSERT_GE(null, 0);
+  EXPECT_EQ(files.FStat(null, status), 0);
+  EXPECT_EQ(EntryTypeName(status.type), "a character device");
+  files.Close(null);
+
+  EXPECT_EQ(files.Open(dir + "/link", kWrite | kAppend | kNoFollow), -ELOOP);
+  EXPECT_EQ(files.LStat(dir + "/link", status), 0);
+  EXPECT_EQ(status.type, EntryType::kSymbolicLink);
+  EXPECT_EQ(files.Stat(dir + "/link", status), 0);
+  EXPECT_EQ(status.type, EntryType::kRegular);
+  EXPECT_EQ(status.links, 2u);  // file and second
+  EXPECT_EQ(files.Stat(dir, status), 0);
+  EXPECT_EQ(EntryTypeName(status.type), "a directory");
   std::system(("rm -rf '" + dir + "'").c_str());
 }
 

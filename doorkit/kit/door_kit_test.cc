@@ -174,6 +174,40 @@ TEST_F(DoorKitTest, UnreadableConfigurationIsErrorOneAfterTenRetries) {
   EXPECT_EQ(fake_.clock.slept_ms(), 10 * 1000 + 5000);
 }
 
+// A configuration saved as UTF-16 holds none of its keys as the kit reads
+// them: it is kit error 16, saying so, before any name is asked, in board
+// and in local mode, with or without the byte order mark.
+TEST_F(DoorKitTest, AConfigurationSavedAsUtf16IsErrorSixteen) {
+  auto utf16 = [](std::string_view mark, std::string_view text, bool big_endian) {
+    std::string out(mark);
+    for (const char c : text) out += big_endian ? std::string{'\0', c} : std::string{c, '\0'};
+    return out;
+  };
+  const struct {
+    const char* command_line;
+    const char* file;
+    std::string bytes;
+  } cases[] = {
+      {"WREN.CFG", "wren.cfg", utf16("\xFF\xFE", kConfig, false)},
+      {"WREN.CFG", "wren.cfg", utf16("\xFE\xFF", kConfig, true)},
+      {"", "door.cfg", utf16("", kConfig, false)},
+  };
+  for (const auto& c : cases) {
+    WriteFile(c.file, c.bytes);
+    WriteFile("test.err", "");
+    fake_.console.ClearOutput();
+    EXPECT_EQ(Run([&] { DoorInit(c.command_line); }), 16) << c.file;
+    EXPECT_TRUE(ErrorFile().starts_with("Error # 16 occured within the DoorInit SUB.\r\n      * " +
+                                        std::string(c.file) +
+                                        " is saved as UTF-16 (\"Unicode\"); save it as plain text (ASCII or code "
+                                        "page 437).\r\n"))
+        << ErrorFile();
+    EXPECT_EQ(output().find("Enter First & Last name"), std::string::npos) << c.file;
+    DiscardSession();
+    fake_.files().Remove(c.file);
+  }
+}
+
 TEST_F(DoorKitTest, HelpModeShowsPagesThenAsks) {
   std::string help;
   for (int i = 1; i <= 30; ++i) help += "help line " + std::to_string(i) + "\n";

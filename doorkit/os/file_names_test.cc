@@ -126,6 +126,50 @@ TEST_F(FileNamesTest, FailingCallsAreReportedWithTheirErrno) {
   }
 }
 
+// What is there in a file's place but no regular file is opened without
+// waiting and refused unread (a FIFO would hold a waiting open for ever,
+// /dev/null would read as an empty list), nothing is appended to it, and
+// the refusal says what it is.
+TEST_F(FileNamesTest, WhatIsNoFileIsRefusedUnreadAndNamed) {
+  const struct {
+    const char* name;
+    fileseam::EntryType type;
+    int read_result, append_result;
+    const char* what;
+  } cases[] = {
+      {"fifo", fileseam::EntryType::kFifo, ENXIO, ENXIO, "a FIFO"},
+      {"null", fileseam::EntryType::kCharacterDevice, ENXIO, ENXIO, "a character device"},
+      {"socket", fileseam::EntryType::kSocket, ENXIO, ENXIO, "a socket"},
+      {"directory", fileseam::EntryType::kDirectory, EISDIR, EISDIR, "a directory"},
+  };
+  for (const auto& c : cases) {
+    const std::string path = root_ + "/" + c.name;
+    if (c.type == fileseam::EntryType::kDirectory) {
+      MakeDirectory(c.name);
+    } else {
+      files().MakeSpecial(path, c.type);
+    }
+    files().ClearCalls();
+    std::string text = "kept";
+    EXPECT_EQ(ReadWholeFile(path, text), c.read_result) << c.name;
+    EXPECT_EQ(text, "kept") << c.name;
+    EXPECT_EQ(files().CountCalls(fileseam::Call::kRead, path), 0) << c.name;
+    EXPECT_EQ(AppendToFile(path, "Error 3\r\n"), c.append_result) << c.name;
+    EXPECT_EQ(files().CountCalls(fileseam::Call::kWrite, path), 0) << c.name;
+    for (const auto& open : files().RecordsOf(fileseam::Call::kOpen)) {
+      EXPECT_NE(open.flags & fileseam::kNonBlocking, 0u) << c.name;
+    }
+    const std::string named = path + " is " + c.what + ", not a file";
+    EXPECT_EQ(NotAFile(path), named) << c.name;
+    EXPECT_EQ(AppendRefusal(path, c.append_result), named) << c.name;
+    EXPECT_EQ(files().open_descriptors(), 0u) << c.name;
+  }
+  WriteFile("plain", "x");
+  EXPECT_EQ(NotAFile(root_ + "/plain"), std::nullopt);
+  EXPECT_EQ(NotAFile(root_ + "/missing"), std::nullopt);
+  EXPECT_EQ(AppendRefusal(root_ + "/plain", ENOSPC), "cannot append to /door/plain: No space left on device");
+}
+
 TEST_F(FileNamesTest, ShortWritesAreCarriedOnToTheEnd) {
   files().LimitWrites("wrnfd.err", 3);
   ASSERT_EQ(AppendToFile("wrnfd.err", "Error # 7 occured\r\n"), 0);

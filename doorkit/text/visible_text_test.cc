@@ -54,5 +54,23 @@ TEST(VisibleText, NoByteATerminalActsOnIsLeft) {
   }
 }
 
+// Outside text is quoted up to the limit, the cut said with the whole
+// length, control bytes made visible as ever.
+TEST(QuotedText, ALongTextIsCutAtTheLimitAndSaysSo) {
+  const struct {
+    std::string text;
+    size_t limit;
+    std::string quoted;
+  } cases[] = {
+      {"Ada Reed", 8, "Ada Reed"},
+      {"Ada Reed", 3, "Ada... (8 bytes in all)"},
+      {"A\x1b[2J", 2, "A^[... (5 bytes in all)"},
+      {"", 0, ""},
+      {std::string(kQuotedTextLimit, 'N'), kQuotedTextLimit, std::string(kQuotedTextLimit, 'N')},
+  };
+  for (const auto& c : cases) EXPECT_EQ(QuotedText(c.text, c.limit), c.quoted) << c.text;
+  EXPECT_EQ(QuotedText(std::string(1 << 20, 'N')), std::string(kQuotedTextLimit, 'N') + "... (1048576 bytes in all)");
+}
+
 }  // namespace
 }  // namespace doorkit
