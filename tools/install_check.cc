@@ -88,6 +88,12 @@ std::optional<Configuration> ReadConfiguration(const std::string& config_name, F
                      " (kit error 1 when a door starts): let the doors' user read it");
     return std::nullopt;
   }
+  if (doorkit::LooksLikeUtf16(config.text)) {
+    findings.Problem(config.name +
+                     " is saved as UTF-16 (\"Unicode\"), so no key of it is read (kit error 16 when a "
+                     "door starts): save it as plain text (ASCII or code page 437)");
+    return std::nullopt;
+  }
   config.parsed = doorkit::ParseDoorConfig(config.text);
   return config;
 }
@@ -189,9 +195,15 @@ struct FailedCheck {
 
 FailedCheck WhatToDo(const doorcommon::InstallCheck& check, const doorcommon::WorkDirectories& directories) {
   switch (check.kind) {
-    case CheckKind::kFileExists:
-      return {std::string(check.subject) + " is missing",
-              "put it in the door's directory (" + std::string(kSampleDoor) + " has one)"};
+    case CheckKind::kFileExists: {
+      const std::string name(check.subject);
+      // A FIFO, a directory or a link to /dev/null there is told as what
+      // it is, as the doors tell it.
+      if (const std::optional<std::string> not_a_file = doorkit::NotAFile(doorkit::PathForName(name))) {
+        return {*not_a_file, "put the file itself in its place (" + std::string(kSampleDoor) + " has one)"};
+      }
+      return {name + " is missing", "put it in the door's directory (" + std::string(kSampleDoor) + " has one)"};
+    }
     case CheckKind::kMainNodeUsable:
     case CheckKind::kThisNodeUsable: {
       const bool main = check.kind == CheckKind::kMainNodeUsable;
@@ -517,6 +529,12 @@ void CheckExclusionLists(Findings& findings) {
     if (const int error = doorkit::ReadWholeFile(*path, text)) {
       findings.Problem(std::string(list) + " cannot be read: " + Reason(error) +
                        " (exit code 20): let the doors' user read it");
+      continue;
+    }
+    if (doorkit::LooksLikeUtf16(text)) {
+      findings.Problem(std::string(list) +
+                       " is saved as UTF-16 (\"Unicode\"), so none of its lines matches a "
+                       "caller (exit code 20): save it as plain text (ASCII or code page 437)");
       continue;
     }
     text.resize(doorkit::UpToControlZ(text).size());

@@ -100,6 +100,37 @@ const BrokenCase kBroken[] = {
     {"exclude.sec missing",
      [](const InstallCheckTest& t) { std::filesystem::remove(t.Path(InDoor(doorcommon::kExcludedLevelsFile))); },
      {"problem: exclude.sec is missing (wrnfd error 8, wrnms error 5)"}},
+    {"exclude.usr a link to /dev/null",
+     [](const InstallCheckTest& t) {
+       std::filesystem::remove(t.Path(InDoor(doorcommon::kExcludedNamesFile)));
+       std::filesystem::create_symlink("/dev/null", t.Path(InDoor(doorcommon::kExcludedNamesFile)));
+     },
+     {"problem: exclude.usr is a character device, not a file (wrnfd error 9, wrnms error 6): put the file itself"}},
+    {"main.ans a directory",
+     [](const InstallCheckTest& t) {
+       std::filesystem::remove(t.Path(InDoor(doorcommon::kMainScreen.ansi)));
+       std::filesystem::create_directory(t.Path(InDoor(doorcommon::kMainScreen.ansi)));
+     },
+     {"problem: main.ans is a directory, not a file (wrnfd error 3)"}},
+    {"exclude.sec saved as UTF-16",
+     [](const InstallCheckTest& t) {
+       std::ofstream(t.Path(InDoor(doorcommon::kExcludedLevelsFile)), std::ios::binary) << std::string(
+           "\xFF\xFE"
+           "2\0"
+           "0\0\r\0\n\0",
+           10);
+     },
+     {"problem: exclude.sec is saved as UTF-16 (\"Unicode\"), so none of its lines matches a caller (exit code 20)"}},
+    {"DOOR.CFG saved as UTF-16",
+     [](const InstallCheckTest& t) {
+       std::ofstream(t.Path("door/DOOR.CFG"), std::ios::binary) << std::string(
+           "\xFF\xFE"
+           "M\0"
+           "A\0",
+           6);
+     },
+     {"problem: DOOR.CFG is saved as UTF-16 (\"Unicode\"), so no key of it is read (kit error 16 when a door "
+      "starts)"}},
     {"help file missing",
      [](const InstallCheckTest& t) { std::filesystem::remove(t.Path("door/wrnms.hlp")); },
      {"problem: wrnms.hlp is missing (kit error 5 when wrnms is started with ?)"}},
