@@ -267,7 +267,10 @@ TEST_F(DoorDirectoryEntriesTest, AVolumeThatCannotBeLookedAtIsReportedWithItsErr
   if (std::system("strace -V >/dev/null 2>&1") != 0) GTEST_SKIP() << "needs strace";
   const std::string main = root_ + "/board/main";
   const std::string absolute = "sed -i 's|MAINNODE=../board/main|MAINNODE=" + main + "|' DOOR.CFG";
-  const std::string cut_off = "strace -f -qq -o /dev/null -P '" + main + "' -P '" + main + "/MWORK' -P '" + main +
+  // LeakSanitizer cannot run under ptrace: a sanitizer build's leak check is
+  // left out of these runs.
+  const std::string cut_off = "strace -f -qq -o /dev/null -E ASAN_OPTIONS=detect_leaks=0 -P '" + main + "' -P '" +
+                              main + "/MWORK' -P '" + main +
                               "/MWORK/USERS.DAT' -e trace=openat,newfstatat,statx,stat,getdents64 "
                               "-e inject=all:error=ENOTCONN";
   const std::string why = "could not be looked at: stat " + main + ": Transport endpoint is not connected";

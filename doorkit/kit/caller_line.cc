@@ -275,7 +275,9 @@ void ConnectCaller(Session& session) {
   }
   if (!found) {
     if (debug) {
-      report.push_back("  Drop file ....... " + read_path + " (not found)");
+      const std::optional<std::string> not_a_file = NotAFile(PathForName(read_path));
+      report.push_back("  Drop file ....... " + read_path + " (" +
+                       (not_a_file ? "not read: " + *not_a_file : "not found") + ")");
       return;
     }
     session.Fatal(KitError::kDropFileMissing, kPart, {NotFoundDetail(read_path)});
