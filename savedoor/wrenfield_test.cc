@@ -129,6 +129,25 @@ TEST_F(WrenfieldStartTest, AnEntryTheErrorFileCannotTakeIsKeptElsewhere) {
                                                           "Wrenfield: " + detail + " (" + why + ")"}));
 }
 
+// An error file that is no file (a FIFO, a device) is not written into: its
+// entry goes the same two ways, with what the file is as the reason, and the
+// exit code is still the error's.
+TEST_F(WrenfieldStartTest, AnErrorFileThatIsNoFileIsPassedByTheSameWay) {
+  RemoveFile(std::string(kMainScreen.ansi));
+  files().MakeSpecial("/door/wrnfd.err", fileseam::EntryType::kFifo);
+  fake_.sysop_messages.ClearOutput();
+  fake_.system_log().clear();
+  EXPECT_EQ(RunDoor("6"), 3);
+  EXPECT_EQ(files().Contents("/door/wrnfd.err"), "");
+  const std::string why = "wrnfd.err is a FIFO, not a file";
+  const std::string line = "Error 3 - file 'MAIN.ANS' is missing. 01-31-1996 23:59:59";
+  EXPECT_TRUE(
+      fake_.sysop_messages.output().starts_with("Wrenfield: " + why + "; it was to hold:\nWrenfield:   " + line + "\n"))
+      << fake_.sysop_messages.output();
+  ASSERT_EQ(fake_.system_log().size(), 2u);
+  EXPECT_EQ(fake_.system_log()[0], "Wrenfield: " + line + " (" + why + ")");
+}
+
 // A missing access matrix is made empty, and from then on grants nothing:
 // the first run that makes it says so in the error file, later runs find it.
 TEST_F(WrenfieldStartTest, AMissingAccessMatrixMadeEmptyIsNotedOnce) {
