@@ -81,6 +81,10 @@ class Session {
   DoorConfig config;
   std::string caller_name;
   std::string caller_alias;  // where the drop file has the field
+  // The drop file read, its format and its other facts, for GetCallerInfo.
+  std::string drop_path;
+  std::optional<DropFormat> drop_format;
+  DropFileFacts drop_facts;
   bool ansi = true;
   // The caller is the person at the local keyboard: there is no line.
   bool local = true;
