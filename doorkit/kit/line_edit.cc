@@ -1,0 +1,38 @@
+// EditLine: the session's key wait driving a CursorLine.
+#include "doorkit/line_edit.h"
+
+#include "doorkit/dos_text.h"
+#include "doorkit/session/active_session.h"
+#include "doorkit/session/key_decoder.h"
+#include "doorkit/session/line_editor.h"
+#include "doorkit/session/session.h"
+
+namespace doorkit {
+
+std::optional<std::string> EditLine(const LineEditOptions& options) {
+  Session* active = ActiveSession();
+  Session& session = active ? *active : StartSession();
+  constexpr int kRowWidth = 79;
+  const int wanted = options.max_length > 0 ? options.max_length : kRowWidth - static_cast<int>(options.prompt.size());
+  const size_t limit = static_cast<size_t>(wanted < 1 ? 1 : wanted);
+
+  session.SetColour(options.prompt_colour);
+  session.SendText(options.prompt);
+  session.SetColour(options.input_colour);
+  CursorLine line(options.initial, limit, options.masked);
+  session.Send(line.Shown());
+  for (;;) {
+    const std::string key = session.WaitForKey(-1, "EditLine SUB.").value_or("");
+    if (key == kEnter) {
+      session.Send(CrLf);
+      return line.text();
+    }
+    if (key == kEscape && options.escape_cancels) {
+      session.Send(CrLf);
+      return std::nullopt;
+    }
+    if (const std::string shown = line.Apply(key); !shown.empty()) session.Send(shown);
+  }
+}
+
+}  // namespace doorkit
