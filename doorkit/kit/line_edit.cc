@@ -16,13 +16,21 @@ std::optional<std::string> EditLine(const LineEditOptions& options) {
   const int wanted = options.max_length > 0 ? options.max_length : kRowWidth - static_cast<int>(options.prompt.size());
   const size_t limit = static_cast<size_t>(wanted < 1 ? 1 : wanted);
 
-  session.SetColour(options.prompt_colour);
-  session.SendText(options.prompt);
-  session.SetColour(options.input_colour);
   CursorLine line(options.initial, limit, options.masked);
-  session.Send(line.Shown());
+  // The prompt and the line with the cursor in its place: at the start, and
+  // again below a time warning that came during the wait.
+  const auto show = [&] {
+    session.SetColour(options.prompt_colour);
+    session.SendText(options.prompt);
+    session.SetColour(options.input_colour);
+    const std::string shown = line.Shown();
+    session.Send(shown + std::string(line.text().size() - line.cursor(), '\b'));
+  };
+  show();
   for (;;) {
+    const int warnings = session.TimeWarningsShown();
     const std::string key = session.WaitForKey(-1, "EditLine SUB.").value_or("");
+    if (session.TimeWarningsShown() != warnings) show();
     if (key == kEnter) {
       session.Send(CrLf);
       return line.text();
