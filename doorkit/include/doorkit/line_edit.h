@@ -23,7 +23,9 @@ struct LineEditOptions {
   // end. CP437, as every text the door writes.
   std::string initial{};
   // The most characters the line takes; 0 is the rest of an 80-column row
-  // after the prompt (79 less the prompt's length, at least 1).
+  // after the prompt (79 less the prompt's length, at least 1). Keep the
+  // prompt and the line within one row of the caller's screen: the cursor
+  // moves back with BS, which no terminal takes back over a wrapped row.
   int max_length = 0;
   // Shows '*' for each character typed (a password); the text returned is
   // what was typed.
