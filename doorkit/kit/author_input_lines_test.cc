@@ -1,21 +1,26 @@
 // Named keys and the line editor end to end: the kit's probe door run as a
 // board runs a door, on a pty (DOOR.SYS, the caller on standard I/O, CP437
-// and UTF-8) and on a handed-over socket speaking telnet (DOOR32.SYS), fed
-// the escape sequences real terminals send.
+// and UTF-8) and on a handed-over socket speaking telnet (DOOR32.SYS), the
+// test's own end and Debian's telnet as the caller, fed the escape
+// sequences real terminals send.
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
 
+#include "doorkit/testing/loopback_board.h"
 #include "doorkit/testing/pty_runner.h"
 
 namespace doorkit {
 namespace {
 
 using testing::LineEnd;
+using testing::LoopbackBoard;
 using testing::OpenCallerSocket;
 using testing::PtyProcess;
 
@@ -122,6 +127,44 @@ TEST_F(AuthorInputLinesTest, OnATelnetSocket) {
   caller->Send(std::string(kSecretKeys) + "\r" + std::string(1, '\0'));
   ASSERT_TRUE(sees(kSecret)) << caller->output();
   EXPECT_EQ(door.WaitForExit(), 0) << door.output();
+}
+
+// Debian's telnet as the caller, on a terminal of its own, dialling a board
+// on loopback that hands the connection over: the keys go through a real
+// client's character mode.
+TEST_F(AuthorInputLinesTest, WithDebiansTelnet) {
+  static constexpr char kTelnet[] = "/usr/bin/telnet";
+  if (access(kTelnet, X_OK) != 0) {
+    if (std::getenv("CI")) FAIL() << kTelnet << " is missing: apt-get install telnet";
+    GTEST_SKIP() << kTelnet << " is missing: apt-get install telnet";
+  }
+  LoopbackBoard board;
+  PtyProcess client(kTelnet, {"127.0.0.1", std::to_string(board.port())}, dir_, {"TERM=ansi"});
+  const int socket = board.Accept();
+  ASSERT_GE(socket, 0) << client.output();
+  const int held = LoopbackBoard::HoldCopy(socket);
+  Configure("door32.sys", "2\n" + std::to_string(socket) + "\n38400\nTest Board 1.0\n2\nAda Reed\nada\n20\n30\n1\n1\n",
+            "");
+  PtyProcess door(probe_, {"PROBE.CFG"}, dir_, {"LANG=C.UTF-8"}, {socket});
+  const auto sees = [&](const std::string& text) {
+    for (int round = 0; round < 200; ++round) {
+      if (client.WaitFor(text, 40)) return true;
+      door.Drain(10);
+    }
+    return false;
+  };
+  ASSERT_TRUE(sees("keys?")) << client.output();
+  client.Send(kKeys);
+  ASSERT_TRUE(sees(kKeyEvents)) << client.output();
+  ASSERT_TRUE(sees("line? ")) << client.output();
+  client.Send(std::string(kEditsBefore) + "z\r");
+  ASSERT_TRUE(sees("<<line 78617a>>")) << client.output();
+  ASSERT_TRUE(sees("secret? ")) << client.output();
+  client.Send(std::string(kSecretKeys) + "\r");
+  ASSERT_TRUE(sees(kSecret)) << client.output();
+  EXPECT_EQ(door.WaitForExit(), 0) << door.output();
+  EXPECT_EQ(LoopbackBoard::TakeBackAndHangUp(held), "");
+  EXPECT_GE(client.WaitForExit(), 0);
 }
 
 }  // namespace
