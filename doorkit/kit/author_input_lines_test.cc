@@ -129,6 +129,23 @@ TEST_F(AuthorInputLinesTest, OnATelnetSocket) {
   EXPECT_EQ(door.WaitForExit(), 0) << door.output();
 }
 
+// The local modes: the console is the caller, its keys those of the
+// sysop's terminal.
+TEST_F(AuthorInputLinesTest, OnTheLocalConsole) {
+  Configure("DOOR.SYS", DoorSys(), "");
+  PtyProcess door(probe_, {"NONE"}, dir_, {"LANG=C.UTF-8"});
+  ASSERT_TRUE(door.WaitFor("keys?")) << door.output();
+  door.Send(kKeys);
+  ASSERT_TRUE(door.WaitFor(kKeyEvents)) << door.output();
+  ASSERT_TRUE(door.WaitFor("line? ")) << door.output();
+  door.Send(std::string(kEditsBefore) + "\x82\r");
+  ASSERT_TRUE(door.WaitFor(kEditedLine)) << door.output();
+  ASSERT_TRUE(door.WaitFor("secret? ")) << door.output();
+  door.Send(std::string(kSecretKeys) + "\r");
+  ASSERT_TRUE(door.WaitFor(kSecret)) << door.output();
+  EXPECT_EQ(door.WaitForExit(), 0) << door.output();
+}
+
 // Debian's telnet as the caller, on a terminal of its own, dialling a board
 // on loopback that hands the connection over: the keys go through a real
 // client's character mode.
