@@ -1,8 +1,10 @@
-// The board's drop file: which format a file name stands for, and the four
-// things the kit takes from it — the caller's name, ANSI or not, the time
-// left, and where the caller is. The readers are pure functions of the
-// file's bytes; finding and opening the file, and acting on what it says,
-// happen elsewhere.
+// The board's drop file: which format a file name stands for, the four
+// things the kit acts on — the caller's name, ANSI or not, the time left,
+// and where the caller is — and the other facts a door may use (the
+// caller's level, user number and location, the board's and the sysop's
+// names, the emulation, the time used). The readers are pure functions of
+// the file's bytes; finding and opening the file, and acting on what it
+// says, happen elsewhere.
 //
 // Real files are untidy, and every reader takes them as they come: LF or
 // CR LF line ends, a last line without one, a ^Z at the end, blanks around
