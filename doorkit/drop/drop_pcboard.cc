@@ -31,6 +31,8 @@ constexpr size_t kV12LogonSeconds = 72;
 constexpr size_t kV12AllowedSeconds = 76;
 constexpr size_t kV12DoorSeconds = 80;
 constexpr size_t kV12Length = 128;
+constexpr size_t kV12UserRecord = 70;  // MKI$, a 16-bit number
+constexpr size_t kUserRecord = 23;     // v14: int16, the record in USERS
 
 constexpr int64_t kSecondsPerDay = 86400;
 
@@ -146,6 +148,28 @@ DropFileInfo ReadPcboardSys(std::string_view bytes) {
   if (LooksLikeV12(bytes)) return ReadV12(bytes);
   if (LooksLikeV14(bytes)) return ReadV14(bytes);
   return {};
+}
+
+DropFileFacts ReadPcboardFacts(std::string_view bytes) {
+  DropFileFacts facts;
+  const bool v12 = LooksLikeV12(bytes);
+  if (!v12 && !LooksLikeV14(bytes)) return facts;
+  const DropFileInfo info = v12 ? ReadV12(bytes) : ReadV14(bytes);
+  if (info.ansi) facts.emulation = *info.ansi ? Emulation::kAnsi : Emulation::kPlain;
+  const size_t record = v12 ? kV12UserRecord : kUserRecord;
+  if (Fits(bytes, record, 2)) {
+    if (const int16_t number = Int16At(bytes, record); number > 0) facts.user_number = number;
+  }
+  if (v12) {
+    // The seconds between logon and the door's start, as the time left is
+    // reckoned.
+    const double logon = MbfSingleAt(bytes, kV12LogonSeconds);
+    double door = MbfSingleAt(bytes, kV12DoorSeconds);
+    if (door < logon) door += kSecondsPerDay;
+    const double used = door - logon;
+    if (used >= 0 && used < kSecondsPerDay) facts.seconds_used = static_cast<int64_t>(used);
+  }
+  return facts;
 }
 
 }  // namespace doorkit

@@ -18,6 +18,10 @@ DropFileInfo ReadSfdoorsDat(std::string_view bytes);
 DropFileInfo ReadTribbsSys(std::string_view bytes);
 DropFileInfo ReadDoor32Sys(std::string_view bytes);
 
+// The facts of the two formats whose positions depend on the layout found.
+DropFileFacts ReadPcboardFacts(std::string_view bytes);
+DropFileFacts ReadTribbsFacts(std::string_view bytes);
+
 }  // namespace doorkit
 
 #endif  // DOORKIT_DROP_READERS_H_

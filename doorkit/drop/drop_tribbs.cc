@@ -50,4 +50,28 @@ DropFileInfo ReadTribbsSys(std::string_view bytes) {
   return info;
 }
 
+// The facts: after a birth date on line 10 the board's name, the sysop's
+// name and the alias are lines 17 to 19; after a node number, 16 to 18.
+DropFileFacts ReadTribbsFacts(std::string_view bytes) {
+  const DropText text(bytes);
+  DropFileFacts facts;
+  if (const std::optional<bool> ansi = FlagField(text.Text(6), "Y", "N")) {
+    facts.emulation = *ansi ? Emulation::kAnsi : Emulation::kPlain;
+  }
+  if (const std::optional<int64_t> number = text.Number(1); number && *number > 0 && *number <= 2147483647) {
+    facts.user_number = static_cast<int>(*number);
+  }
+  if (const std::optional<int64_t> level = text.Number(4); level && *level >= 0 && *level <= 2147483647) {
+    facts.security_level = static_cast<int>(*level);
+  }
+  facts.location = text.Text(9);
+  const std::string tenth = text.Text(10);
+  const int board_line = LooksLikeDate(tenth) ? 17 : IsWholeNumber(tenth) ? 16 : 0;
+  if (board_line > 0) {
+    facts.board_name = text.Text(board_line);
+    facts.sysop_name = text.Text(board_line + 1);
+  }
+  return facts;
+}
+
 }  // namespace doorkit

@@ -24,6 +24,17 @@ CallerInfo GetCallerInfo() {
   if (!session.local && CallerTerminalOf(session.config.kit).charset == LineCharset::kUtf8) {
     info.charset = CallerCharset::kUtf8;
   }
+  const DropFileFacts& facts = session.drop_facts;
+  info.security_level = facts.security_level;
+  info.user_number = facts.user_number;
+  info.location = facts.location;
+  info.board_name = facts.board_name;
+  info.board_software = facts.board_software;
+  info.sysop_name = facts.sysop_name;
+  info.emulation = facts.emulation;
+  info.seconds_used_before_door = facts.seconds_used;
+  info.drop_file = session.drop_path;
+  info.drop_format = session.drop_format;
   return info;
 }
 

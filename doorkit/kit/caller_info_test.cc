@@ -155,5 +155,26 @@ TEST_F(CallerInfoTest, TheWindowFromTheLineOrTheBoard) {
   }
 }
 
+TEST_F(CallerInfoTest, TheDropFilesFactsAndWhereTheyCameFrom) {
+  Start("door32.sys", Door32Sys(2, 3));
+  const CallerInfo info = GetCallerInfo();
+  EXPECT_EQ(info.security_level, 100);
+  EXPECT_EQ(info.user_number, 1);
+  EXPECT_EQ(info.board_software, "Test BBS");
+  EXPECT_EQ(info.emulation, Emulation::kRip);
+  EXPECT_EQ(info.drop_file, dir() + "/door32.sys");
+  EXPECT_EQ(info.drop_format, DropFormat::kDoor32Sys);
+  EndSession();
+
+  // A local session has read no drop file.
+  WriteFile("door.cfg", kConfig);
+  DoorInit("NONE");
+  const CallerInfo local = GetCallerInfo();
+  EXPECT_EQ(local.drop_file, "");
+  EXPECT_EQ(local.drop_format, std::nullopt);
+  EXPECT_EQ(local.security_level, std::nullopt);
+  EXPECT_EQ(local.emulation, std::nullopt);
+}
+
 }  // namespace
 }  // namespace doorkit

@@ -315,6 +315,9 @@ void ConnectCaller(Session& session) {
   session.from_drop_file = true;
   session.caller_name = info.caller_name;
   session.caller_alias = DropFileAlias(*format, drop_bytes);
+  session.drop_path = *found;
+  session.drop_format = *format;
+  session.drop_facts = ReadDropFileFacts(*format, drop_bytes);
   session.node = node;
   // A caller the file does not call ANSI gets the plain screens, which any
   // terminal shows.

@@ -15,4 +15,19 @@ std::optional<std::string> WaitKey(std::chrono::milliseconds timeout) {
   return session.WaitForKey(ms, "WaitKey SUB.");
 }
 
+std::optional<KeyEvent> ReadKeyEvent() {
+  Session* active = ActiveSession();
+  Session& session = active ? *active : StartSession();
+  const std::optional<std::string> key = session.NextKey("ReadKeyEvent SUB.");
+  return key ? KeyEventOf(*key) : std::nullopt;
+}
+
+std::optional<KeyEvent> WaitKeyEvent(std::chrono::milliseconds timeout) {
+  Session* active = ActiveSession();
+  Session& session = active ? *active : StartSession();
+  const int64_t ms = timeout.count() > 1 ? static_cast<int64_t>(timeout.count()) : 1;
+  const std::optional<std::string> key = session.WaitForKey(ms, "WaitKeyEvent SUB.");
+  return key ? KeyEventOf(*key) : std::nullopt;
+}
+
 }  // namespace doorkit

@@ -78,6 +78,27 @@ TEST_F(WaitKeyTest, AnExtendedKeyIsNulAndItsScanCode) {
   EXPECT_EQ(WaitKey(milliseconds(500)), std::string("\0H", 2));
 }
 
+TEST_F(WaitKeyTest, KeyEventsToSwitchOn) {
+  StartLocal();
+  fake_.console.TypeAfter(300, "\x1b[15~");
+  const int64_t start = fake_.clock.NowMs();
+  const std::optional<KeyEvent> f5 = WaitKeyEvent(milliseconds(1000));
+  ASSERT_TRUE(f5);
+  EXPECT_EQ(f5->kind, KeyEvent::Kind::kExtended);
+  EXPECT_EQ(f5->extended, ExtendedKey::kF5);
+  EXPECT_EQ(fake_.clock.NowMs() - start, 300);
+  EXPECT_EQ(WaitKeyEvent(milliseconds(500)), std::nullopt);
+
+  // ReadKeyEvent sleeps as GetKey does: nothing when it woke without a key.
+  fake_.console.Type("x");
+  EXPECT_EQ(ReadKeyEvent(), KeyEventOf("x"));
+  std::optional<KeyEvent> event;
+  fake_.console.TypeAfter(2000, "\r");
+  while (!(event = ReadKeyEvent())) {
+  }
+  EXPECT_EQ(event->kind, KeyEvent::Kind::kEnter);
+}
+
 TEST_F(WaitKeyTest, TheKeyboardLimitEndsTheDoorInsideTheWait) {
   StartOnSerialLine("KBTIME=1\r\n");
   const int64_t start = fake_.clock.NowMs();

@@ -9,14 +9,13 @@
 #include <string>
 #include <string_view>
 
+#include "doorkit/keys.h"
+
 namespace doorkit {
 
-// Keys as Next returns them. An ordinary key is its one CP437 byte; an
-// extended key is a NUL followed by the key's DOS scan code.
-inline constexpr std::string_view kEnter = "\r";
-inline constexpr std::string_view kBackspace = "\b";
-inline constexpr std::string_view kTab = "\t";
-inline constexpr std::string_view kEscape = "\x1B";
+// Keys as Next returns them: Enter, Backspace, Tab and Escape as in
+// doorkit/keys.h, and each extended key as NUL and its scan code, whose
+// names door authors see as ExtendedKey.
 inline constexpr std::string_view kUnknownKey{"\0\0", 2};  // an extended key without a name
 inline constexpr std::string_view kUpArrow{"\0H", 2};
 inline constexpr std::string_view kDownArrow{"\0P", 2};

@@ -81,6 +81,10 @@ class Session {
   DoorConfig config;
   std::string caller_name;
   std::string caller_alias;  // where the drop file has the field
+  // The drop file read, its format and its other facts, for GetCallerInfo.
+  std::string drop_path;
+  std::optional<DropFormat> drop_format;
+  DropFileFacts drop_facts;
   bool ansi = true;
   // The caller is the person at the local keyboard: there is no line.
   bool local = true;
@@ -225,6 +229,20 @@ class Session {
   // far future when no status line is shown.
   int64_t NextStatusRefreshMs();
 
+  // The warning that the caller's time is nearly spent (time_warning.cc):
+  // off until the door gives the minutes left at which it is shown; an
+  // empty list turns it off again.
+  void SetTimeWarnings(std::vector<int> minutes_left);
+  // In the key waits: shows the warning once the time left reaches the next
+  // of the minutes given.
+  void WarnOfTime();
+  // When the next warning is due (for the wait loop's deadline); the far
+  // future when none is.
+  int64_t NextTimeWarningMs() const;
+  // How many warnings have been shown, so a line editor knows to show its
+  // line again below one.
+  int TimeWarningsShown() const { return time_warnings_shown_; }
+
   // The kit's closing line, then the screens restored; idempotent.
   void ShowClosingLine();
   void End();
@@ -312,6 +330,8 @@ class Session {
   int64_t limit_deadline_ms_ = 0;
   int64_t keyboard_limit_ms_ = 0;
   int64_t last_key_ms_ = 0;
+  std::vector<int> time_warnings_;  // minutes left, largest first, not yet shown
+  int time_warnings_shown_ = 0;
   int colour_in_effect_ = -1;  // -1: unknown
   int console_rows_ = -1;      // the local terminal's rows as last asked; -1: not yet
   int last_colour_ = 7;

@@ -36,6 +36,7 @@ int64_t Session::NextWakeMs(int64_t give_up_ms) {
   int64_t until = std::min({give_up_ms, limit_deadline_ms_, last_key_ms_ + keyboard_limit_ms_});
   // The status line's minutes are kept current while the caller idles.
   until = std::min(until, NextStatusRefreshMs());
+  until = std::min(until, NextTimeWarningMs());
   for (const KeySource& source : sources_) {
     if (source.partial_since_ms >= 0) until = std::min(until, source.partial_since_ms + kEscapeWaitMs);
   }
@@ -64,6 +65,7 @@ std::optional<std::string> Session::WaitRound(int64_t give_up_ms, std::string_vi
   CheckSignal(part);
   if (own_line_) CheckLine(part);
   CheckTime(part);
+  WarnOfTime();
   if (auto key = DecodedKey()) return key;
   AskConsoleRows();  // a resized terminal gains or loses the status line
   RefreshStatusLine();

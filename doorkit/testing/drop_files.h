@@ -2,6 +2,8 @@
 #ifndef DOORKIT_TESTING_DROP_FILES_H_
 #define DOORKIT_TESTING_DROP_FILES_H_
 
+#include <cmath>
+#include <cstdint>
 #include <string>
 #include <utility>
 #include <vector>
@@ -33,6 +35,19 @@ inline std::string PcboardSys(const std::string& name) {
   bytes[110] = 0;
   bytes[125] = '1';
   return bytes;
+}
+
+// A BASIC single-precision number written into a binary record, as the
+// v12 PCBOARD.SYS stores its times.
+inline void PutBasicSingle(std::string& record, size_t offset, double value) {
+  uint32_t bits = 0;
+  if (value != 0) {
+    int exponent = 0;
+    const double fraction = std::frexp(value, &exponent);  // value = fraction * 2^exponent, fraction in [0.5, 1)
+    const auto mantissa = static_cast<uint32_t>(std::lround((2 * fraction - 1) * 8388608.0)) & 0x7FFFFF;
+    bits = (static_cast<uint32_t>(exponent + 128) << 24) | mantissa;
+  }
+  for (size_t i = 0; i < 4; ++i) record[offset + i] = static_cast<char>((bits >> (8 * i)) & 0xFF);
 }
 
 }  // namespace doorkit::testing

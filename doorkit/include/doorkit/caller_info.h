@@ -8,6 +8,8 @@
 #include <optional>
 #include <string>
 
+#include "doorkit/drop_file.h"
+
 namespace doorkit {
 
 // The character set the caller's terminal takes. The door always writes
@@ -36,6 +38,25 @@ struct CallerInfo {
   int rows = 25;
   int columns = 80;
   CallerCharset charset = CallerCharset::kCp437;
+
+  // From the drop file, where its format carries them (docs/kit.md has the
+  // table of which format gives what); nullopt or "" elsewhere, in a local
+  // session and in a file read as DIRECT.
+  std::optional<int> security_level{};
+  std::optional<int> user_number{};  // the caller's record in the board's user file
+  std::string location{};            // where the caller calls from
+  std::string board_name{};
+  std::string board_software{};  // DOOR32.SYS line 4: the board's software and version
+  std::string sysop_name{};
+  // ANSI, AVATAR, RIP or plain as the file states it; a format with only an
+  // ANSI flag gives kAnsi or kPlain. `ansi` above is what the kit sends.
+  std::optional<Emulation> emulation{};
+  // The time the caller spent on the board before the door started.
+  std::optional<int64_t> seconds_used_before_door{};
+  // The drop file read (its path as found) and its format; "" and nullopt
+  // when the session read none.
+  std::string drop_file{};
+  std::optional<DropFormat> drop_format{};
 };
 
 // What the kit knows of the caller now (seconds_left and the window change

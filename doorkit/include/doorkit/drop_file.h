@@ -1,8 +1,10 @@
-// The board's drop file: which format a file name stands for, and the four
-// things the kit takes from it — the caller's name, ANSI or not, the time
-// left, and where the caller is. The readers are pure functions of the
-// file's bytes; finding and opening the file, and acting on what it says,
-// happen elsewhere.
+// The board's drop file: which format a file name stands for, the four
+// things the kit acts on — the caller's name, ANSI or not, the time left,
+// and where the caller is — and the other facts a door may use (the
+// caller's level, user number and location, the board's and the sysop's
+// names, the emulation, the time used). The readers are pure functions of
+// the file's bytes; finding and opening the file, and acting on what it
+// says, happen elsewhere.
 //
 // Real files are untidy, and every reader takes them as they come: LF or
 // CR LF line ends, a last line without one, a ^Z at the end, blanks around
@@ -81,6 +83,30 @@ bool HasKnownLayout(DropFormat format);
 // The four items from the file's bytes. For kUsersSys the bytes are those of
 // the PCBOARD.SYS beside it; a format without a known layout gives unknowns.
 DropFileInfo ReadDropFile(DropFormat format, std::string_view bytes);
+
+// The caller's emulation as a drop file states it. Formats with only an ANSI
+// flag give kAnsi or kPlain.
+enum class Emulation { kPlain, kAnsi, kAvatar, kRip };
+
+// What else a drop file tells a door about its caller and the board, beside
+// the four items above: each field is there only where the format carries it
+// (docs/kit.md has the table); empty or nullopt elsewhere, and in a file
+// whose layout does not match its format.
+struct DropFileFacts {
+  std::optional<int> security_level{};
+  std::optional<int> user_number{};  // the caller's record in the board's user file
+  std::string location{};            // where the caller calls from
+  std::string board_name{};
+  std::string board_software{};  // DOOR32.SYS: the board's software and version
+  std::string sysop_name{};
+  std::optional<Emulation> emulation{};
+  std::optional<int64_t> seconds_used{};  // this call, before the door
+  bool operator==(const DropFileFacts&) const = default;
+};
+
+// The facts from the file's bytes (for kUsersSys, those of the PCBOARD.SYS
+// beside it).
+DropFileFacts ReadDropFileFacts(DropFormat format, std::string_view bytes);
 
 }  // namespace doorkit
 

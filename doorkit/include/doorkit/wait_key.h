@@ -8,6 +8,8 @@
 #include <optional>
 #include <string>
 
+#include "doorkit/keys.h"
+
 namespace doorkit {
 
 // Waits up to `timeout` for one whole key from the caller's line or the
@@ -23,6 +25,12 @@ namespace doorkit {
 // file), an ending signal (SIGHUP, SIGTERM; error 7), the sysop's F8 on the
 // local keyboard (exit code 0).
 std::optional<std::string> WaitKey(std::chrono::milliseconds timeout);
+
+// The same two waits giving a KeyEvent (keys.h) to switch on.
+// ReadKeyEvent is GetKey's wait: a key, or nullopt when it woke without one
+// (call it again). WaitKeyEvent is WaitKey's: nullopt when the time ran out.
+std::optional<KeyEvent> ReadKeyEvent();
+std::optional<KeyEvent> WaitKeyEvent(std::chrono::milliseconds timeout);
 
 }  // namespace doorkit
 
