@@ -34,6 +34,8 @@ struct LinePlan {
   std::string device;              // kSerial
   long speed = 0;                  // kSerial: 0 keeps the port's own speed
   std::vector<std::string> notes;  // why, for the DEBUG report
+  // A sign the line may not be the caller's, for the error file at once.
+  std::optional<std::string> session_note;
 };
 
 // The serial device the configuration names, or nullopt: COMPORT=N is

@@ -108,6 +108,7 @@ FileStatus MemoryFileSystem::StatusOf(const std::string& path) const {
     status.kind = EntryKind::kFile;
     status.size = static_cast<int64_t>(file->second->contents.size());
     status.inode = file->second->inode;
+    status.modified_s = file->second->modified_s;
     status.mode = 0644;
   }
   return status;
@@ -166,6 +167,7 @@ int MemoryFileSystem::DoFStat(int fd, FileStatus& status) {
     status.kind = EntryKind::kFile;
     status.size = static_cast<int64_t>(file->node->contents.size());
     status.inode = file->node->inode;
+    status.modified_s = file->node->modified_s;
   } else {
     status.kind = EntryKind::kDirectory;
   }
@@ -378,6 +380,10 @@ void MemoryFileSystem::Remove(const std::string& given) {
 
 bool MemoryFileSystem::Exists(const std::string& path) const {
   return files_.count(Absolute(path)) > 0 || directories_.count(Absolute(path)) > 0;
+}
+
+void MemoryFileSystem::SetModified(const std::string& path, int64_t seconds) {
+  if (const auto found = files_.find(Absolute(path)); found != files_.end()) found->second->modified_s = seconds;
 }
 
 std::string MemoryFileSystem::Contents(const std::string& path) const {
