@@ -276,4 +276,49 @@ TEST_F(WrnfdWwivSocketTest, WithoutCommType0SocketTheErrorFileSaysWhyTheCallerSe
   EXPECT_EQ(client->output().find(kClosingLine), std::string::npos);
 }
 
+// The line test screen (linetest.ans of the sample installation) put in as
+// the menu screen of a test directory: its 0xFF between two bars shows each
+// sign its lines name, as the caller's terminal gets it.
+struct LineTestCase {
+  const char* name;
+  BoardBehaviour board;
+  const char* settings;
+  const char* bars;  // the bars and what is between them on the caller's terminal
+};
+
+void PrintTo(const LineTestCase& c, std::ostream* out) { *out << c.name; }
+
+const LineTestCase kLineTestCases[] = {
+    {"OneBlankRight", BoardBehaviour::kCallersTelnetNegotiated, "", "\x1b[1;33m|\xff|\x1b[0;37m"},
+    {"TwoBlanksDoubled", BoardBehaviour::kPlainSocket, "", "\x1b[1;33m|\xff\xff|\x1b[0;37m"},
+    {"OneBarTelnetNo", BoardBehaviour::kCallersTelnetNegotiated, "TELNET=NO\r\n", "\x1b[1;33m|\x1b[0;37m"},
+    {"OneBarWwivRelay", BoardBehaviour::kWwivStdioPty, "", "\x1b[1;33m|\x1b[0;37m"},
+};
+
+class WrnfdLineTestScreenTest : public doorcommon::testing::TelnetClientTest,
+                                public ::testing::WithParamInterface<LineTestCase> {};
+
+TEST_P(WrnfdLineTestScreenTest, TheBarsShowTheSign) {
+  const LineTestCase& c = GetParam();
+  std::ofstream(DoorDir() + "/main.ans", std::ios::binary | std::ios::trunc) << Read("door/linetest.ans");
+  LoopbackBoard board;
+  std::unique_ptr<PtyProcess> client = Dial(board);
+  const int socket = board.Accept();
+  ASSERT_GE(socket, 0) << client->output();
+  std::unique_ptr<DoorUnderBoard> door = StartUnder(c.board, DOORS_BIN_DIR "/wrnfd", socket, c.settings);
+  bool shown = false;
+  for (int round = 0; round < 250 && !shown; ++round) {
+    shown = client->WaitFor(kMenuPrompt, 40);
+    door->KeepLocalViewRead(10);
+  }
+  ASSERT_TRUE(shown) << client->output();
+  client->Send("6");
+  for (int round = 0; round < 250 && !client->WaitFor(kClosingLine, 40); ++round) door->KeepLocalViewRead(10);
+  EXPECT_EQ(door->WaitForExit(), 0);
+  EXPECT_NE(client->output().find(std::string("two bars: ") + c.bars), std::string::npos) << client->output();
+}
+
+INSTANTIATE_TEST_SUITE_P(EachSign, WrnfdLineTestScreenTest, ::testing::ValuesIn(kLineTestCases),
+                         [](const ::testing::TestParamInfo<LineTestCase>& c) { return c.param.name; });
+
 }  // namespace
