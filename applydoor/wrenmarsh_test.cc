@@ -193,9 +193,11 @@ TEST_F(WrenmarshTest, ALogonMakesNoFileCallBeyondItsFloor) {
       {Call::kOpen, 9, 10},          // DOOR.CFG (and DOOR.SYS), two lists, six board files
       {Call::kRead, 3, 4},           // each of the door's files in one read
       {Call::kClose, 9, 10},
-      // None: the opens below MAINNODE and THISNODE and of the two lists
-      // are the installation's checks, and the listing tells DOOR.CFG's kind
-      {Call::kStat, 0, 0},
+      // Only the drop file's, for its age (a drop file left long before the
+      // start is noted): the opens below MAINNODE and THISNODE and of the two
+      // lists are the installation's checks, and the listing tells
+      // DOOR.CFG's kind
+      {Call::kStat, 0, 1},
       // USERS.DAT's length (its count and the matrices' shapes), each
       // matrix's own (its row width), DOORS.TMP's right before and after the
       // write; a definition's read itself tells whether it is on file; and

@@ -46,6 +46,7 @@ struct FileStatus {
   unsigned mode = 0;   // the permission bits (07777)
   uint32_t owner = 0;  // user and group ids
   uint32_t group = 0;
+  int64_t modified_s = 0;  // the contents' last change, seconds since 1970 UTC; 0 when not known
 };
 
 // Open flags, combined with |. Every descriptor is closed on exec.

@@ -64,6 +64,7 @@ FileStatus StatusOf(const struct stat& info) {
   status.mode = static_cast<unsigned>(info.st_mode) & 07777u;
   status.owner = static_cast<uint32_t>(info.st_uid);
   status.group = static_cast<uint32_t>(info.st_gid);
+  status.modified_s = static_cast<int64_t>(info.st_mtim.tv_sec);
   return status;
 }
 

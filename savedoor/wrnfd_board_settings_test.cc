@@ -1,7 +1,9 @@
 // End-to-end runs of the real wrnfd under each board behaviour that matters
 // to TELNET= and CHARSET= (a socket of plain bytes labelled comm type 2,
 // the caller's own telnet connection handed over, a pty with the board
-// translating CP437 for a UTF-8 caller, a pty passing bytes as they are),
+// translating CP437 for a UTF-8 caller, a pty passing bytes as they are,
+// WWIV's two chains: a pty relayed with 0xFF unescaped, and door32.sys comm
+// type 0 naming the caller's socket),
 // with the settings the board pages give for it and with the wrong ones:
 // the exact bytes the caller's telnet client puts on the caller's terminal
 // for the menu screen (its box lines, a 0xFF in it, the door's telnet
@@ -39,6 +41,10 @@ enum class ScreenBytes {
   kCp437,      // as written
   kUtf8,       // each glyph from 0x80 up as UTF-8
   kUtf8Twice,  // converted to UTF-8 by the door, and each byte of that again by the board
+  // As kCp437 and kUtf8, each line end CR CR LF: a relay that sends each LF
+  // as CR LF (WWIV's STDIO chain).
+  kCp437CrDoubled,
+  kUtf8CrDoubled,
 };
 
 std::string AsUtf8(const std::string& cp437) {
@@ -50,11 +56,22 @@ std::string AsUtf8(const std::string& cp437) {
   return utf8;
 }
 
+std::string CrDoubled(const std::string& text) {
+  std::string out;
+  for (char c : text) {
+    if (c == '\n') out += '\r';
+    out += c;
+  }
+  return out;
+}
+
 std::string Encoded(const std::string& cp437, ScreenBytes how) {
   switch (how) {
     case ScreenBytes::kCp437: return cp437;
     case ScreenBytes::kUtf8: return AsUtf8(cp437);
     case ScreenBytes::kUtf8Twice: return AsUtf8(AsUtf8(cp437));
+    case ScreenBytes::kCp437CrDoubled: return CrDoubled(cp437);
+    case ScreenBytes::kUtf8CrDoubled: return CrDoubled(AsUtf8(cp437));
   }
   return cp437;
 }
@@ -119,6 +136,24 @@ const BoardSettingsCase kCases[] = {
      "[\xff\xff]", false, true, nullptr},
     {"BinaryPtyCp437CallerCharsetUtf8", BoardBehaviour::kBinaryPty, "CHARSET=UTF-8\r\n", false, ScreenBytes::kUtf8,
      "[\xc2\xa0]", "[\xc2\xa0]", false, true, kCharsetNote},
+    // WWIV's STDIO chain (CP437 to every caller, LF sent as CR LF, 0xFF
+    // unescaped): CHARSET= unset is right for its CP437 callers. The bare
+    // 0xFF eats the "]" after it whatever the setting (only keeping 0xFF
+    // out of the screens helps); a UTF-8 terminal gets raw CP437 (no note),
+    // and with UTF-8 a CP437 caller's keys are no UTF-8.
+    {"WwivStdioCp437CallerCharsetUnset", BoardBehaviour::kWwivStdioPty, "", false, ScreenBytes::kCp437CrDoubled, "[",
+     "[\xff]", false, true, nullptr},
+    {"WwivStdioUtf8CallerCharsetUnset", BoardBehaviour::kWwivStdioPty, "", true, ScreenBytes::kCp437CrDoubled, "[",
+     "[\xff]", false, true, nullptr},
+    {"WwivStdioCp437CallerCharsetUtf8", BoardBehaviour::kWwivStdioPty, "CHARSET=UTF-8\r\n", false,
+     ScreenBytes::kUtf8CrDoubled, "[\xc2\xa0]", "[\xc2\xa0]", false, true, kCharsetNote},
+    // WWIV's DOOR32 chain with COMMTYPE0=SOCKET: the door is on the
+    // caller's telnet connection, which the board negotiated; TELNET=YES
+    // (the default) escapes the 0xFF, NO leaves it to eat the "]".
+    {"WwivSocketCommType0Socket", BoardBehaviour::kWwivSocket, "COMMTYPE0=SOCKET\r\n", false, ScreenBytes::kCp437,
+     "[\xff]", nullptr, false, true, nullptr},
+    {"WwivSocketCommType0SocketTelnetNo", BoardBehaviour::kWwivSocket, "COMMTYPE0=SOCKET\r\nTELNET=NO\r\n", false,
+     ScreenBytes::kCp437, "[", nullptr, false, true, nullptr},
 };
 
 class WrnfdBoardSettingsTest : public doorcommon::testing::TelnetClientTest,
@@ -204,5 +239,86 @@ TEST_P(WrnfdBoardSettingsTest, CallerGetsTheseBytesAndTheErrorFileThisNote) {
 
 INSTANTIATE_TEST_SUITE_P(EachBoardRightAndWrong, WrnfdBoardSettingsTest, ::testing::ValuesIn(kCases),
                          [](const ::testing::TestParamInfo<BoardSettingsCase>& c) { return c.param.name; });
+
+// WWIV's DOOR32 chain as the board gives it, COMMTYPE0= unset: the door
+// follows comm type 0 onto its standard I/O, which is the board's own
+// console, so the caller's screen stays empty; the error file says why at
+// once and names the setting, and the door still answers on that console.
+class WrnfdWwivSocketTest : public doorcommon::testing::TelnetClientTest {};
+
+TEST_F(WrnfdWwivSocketTest, WithoutCommType0SocketTheErrorFileSaysWhyTheCallerSeesNothing) {
+  LoopbackBoard board;
+  std::unique_ptr<PtyProcess> client = Dial(board);
+  const int socket = board.Accept();
+  ASSERT_GE(socket, 0) << client->output();
+  std::unique_ptr<DoorUnderBoard> door = StartUnder(BoardBehaviour::kWwivSocket, DOORS_BIN_DIR "/wrnfd", socket, "");
+  bool menu = false;
+  for (int round = 0; round < 250 && !menu; ++round) {
+    door->KeepLocalViewRead(40);
+    menu = door->ConsoleOutput().find(kMenuPrompt) != std::string::npos;
+  }
+  ASSERT_TRUE(menu) << door->ConsoleOutput();
+  const std::string error_file = Read("door/wrnfd.err");
+  EXPECT_NE(error_file.find(kNoteHeading), std::string::npos) << error_file;
+  EXPECT_NE(
+      error_file.find("      * COMMTYPE0=STDIO, but DOOR32.SYS comm type 0 names handle " + std::to_string(socket) +
+                      ", an open socket of the door, and the door talks on standard input and output: if the "
+                      "caller sees nothing, the board expects the door on that socket (WWIV's socket mode). Set "
+                      "COMMTYPE0=SOCKET, or run the door on standard I/O."),
+      std::string::npos)
+      << error_file;
+  EXPECT_FALSE(client->WaitFor(kMenuPrompt, 300)) << client->output();
+  door->TypeOnConsole("6");
+  for (int round = 0; round < 100 && door->ConsoleOutput().find(kClosingLine) == std::string::npos; ++round) {
+    door->KeepLocalViewRead(40);
+  }
+  EXPECT_EQ(door->WaitForExit(), 0);
+  EXPECT_EQ(client->output().find(kClosingLine), std::string::npos);
+}
+
+// The line test screen (linetest.ans of the sample installation) put in as
+// the menu screen of a test directory: its 0xFF between two bars shows each
+// sign its lines name, as the caller's terminal gets it.
+struct LineTestCase {
+  const char* name;
+  BoardBehaviour board;
+  const char* settings;
+  const char* bars;  // the bars and what is between them on the caller's terminal
+};
+
+void PrintTo(const LineTestCase& c, std::ostream* out) { *out << c.name; }
+
+const LineTestCase kLineTestCases[] = {
+    {"OneBlankRight", BoardBehaviour::kCallersTelnetNegotiated, "", "\x1b[1;33m|\xff|\x1b[0;37m"},
+    {"TwoBlanksDoubled", BoardBehaviour::kPlainSocket, "", "\x1b[1;33m|\xff\xff|\x1b[0;37m"},
+    {"OneBarTelnetNo", BoardBehaviour::kCallersTelnetNegotiated, "TELNET=NO\r\n", "\x1b[1;33m|\x1b[0;37m"},
+    {"OneBarWwivRelay", BoardBehaviour::kWwivStdioPty, "", "\x1b[1;33m|\x1b[0;37m"},
+};
+
+class WrnfdLineTestScreenTest : public doorcommon::testing::TelnetClientTest,
+                                public ::testing::WithParamInterface<LineTestCase> {};
+
+TEST_P(WrnfdLineTestScreenTest, TheBarsShowTheSign) {
+  const LineTestCase& c = GetParam();
+  std::ofstream(DoorDir() + "/main.ans", std::ios::binary | std::ios::trunc) << Read("door/linetest.ans");
+  LoopbackBoard board;
+  std::unique_ptr<PtyProcess> client = Dial(board);
+  const int socket = board.Accept();
+  ASSERT_GE(socket, 0) << client->output();
+  std::unique_ptr<DoorUnderBoard> door = StartUnder(c.board, DOORS_BIN_DIR "/wrnfd", socket, c.settings);
+  bool shown = false;
+  for (int round = 0; round < 250 && !shown; ++round) {
+    shown = client->WaitFor(kMenuPrompt, 40);
+    door->KeepLocalViewRead(10);
+  }
+  ASSERT_TRUE(shown) << client->output();
+  client->Send("6");
+  for (int round = 0; round < 250 && !client->WaitFor(kClosingLine, 40); ++round) door->KeepLocalViewRead(10);
+  EXPECT_EQ(door->WaitForExit(), 0);
+  EXPECT_NE(client->output().find(std::string("two bars: ") + c.bars), std::string::npos) << client->output();
+}
+
+INSTANTIATE_TEST_SUITE_P(EachSign, WrnfdLineTestScreenTest, ::testing::ValuesIn(kLineTestCases),
+                         [](const ::testing::TestParamInfo<LineTestCase>& c) { return c.param.name; });
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "doorcommon/testing/sample_installation.h"
+#include "doorkit/testing/drop_files.h"
 #include "doorkit/testing/loopback_board.h"
 #include "doorkit/testing/pty_runner.h"
 
@@ -40,6 +41,15 @@ enum class BoardBehaviour {
   // The door's standard I/O on a pty, bytes passed as they are, 0xFF
   // escaped toward the caller (Synchronet's I/O intercept with Binary).
   kBinaryPty,
+  // WWIV's STDIO chain: the door's standard I/O on a pty relayed with each
+  // LF sent as CR LF and 0xFF unescaped, IAC and the two bytes after it
+  // dropped from the caller; the node's lower-case door.sys.
+  kWwivStdioPty,
+  // WWIV's DOOR32 (socket) chain: door32.sys with comm type 0, the caller's
+  // telnet connection (negotiated by the board) open in the door at that
+  // handle, seconds on its minutes line, and the door's standard I/O left
+  // on the board's own console (a pty nobody relays).
+  kWwivSocket,
 };
 
 // A door running under a board of one behaviour.
@@ -62,6 +72,12 @@ class DoorUnderBoard {
   // The door's exit code, or -1 after the timeout.
   int WaitForExit(int timeout_ms = 20000) {
     return relay_ ? relay_->WaitForExit(timeout_ms) : door_->WaitForExit(timeout_ms);
+  }
+  // The door's own terminal: for a board that leaves it on its console,
+  // what the door showed there, and keys typed on it.
+  std::string ConsoleOutput() const { return door_ ? door_->output() : ""; }
+  void TypeOnConsole(const std::string& keys) {
+    if (door_) door_->Send(keys);
   }
   // What the board sent the caller on the wire, for a board that relays
   // ("" for a socket handed over: the door itself writes the wire then).
@@ -93,6 +109,18 @@ class TelnetClientTest : public SampleInstallationTest {
         std::vector<std::string>{"TERM=ansi"});
   }
 
+  // WWIV's door.sys for the sample caller: LF ended, a remote caller on COM1
+  // with 30 minutes left and ANSI.
+  static std::string WwivDoorSys() {
+    return doorkit::testing::TextDropFile(52, {{1, "COM1:"}, {2, "38400"}, {10, "Ada Reed"}, {19, "30"}, {20, "GR"}},
+                                          "\n");
+  }
+  // WWIV's door32.sys: comm type 0 and the caller's socket, and the 30
+  // minutes left written as seconds.
+  static std::string WwivDoor32Sys(int socket) {
+    return "0\n" + std::to_string(socket) + "\n38400\nWWIV 5.9\n2\nAda Reed\nada\n20\n1800\n1\n1\n";
+  }
+
   // Starts `program` DOOR.CFG for the caller on `caller_socket` as a board
   // of `behaviour` does, with the drop file that board writes and `settings`
   // (configuration lines, CR LF ended) added to DOOR.CFG.
@@ -118,6 +146,20 @@ class TelnetClientTest : public SampleInstallationTest {
         }
         const int held = LoopbackBoard::HoldCopy(caller_socket);
         UseDropFile("DOOR32.SYS", Door32Sys(caller_socket), settings);
+        auto door =
+            std::make_unique<PtyProcess>(program, args, DoorDir(), environment, std::vector<int>{caller_socket});
+        return std::make_unique<DoorUnderBoard>(nullptr, std::move(door), held);
+      }
+      case BoardBehaviour::kWwivStdioPty:
+        UseDropFile("door.sys", WwivDoorSys(), settings);
+        return std::make_unique<DoorUnderBoard>(
+            std::make_unique<RelayingBoard>(caller_socket, DoorLine::kPty, program, args, DoorDir(), environment,
+                                            Translation::kWwivStdio),
+            nullptr, -1);
+      case BoardBehaviour::kWwivSocket: {
+        LoopbackBoard::Negotiate(caller_socket, doorkit::testing::Handover::kFullyNegotiated);
+        const int held = LoopbackBoard::HoldCopy(caller_socket);
+        UseDropFile("door32.sys", WwivDoor32Sys(caller_socket), settings);
         auto door =
             std::make_unique<PtyProcess>(program, args, DoorDir(), environment, std::vector<int>{caller_socket});
         return std::make_unique<DoorUnderBoard>(nullptr, std::move(door), held);

@@ -24,7 +24,7 @@ constexpr KitKey kKitKeys[] = {
     {"FOSSIL=", &KitSettings::fossil},      {"COMPORT=", &KitSettings::comport},
     {"COMPORT=H", &KitSettings::comport_h}, {"IRQ=", &KitSettings::irq},
     {"EXTRA=", &KitSettings::extra},        {"TELNET=", &KitSettings::telnet},
-    {"CHARSET=", &KitSettings::charset},
+    {"CHARSET=", &KitSettings::charset},    {"COMMTYPE0=", &KitSettings::comm_type0},
 };
 
 std::string RemoveBlanksNextToEquals(std::string line) {

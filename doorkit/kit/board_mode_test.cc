@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <functional>
 #include <iterator>
 #include <stdexcept>
@@ -747,8 +748,9 @@ TEST_F(BoardModeTest, DebugReportDescribesADoor32WithoutASocket) {
        "  Note ............ DOOR32.SYS comm type 2 with handle -1: no socket was handed over, so the caller is on "
        "standard input and output (the board runs the door on its pty or pipe); the handle is not used\r\n"},
       {0, 5, "line DOOR32.SYS comm type 0 (local), handle 5 (remote, no COM port)",
-       "  Note ............ DOOR32.SYS comm type 0 with handle 5: a Linux board writes this for a door it runs on "
-       "standard input and output, so the caller is taken as remote there; the handle is not used\r\n"},
+       "  Note ............ DOOR32.SYS comm type 0 with handle 5: the caller is taken as remote on standard input "
+       "and output, where most Linux boards run a door they give this file; the handle is not used (it is no open "
+       "socket of the door)\r\n"},
   };
   for (const Case& c : cases) {
     WriteFile("test.err", "");
@@ -760,6 +762,99 @@ TEST_F(BoardModeTest, DebugReportDescribesADoor32WithoutASocket) {
     EXPECT_NE(log.find(c.note), std::string::npos) << log;
     EXPECT_NE(log.find("  Node ............ 1\r\n"), std::string::npos) << log;  // line 11
     EXPECT_EQ(log.find("COM0"), std::string::npos) << log;
+    DiscardSession();
+  }
+}
+
+// DOOR32.SYS comm type 0 whose handle is an open socket of the door beside
+// its standard input and output, as WWIV's socket mode writes it: COMMTYPE0=
+// decides where the caller is, and without SOCKET the error file says at
+// once, so a caller who sees nothing is explained. A handle that is the
+// standard input itself, or no socket, is the ordinary comm type 0.
+TEST_F(BoardModeTest, CommType0NamingAnOpenSocketFollowsCommType0Setting) {
+  struct Case {
+    const char* what;
+    const char* extra;
+    std::vector<int> open_sockets;
+    int handle;
+    int opened_socket;  // -1: the caller on standard input and output
+    const char* note;   // in the error file, or nullptr
+  };
+  const Case cases[] = {
+      {"unset",
+       "",
+       {5},
+       5,
+       -1,
+       "COMMTYPE0=STDIO, but DOOR32.SYS comm type 0 names handle 5, an open socket of the door, and the door "
+       "talks on standard input and output: if the caller sees nothing, the board expects the door on that socket "
+       "(WWIV's socket mode). Set COMMTYPE0=SOCKET, or run the door on standard I/O."},
+      {"STDIO", "COMMTYPE0=STDIO\r\n", {5}, 5, -1, "COMMTYPE0=STDIO, but DOOR32.SYS comm type 0 names handle 5"},
+      {"a value it does not know",
+       "COMMTYPE0=SOCK\r\n",
+       {5},
+       5,
+       -1,
+       "COMMTYPE0=SOCK, but DOOR32.SYS comm type 0 names handle 5"},
+      {"SOCKET", "COMMTYPE0=SOCKET\r\n", {5}, 5, 5, nullptr},
+      {"socket in small letters", "COMMTYPE0 = socket\r\n", {5}, 5, 5, nullptr},
+      {"SOCKET, the handle no socket", "COMMTYPE0=SOCKET\r\n", {}, 5, -1, nullptr},
+      {"the handle is standard input", "", {0}, 0, -1, nullptr},
+      {"standard input is a socket too", "", {0, 5}, 5, -1, nullptr},
+      {"the handle no socket", "", {}, 7, -1, nullptr},
+  };
+  for (const Case& c : cases) {
+    NewLine();
+    fake_.console.ClearOutput();
+    WriteFile("test.err", "");
+    for (int fd : c.open_sockets) lines().AddSocket(fd);
+    StartBoard("door32.sys", Door32Sys(0, c.handle, 1), c.extra);
+    EXPECT_EQ(lines().opened_socket(), c.opened_socket) << c.what;
+    EXPECT_FALSE(session().local) << c.what;
+    PrintText(-1, 0, "hello");
+    EXPECT_EQ(line().output().find("hello") != std::string::npos, c.opened_socket >= 0) << c.what;
+    EXPECT_EQ(output().find("hello") != std::string::npos, c.opened_socket < 0) << c.what;
+    const std::string log = ErrorFile();
+    if (c.note == nullptr) {
+      EXPECT_EQ(log, "") << c.what;
+    } else {
+      EXPECT_TRUE(log.starts_with("Note - the caller's line does not fit the door's settings\r\n      * ")) << log;
+      EXPECT_NE(log.find(c.note), std::string::npos) << c.what << "\n" << log;
+    }
+    DiscardSession();
+  }
+}
+
+// A board writes the drop file just before it starts the door: one written
+// more than a minute before the start is noted in the error file (the door
+// goes on with it), one whose time is not known or lies after the start is
+// not.
+TEST_F(BoardModeTest, ADropFileWrittenLongBeforeTheStartIsNoted) {
+  constexpr int64_t kNotDated = INT64_MIN;
+  struct Case {
+    int64_t age_s;
+    const char* age_text;  // nullptr: no note
+  };
+  const Case cases[] = {
+      {kNotDated, nullptr},           {-600, nullptr},           {0, nullptr}, {60, nullptr}, {61, "1 min"},
+      {3 * 3600 + 720, "3 h 12 min"}, {3 * 86400 + 5, "3 days"},
+  };
+  for (const Case& c : cases) {
+    WriteFile("test.err", "");
+    WriteConfig("DOOR.SYS", DoorSys("COM1:", "30", "GR"), "");
+    if (c.age_s != kNotDated) fake_.files().SetModified(dir() + "/DOOR.SYS", fake_.clock.WallSeconds() - c.age_s);
+    DoorInit("DOOR.CFG");
+    EXPECT_FALSE(session().local);
+    const std::string log = ErrorFile();
+    if (c.age_text == nullptr) {
+      EXPECT_EQ(log, "") << c.age_s;
+    } else {
+      EXPECT_NE(log.find("      * DOORFILE=" + dir() + "/DOOR.SYS, but that drop file was last written " + c.age_text +
+                         " before the door started"),
+                std::string::npos)
+          << log;
+      EXPECT_NE(log.find("  At "), std::string::npos) << log;
+    }
     DiscardSession();
   }
 }

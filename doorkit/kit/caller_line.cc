@@ -46,20 +46,56 @@ std::string DescribeDoor32(const Door32Words& words) {
 
 // What a DOOR32.SYS without a socket to take over means on Linux, where
 // the board has put the caller on the door's standard input and output.
-std::optional<std::string> Door32Note(const Door32Words& words, const DropLine& line) {
+// `open_socket` says whether the handle is an open socket of the door
+// beside its standard input and output.
+std::optional<std::string> Door32Note(const Door32Words& words, const DropLine& line, const LinePlan& plan,
+                                      bool open_socket) {
   if (line.kind == DropLineKind::kSocket) return std::nullopt;  // PlanLine notes a handle that is no socket
   const std::string handle = words.handle ? std::to_string(*words.handle) : std::string("none");
+  const std::string head =
+      "  Note ............ DOOR32.SYS comm type " + std::to_string(words.comm_type) + " with handle " + handle + ": ";
   if (words.comm_type == 2) {
-    return "  Note ............ DOOR32.SYS comm type 2 with handle " + handle +
-           ": no socket was handed over, so the caller is on standard input and output (the board runs the door "
+    return head +
+           "no socket was handed over, so the caller is on standard input and output (the board runs the door "
            "on its pty or pipe); the handle is not used";
   }
+  if (words.comm_type == 0 && plan.choice == LineChoice::kSocket) {
+    return head + "an open socket of the door, and COMMTYPE0=SOCKET: the caller is taken on that socket";
+  }
+  if (words.comm_type == 0 && open_socket) {
+    return head +
+           "an open socket of the door, but COMMTYPE0= is not SOCKET, so the caller is taken on standard input "
+           "and output and the socket is not used; a board that leaves the caller on that socket and the door's "
+           "standard input and output on its own console (WWIV's socket mode) needs COMMTYPE0=SOCKET";
+  }
   if (words.comm_type == 0 || words.comm_type == 1) {
-    return "  Note ............ DOOR32.SYS comm type " + std::to_string(words.comm_type) + " with handle " + handle +
-           ": a Linux board writes this for a door it runs on standard input and output, so the caller is taken "
-           "as remote there; the handle is not used";
+    return head +
+           "the caller is taken as remote on standard input and output, where most Linux boards run a door "
+           "they give this file; the handle is not used" +
+           (words.comm_type == 0 ? " (it is no open socket of the door)" : "");
   }
   return std::nullopt;
+}
+
+// DOOR32.SYS comm type 0 whose handle is an open socket of the door beside
+// its standard input and output (WWIV's socket mode writes this and leaves
+// the door's standard I/O on its own console). COMMTYPE0=SOCKET takes the
+// caller there; otherwise the door stays on standard input and output, as
+// most boards mean comm type 0, and the error file gets a note at once, so
+// a caller who sees nothing is never left unexplained.
+void PlanCommType0(LinePlan& plan, const Door32Words& words, const KitSettings& kit, bool open_socket) {
+  if (words.comm_type != 0 || !open_socket) return;
+  if (CallerTerminalOf(kit).comm_type0_socket) {
+    plan.choice = LineChoice::kSocket;
+    plan.socket_fd = static_cast<int>(*words.handle);
+    plan.telnet = CallerTerminalOf(kit).telnet;
+    return;
+  }
+  plan.session_note = "COMMTYPE0=" + (kit.comm_type0 ? *kit.comm_type0 : std::string("STDIO")) +
+                      ", but DOOR32.SYS comm type 0 names handle " + std::to_string(*words.handle) +
+                      ", an open socket of the door, and the door talks on standard input and output: if the "
+                      "caller sees nothing, the board expects the door on that socket (WWIV's socket mode). Set "
+                      "COMMTYPE0=SOCKET, or run the door on standard I/O.";
 }
 
 std::string Describe(const DropFileInfo& info, const std::optional<Door32Words>& door32) {
@@ -168,6 +204,30 @@ void ConnectDirect(Session& session, bool debug) {
   if (line->HungUp()) return;  // no carrier: the sysop is at the keyboard
   session.UseLine(std::move(line));
   SpeakTheCallersCharset(session);
+}
+
+// A board writes the drop file just before it starts the door, so one
+// written more than a minute before the door's start was left by something
+// else: another entry of the board (Synchronet keeps every drop file it ever
+// wrote), an earlier caller, a copy for a test. A minute leaves room for a
+// slow board and a file server's clock a little off; a file dated after the
+// start, or one whose time is not known, is not noted.
+constexpr int64_t kStaleDropFileSeconds = 60;
+
+std::string AgeText(int64_t seconds) {
+  if (seconds < 3600) return std::to_string(seconds / 60) + " min";
+  if (seconds < 2 * 86400) return std::to_string(seconds / 3600) + " h " + std::to_string(seconds % 3600 / 60) + " min";
+  return std::to_string(seconds / 86400) + " days";
+}
+
+std::optional<std::string> StaleDropFileNote(const std::string& path, int64_t start_s) {
+  fileseam::FileStatus status;
+  if (CurrentPlatform().files->Stat(path, status) != 0 || status.modified_s <= 0) return std::nullopt;
+  const int64_t age = start_s - status.modified_s;
+  if (age <= kStaleDropFileSeconds) return std::nullopt;
+  return "DOORFILE=" + path + ", but that drop file was last written " + AgeText(age) +
+         " before the door started, and a board writes it just before it starts the door: it may be left from "
+         "another entry or an earlier caller. Name the drop file this entry of the board writes.";
 }
 
 std::string Sibling(const std::string& path, std::string_view name) {
@@ -295,15 +355,21 @@ void ConnectCaller(Session& session) {
   const DropFileInfo info = ReadDropFile(*format, drop_bytes);
   const std::optional<int> node = DropFileNode(*format, drop_bytes, *found);
   LineOpener* lines = session.lines();
-  const LinePlan plan = PlanLine(info.line, kit, [lines](int fd) { return lines && lines->IsSocket(fd); });
-  report.push_back("  Drop file ....... " + *found + " (" + std::string(DropFormatName(*format)) + ")");
+  const auto is_socket = [lines](int fd) { return lines && lines->IsSocket(fd); };
+  LinePlan plan = PlanLine(info.line, kit, is_socket);
   const std::optional<Door32Words> door32 = *format == DropFormat::kDoor32Sys ? Door32Line(drop_bytes) : std::nullopt;
+  // A handle that is the standard input, output or error itself, or beside
+  // a standard input that is a socket, is the line the door is on already.
+  const bool beside_socket = door32 && door32->handle && *door32->handle > 2 && *door32->handle < 65536 &&
+                             !is_socket(0) && is_socket(static_cast<int>(*door32->handle));
+  if (door32) PlanCommType0(plan, *door32, kit, beside_socket);
+  report.push_back("  Drop file ....... " + *found + " (" + std::string(DropFormatName(*format)) + ")");
   report.push_back(Describe(info, door32));
   NoteSerialSettings(kit, report);
   report.push_back(Describe(plan, kit));
   report.insert(report.end(), plan.notes.begin(), plan.notes.end());
   if (door32) {
-    if (std::optional<std::string> note = Door32Note(*door32, info.line)) report.push_back(*note);
+    if (std::optional<std::string> note = Door32Note(*door32, info.line, plan, beside_socket)) report.push_back(*note);
   }
   if (node) report.push_back("  Node ............ " + std::to_string(*node));
   if (debug) {
@@ -314,6 +380,7 @@ void ConnectCaller(Session& session) {
 
   session.from_drop_file = true;
   session.caller_name = info.caller_name;
+  const std::optional<std::string> stale = StaleDropFileNote(*found, session.clock().WallSeconds());
   session.caller_alias = DropFileAlias(*format, drop_bytes);
   session.drop_path = *found;
   session.drop_format = *format;
@@ -324,6 +391,8 @@ void ConnectCaller(Session& session) {
   session.ansi = info.ansi.value_or(false);
   session.caller_seconds_left = info.seconds_left.value_or(kMaxSecondsLeft);
   Connect(session, plan);
+  if (stale) session.NoteAboutLine(*stale);
+  if (plan.session_note) session.NoteAboutLine(*plan.session_note);
   if (!session.local) {
     SpeakTheCallersCharset(session);
     session.board_window = WindowFromEnvironment(*CurrentPlatform().environment);

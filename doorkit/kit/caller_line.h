@@ -3,8 +3,9 @@
 // DOORFILE= says who the caller is and whether they are local or remote; a
 // remote caller is on standard input and output (where Linux boards connect
 // the caller's pty, pipe or socket, whatever port the drop file names), on a
-// telnet socket handed over in DOOR32.SYS, or on a serial port when the
-// configuration's COMPORT= names one. A door never opens a serial port
+// telnet socket handed over in DOOR32.SYS (comm type 2, or comm type 0 with
+// COMMTYPE0=SOCKET), or on a serial port when the configuration's COMPORT=
+// names one. A door never opens a serial port
 // because a drop file names one.
 #ifndef DOORKIT_CALLER_LINE_H_
 #define DOORKIT_CALLER_LINE_H_
@@ -34,6 +35,8 @@ struct LinePlan {
   std::string device;              // kSerial
   long speed = 0;                  // kSerial: 0 keeps the port's own speed
   std::vector<std::string> notes;  // why, for the DEBUG report
+  // A sign the line may not be the caller's, for the error file at once.
+  std::optional<std::string> session_note;
 };
 
 // The serial device the configuration names, or nullopt: COMPORT=N is

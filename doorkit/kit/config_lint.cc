@@ -166,6 +166,13 @@ std::vector<UnknownTerminalValue> FindUnknownTerminalValues(const KitSettings& k
     unknown.push_back(
         {"CHARSET", *kit.charset, "CP437", "the caller's terminal is taken to speak CP437", {"CP437", "UTF-8"}});
   }
+  if (terminal.comm_type0_unknown) {
+    unknown.push_back({"COMMTYPE0",
+                       *kit.comm_type0,
+                       "STDIO",
+                       "a DOOR32.SYS of comm type 0 puts the caller on standard input and output",
+                       {"STDIO", "SOCKET"}});
+  }
   return unknown;
 }
 

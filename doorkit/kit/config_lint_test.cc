@@ -109,6 +109,9 @@ const TerminalValueCase kTerminalValues[] = {
     {"TELNET=\r\n", {"TELNET  YES"}},
     {"CHARSET=latin1\r\n", {"CHARSET latin1 CP437"}},
     {"CHARSET=UTF-16\r\nTELNET=OFF\r\n", {"TELNET OFF YES", "CHARSET UTF-16 CP437"}},
+    {"COMMTYPE0=socket\r\nCOMMTYPE0=STDIO\r\n", {}},
+    {"COMMTYPE0 = Stdio \r\n", {}},
+    {"COMMTYPE0=SOCK\r\nTELNET=maybe\r\n", {"TELNET maybe YES", "COMMTYPE0 SOCK STDIO"}},
 };
 
 TEST(ConfigLint, NamesTerminalValuesTheKitDoesNotKnow) {

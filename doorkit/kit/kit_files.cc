@@ -66,7 +66,7 @@ std::vector<std::string> LineNotesReport() {
   }
   if (total == 0) {
     return {"  Line notes ...... none in " + ErrorFileName +
-            ": no board session has seen input that TELNET= or CHARSET= does not fit"};
+            ": no board session has noted a setting that does not fit the caller's line or drop file"};
   }
   std::vector<std::string> lines = {"  Line notes ...... " + std::to_string(total) + " in " + ErrorFileName +
                                     " from board sessions; the last of each kind:"};

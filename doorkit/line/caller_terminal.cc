@@ -1,4 +1,4 @@
-// TELNET=, CHARSET= and the caller's window.
+// TELNET=, CHARSET=, COMMTYPE0= and the caller's window.
 #include "doorkit/line/caller_terminal.h"
 
 #include <algorithm>
@@ -34,6 +34,16 @@ CallerTerminal CallerTerminalOf(const KitSettings& kit) {
                                " is neither CP437 nor UTF-8: CP437 is used");
     }
   }
+  if (kit.comm_type0) {
+    const std::string value = ValueOf(kit.comm_type0);
+    if (value == "SOCKET") {
+      terminal.comm_type0_socket = true;
+    } else if (value != "STDIO") {
+      terminal.comm_type0_unknown = true;
+      terminal.notes.push_back("  Note ............ COMMTYPE0=" + *kit.comm_type0 +
+                               " is neither STDIO nor SOCKET: STDIO is used");
+    }
+  }
   return terminal;
 }
 
@@ -48,6 +58,10 @@ std::vector<std::string> CallerTerminalReport(const KitSettings& kit) {
       "  CHARSET= ........ " + shown(kit.charset) +
           (terminal.charset == LineCharset::kUtf8 ? ": the caller's line speaks UTF-8"
                                                   : ": the caller's line speaks CP437"),
+      "  COMMTYPE0= ...... " + shown(kit.comm_type0) +
+          (terminal.comm_type0_socket
+               ? ": DOOR32.SYS comm type 0 with an open socket as its handle puts the caller on that socket"
+               : ": DOOR32.SYS comm type 0 puts the caller on standard input and output"),
   };
   lines.insert(lines.end(), terminal.notes.begin(), terminal.notes.end());
   return lines;

@@ -6,7 +6,10 @@
 // bytes both ways (a board that relays the socket through a bridge and does
 // telnet toward the caller itself). CHARSET= says what the caller's terminal
 // takes: CP437 (the default) or UTF-8. The drop file still decides ANSI or
-// plain; CHARSET= decides only the character set.
+// plain; CHARSET= decides only the character set. COMMTYPE0= says where
+// the caller is when DOOR32.SYS gives comm type 0 with a handle that is an
+// open socket of the door: STDIO (the default) on standard input and
+// output, SOCKET on that socket.
 #ifndef DOORKIT_CALLER_TERMINAL_H_
 #define DOORKIT_CALLER_TERMINAL_H_
 
@@ -25,18 +28,20 @@ enum class LineCharset { kCp437, kUtf8 };
 struct CallerTerminal {
   bool telnet = true;
   LineCharset charset = LineCharset::kCp437;
+  bool comm_type0_socket = false;  // COMMTYPE0=SOCKET
   // A value the key does not know (its default is used then), and the notes
   // on them for the DEBUG report.
   bool telnet_unknown = false;
   bool charset_unknown = false;
+  bool comm_type0_unknown = false;
   std::vector<std::string> notes;
 };
 
-// Reads TELNET= and CHARSET=; values are compared in capitals with blanks
+// Reads TELNET=, CHARSET= and COMMTYPE0=; values are compared in capitals with blanks
 // trimmed ("UTF8" is taken for "UTF-8").
 CallerTerminal CallerTerminalOf(const KitSettings& kit);
 
-// The DEBUG report's lines for both keys and what they make.
+// The DEBUG report's lines for the three keys and what they make.
 std::vector<std::string> CallerTerminalReport(const KitSettings& kit);
 
 // The window a board passes in the environment, the way Unix programs are

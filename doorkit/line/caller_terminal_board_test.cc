@@ -218,8 +218,8 @@ TEST_F(CallerTerminalBoardTest, DebugReportSumsUpTheLineNotes) {
   };
   const Case cases[] = {
       {"none", 0,
-       "  Line notes ...... none in test.err: no board session has seen input that TELNET= or CHARSET= does not "
-       "fit\r\n"},
+       "  Line notes ...... none in test.err: no board session has noted a setting that does not fit the caller's "
+       "line or drop file\r\n"},
       {"two sessions", 2,
        "  Line notes ...... 2 in test.err from board sessions; the last of each kind:\r\n"
        "    2 x TELNET=YES, but the first input on the caller's socket was keys (\"5\") with no telnet reply to the "

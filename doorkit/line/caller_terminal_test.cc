@@ -35,14 +35,24 @@ TEST(CallerTerminalTest, TheKeysSayWhatTheLineSpeaks) {
   }
 }
 
-TEST(CallerTerminalTest, TheReportShowsBothKeys) {
-  const std::vector<std::string> report = CallerTerminalReport(ParseDoorConfig("TELNET=NO\r\nCHARSET=UTF-8\r\n").kit);
-  ASSERT_EQ(report.size(), 2u);
+TEST(CallerTerminalTest, TheReportShowsEachKey) {
+  const std::vector<std::string> report =
+      CallerTerminalReport(ParseDoorConfig("TELNET=NO\r\nCHARSET=UTF-8\r\nCOMMTYPE0=SOCKET\r\n").kit);
+  ASSERT_EQ(report.size(), 3u);
   EXPECT_EQ(report[0], "  TELNET= ......... \"NO\": a handed-over socket carries plain bytes");
   EXPECT_EQ(report[1], "  CHARSET= ........ \"UTF-8\": the caller's line speaks UTF-8");
+  EXPECT_EQ(report[2],
+            "  COMMTYPE0= ...... \"SOCKET\": DOOR32.SYS comm type 0 with an open socket as its handle puts the "
+            "caller on that socket");
   const std::vector<std::string> defaults = CallerTerminalReport(ParseDoorConfig("").kit);
+  ASSERT_EQ(defaults.size(), 3u);
   EXPECT_EQ(defaults[0], "  TELNET= ......... (not set): a handed-over socket carries telnet");
   EXPECT_EQ(defaults[1], "  CHARSET= ........ (not set): the caller's line speaks CP437");
+  EXPECT_EQ(defaults[2],
+            "  COMMTYPE0= ...... (not set): DOOR32.SYS comm type 0 puts the caller on standard input and output");
+  const std::vector<std::string> unknown = CallerTerminalReport(ParseDoorConfig("COMMTYPE0=SOCK\r\n").kit);
+  ASSERT_EQ(unknown.size(), 4u);
+  EXPECT_EQ(unknown[3], "  Note ............ COMMTYPE0=SOCK is neither STDIO nor SOCKET: STDIO is used");
 }
 
 TEST(CallerTerminalTest, PagesFollowTheRows) {

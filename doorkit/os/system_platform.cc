@@ -40,6 +40,8 @@ class SystemClock final : public Clock {
     return local;
   }
 
+  int64_t WallSeconds() override { return static_cast<int64_t>(std::time(nullptr)); }
+
   bool SleepMs(int64_t ms) override {
     if (ms <= 0) return true;
     ReadyForcedEnd();

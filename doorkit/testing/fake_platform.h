@@ -34,6 +34,7 @@ class FakeClock final : public Clock {
  public:
   int64_t NowMs() override { return now_ms_; }
   std::tm LocalTime() override;
+  int64_t WallSeconds() override { return wall_base_ + (now_ms_ - wall_origin_ms_) / 1000; }
   bool SleepMs(int64_t ms) override;
 
   void Advance(int64_t ms) { now_ms_ += ms; }

@@ -117,7 +117,8 @@ RelayingBoard::RelayingBoard(int caller_fd, DoorLine line, const std::string& pr
     : caller_fd_(caller_fd), pty_(line == DoorLine::kPty), translation_(translation) {
   // Telnet toward the caller: the bridge's own offers.
   const std::string offers = Command(kWill, kEcho) + Command(kWill, kSuppressGoAhead) + Command(kWill, kBinary) +
-                             Command(kDo, kBinary) + Command(kDo, kWindowSize);
+                             Command(kDo, kBinary) +
+                             (translation == Translation::kWwivStdio ? "" : Command(kDo, kWindowSize));
   caller_wire_ = offers;
   WriteAll(caller_fd_, offers);
 
@@ -184,6 +185,17 @@ void RelayingBoard::FromCaller(const char* bytes, size_t count) {
   std::string keys;
   for (size_t i = 0; i < count; ++i) {
     const auto byte = static_cast<unsigned char>(bytes[i]);
+    if (translation_ == Translation::kWwivStdio) {
+      // IAC and the two bytes after it, whatever they are; Ctrl-C.
+      if (parse_ > 0) {
+        --parse_;
+      } else if (byte == kIac) {
+        parse_ = 2;
+      } else if (byte != 0x03) {
+        keys += static_cast<char>(byte);
+      }
+      continue;
+    }
     switch (parse_) {
       case 0:
         if (byte == kIac) {
@@ -266,6 +278,11 @@ void RelayingBoard::ToCaller(const char* bytes, size_t count) {
   std::string wire;
   for (size_t i = 0; i < count; ++i) {
     const auto byte = static_cast<unsigned char>(bytes[i]);
+    if (translation_ == Translation::kWwivStdio) {
+      if (byte == '\n') wire += '\r';
+      wire += static_cast<char>(byte);
+      continue;
+    }
     if (translation_ == Translation::kCp437ForUtf8Caller && byte >= 0x80) {
       wire += doorkit::Cp437GlyphUtf8(byte);  // never holds 0xFF
       continue;

@@ -4,8 +4,9 @@
 // way one kind of board does, or keeps it and relays bytes to a door it
 // started on a pseudo-terminal, on pipes, or on a socket of plain bytes (a
 // bridge that does telnet toward the caller itself), converting the
-// character set between the door and a UTF-8 caller or passing the bytes as
-// they are.
+// character set between the door and a UTF-8 caller, passing the bytes as
+// they are, or relaying them as WWIV's STDIO chain does (LF as CR LF, 0xFF
+// unescaped).
 #ifndef DOORKIT_TESTING_LOOPBACK_BOARD_H_
 #define DOORKIT_TESTING_LOOPBACK_BOARD_H_
 
@@ -70,11 +71,18 @@ enum class DoorLine {
 enum class Translation {
   kNone,                // passed as they are (a board's "binary" door)
   kCp437ForUtf8Caller,  // the door's CP437 sent on as UTF-8, the caller's UTF-8 keys passed on as CP437
+  // WWIV's STDIO chain: toward the caller each LF becomes CR LF (the door's
+  // CR LF arrives as CR CR LF) and every other byte, 0xFF included, goes
+  // unescaped; from the caller every IAC takes the two bytes after it along
+  // and Ctrl-C is dropped; no window size is asked for (the pty stays 80 x
+  // 25).
+  kWwivStdio,
 };
 
 // A board that does telnet toward the caller itself (offers echo, go-ahead
 // suppression and binary, asks for the window size, takes every command out
-// of the caller's bytes, doubles 0xFF toward the caller) and relays the
+// of the caller's bytes, doubles 0xFF toward the caller; kWwivStdio as it
+// says) and relays the
 // plain bytes to and from the door it starts, converting them as
 // `translation` says. The relay ends when either side closes; the other
 // side is then closed too.

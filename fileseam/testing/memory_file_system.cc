@@ -375,6 +375,7 @@ FileStatus MemoryFileSystem::NodeStatus(const Node& node) {
   status.type = node.type;
   status.size = static_cast<int64_t>(node.contents.size());
   status.inode = node.inode;
+  status.modified_s = node.modified_s;
   return status;
 }
 
@@ -391,6 +392,10 @@ void MemoryFileSystem::Remove(const std::string& given) {
 
 bool MemoryFileSystem::Exists(const std::string& path) const {
   return files_.count(Absolute(path)) > 0 || directories_.count(Absolute(path)) > 0;
+}
+
+void MemoryFileSystem::SetModified(const std::string& path, int64_t seconds) {
+  if (const auto found = files_.find(Absolute(path)); found != files_.end()) found->second->modified_s = seconds;
 }
 
 std::string MemoryFileSystem::Contents(const std::string& path) const {

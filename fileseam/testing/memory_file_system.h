@@ -55,6 +55,9 @@ class MemoryFileSystem final : public FileSystem {
   void MakeSpecial(const std::string& path, EntryType type);
   void Remove(const std::string& path);
   bool Exists(const std::string& path) const;
+  // The time stat gives as the file's last change (seconds since 1970 UTC);
+  // a file a test has not dated answers 0, "not known".
+  void SetModified(const std::string& path, int64_t seconds);
   // The file's contents; "" when there is none.
   std::string Contents(const std::string& path) const;
 
@@ -128,6 +131,7 @@ class MemoryFileSystem final : public FileSystem {
     std::string contents;
     uint64_t inode = 0;
     EntryType type = EntryType::kRegular;
+    int64_t modified_s = 0;  // 0: not known, until a test sets it
   };
   static FileStatus NodeStatus(const Node& node);
   struct OpenFile {

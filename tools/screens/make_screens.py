@@ -6,7 +6,8 @@ Every screen comes as a pair: an .ans file for callers with ANSI graphics
 place of blanks, and a SAUCE record behind a ^Z that the door kit cuts off)
 and an .asc file in plain ASCII for every other terminal.
 
-The script writes all six files byte for byte, so they can be re-made after
+The script writes all eight files (the line test screen's two among them)
+byte for byte, so they can be re-made after
 a change here, and then reads each file back through a small model of an
 80 x 25 board terminal (immediate wrap at column 80) and refuses any screen
 that would reach column 80, scroll, or carry a byte a plain terminal cannot
@@ -382,8 +383,74 @@ def ascii_file(rows, last_row):
     return data
 
 
+# ---------------------------------------------------------------------------
+# The line test screen: not one of the door's own, a menu screen to put in
+# a test directory in place of main.ans for the one-minute tests of the
+# board pages. A no-break space (0xFF) between two bars shows whether the
+# board doubles it or a client takes it as telnet, box lines and shades
+# whether the character set fits, and a line of each colour the palette.
+# Its plain file keeps the 0xFF and the box lines (they are the test), so
+# it is CP437, not ASCII.
+
+LINE_TEST_PLAIN_CP437 = {"linetest.asc"}
+
+
+def cp(text):
+    return text.encode("cp437")
+
+
+FF = b"\xff"
+crlf = CRLF
+
+
+def line_test_body(colour):
+    """The line test screen's bytes, with colours or without."""
+    c=(lambda code: ESC+'['+code+'m') if colour else (lambda code: '')
+    o=b''
+    o+=cp(c('0;1;37')+'Wrenfield line test'+c('0;37')+": what you see here tells whether the door's")+crlf
+    o+=cp('settings fit the board.  Compare each part with the lines below it.')+crlf+crlf
+    o+=cp(c('1;37')+' 1. A no-break space (0xFF) between two bars: '+c('1;33')+'|')+FF+cp('|'+c('0;37'))+crlf
+    o+=cp('    one blank .............. right')+crlf
+    o+=cp('    two, the bar pushed out  0xFF doubled: set TELNET=NO')+crlf
+    o+=cp('    one bar only ........... 0xFF taken as telnet: set TELNET=YES, or')+crlf
+    o+=cp('                             the board passes it unescaped (no setting helps)')+crlf+crlf
+    o+=cp(c('1;37')+' 2. Box lines and shades: '+c('0;36')+'┌──┬──┐ ╔══╦══╗ ░░▒▒▓▓██'+c('0;37'))+crlf
+    o+=cp('                          '+c('0;36')+'└──┴──┘ ╚══╩══╝'+c('0;37'))+crlf
+    o+=cp('    as drawn ............... right')+crlf
+    o+=cp('    ? or accented letters .. CP437 on a UTF-8 terminal: see CHARSET=')+crlf
+    o+=cp('    two or three odd ones .. converted twice: remove CHARSET=')+crlf+crlf
+    if colour:
+        o+=cp(c('1;37')+' 3. Each colour, the bright one beside the normal one:'+c('0;37'))+crlf
+        names=['Black','Blue','Green','Cyan','Red','Magenta','Brown','Grey']
+        bright=['Dark grey','Light blue','Light green','Light cyan','Light red','Light magenta','Yellow','White']
+        ansi=[0,4,2,6,1,5,3,7]
+        for i in range(4):
+            row=''
+            for j in (i,i+4):
+                a=ansi[j]
+                row+='    '+c('0;3%d%s'%(a,';47' if a==0 else ''))+'%-9s'%names[j]+c('0;37')+' '+c('1;3%d'%a)+'%-14s'%bright[j]+c('0;37')
+            o+=cp(row)+crlf
+        o+=cp('    Backgrounds: ')
+        for a in range(8): o+=cp(c('0;%d;%d'%(30 if a==7 else 37,40+a))+' %d '%a)
+        o+=cp(c('0;37'))+crlf+crlf
+    else:
+        o+=cp(' 3. Colours: callers without ANSI get this plain screen, with none.')+crlf+crlf
+    o+=cp(c('1;37')+' 6'+c('0;37')+' leaves the door.  Your choice (1-6): ')
+    return o
+
+
+def line_test_screens():
+    body = line_test_body(True)
+    data = ("%s[0m%s[2J" % (ESC, ESC)).encode("ascii") + body + ("%s[0m" % ESC).encode("ascii")
+    lines = body.count(CRLF) + 1
+    return {
+        "linetest.ans": data + EOF_MARK + sauce_record("Wrenfield line test", len(data), lines),
+        "linetest.asc": line_test_body(False),
+    }
+
+
 def build_screens():
-    """File name -> bytes for all six screens."""
+    """File name -> bytes for all eight screens."""
     screens = {}
     rows, last = main_menu_ansi()
     screens["main.ans"] = ansi_file(rows, last, "Wrenfield main menu")
@@ -391,6 +458,7 @@ def build_screens():
     for name, (reason, title) in REFUSALS.items():
         screens[name + ".ans"] = ansi_file(*refusal_ansi(reason), title)
         screens[name + ".asc"] = ascii_file(*refusal_ascii(reason))
+    screens.update(line_test_screens())
     return screens
 
 
@@ -461,7 +529,7 @@ def draw(name, data, ansi):
             continue
         if byte < 0x20 or byte == 0x7F:
             raise ScreenError("%s: control byte 0x%02X" % (where, byte))
-        if byte >= 0x80 and not ansi:
+        if byte >= 0x80 and not ansi and name not in LINE_TEST_PLAIN_CP437:
             raise ScreenError("%s: non-ASCII byte in a plain screen" % where)
         if col >= ROW_CELLS:
             raise ScreenError("%s: reaches column 80 and wraps" % where)

@@ -20,6 +20,9 @@ class Clock {
   // The local date and time, for error-file stamps.
   virtual std::tm LocalTime() = 0;
 
+  // Seconds since 1970 UTC, for comparing with the times files carry.
+  virtual int64_t WallSeconds() = 0;
+
   // Sleeps for ms milliseconds. Returns early (false) when a signal arrives,
   // so the caller can look at what the signal asked for.
   virtual bool SleepMs(int64_t ms) = 0;

@@ -34,7 +34,7 @@ std::vector<ConfigWarning> FindConfigNearMisses(std::string_view file_text,
 // One line for a report: `line 7 "doorfile=/bbs/DOOR.SYS": <reason>`.
 std::string DescribeConfigWarning(const ConfigWarning& warning);
 
-// A TELNET= or CHARSET= value the kit does not know, so it uses its default.
+// A TELNET=, CHARSET= or COMMTYPE0= value the kit does not know, so it uses its default.
 struct UnknownTerminalValue {
   std::string key;                   // "TELNET", without "="
   std::string value;                 // as written
@@ -43,7 +43,7 @@ struct UnknownTerminalValue {
   std::vector<std::string> choices;  // the two values the sysop may write: "YES", "NO"
 };
 
-// TELNET= and CHARSET= of `kit` read as the kit reads them; one entry for
+// TELNET=, CHARSET= and COMMTYPE0= of `kit` read as the kit reads them; one entry for
 // each whose value it does not know.
 std::vector<UnknownTerminalValue> FindUnknownTerminalValues(const KitSettings& kit);
 

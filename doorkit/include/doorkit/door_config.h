@@ -33,6 +33,11 @@ struct KitSettings {
   // the default and is named in the DEBUG report.
   std::optional<std::string> telnet;   // TELNET=
   std::optional<std::string> charset;  // CHARSET=
+  // COMMTYPE0=: what a DOOR32.SYS of comm type 0 whose handle is an open
+  // socket of the door means: STDIO (the default) the caller on standard
+  // input and output, as most Linux boards mean it; SOCKET the caller on
+  // that socket (WWIV's socket mode), TELNET= saying what it carries.
+  std::optional<std::string> comm_type0;  // COMMTYPE0=
 };
 
 struct DoorConfig {
