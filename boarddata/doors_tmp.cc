@@ -108,6 +108,8 @@ int16_t DoorsTmpWriteOnce() {
   return 1;
 }
 
+int32_t DoorsTmpBytesRead() { return static_cast<int32_t>(unit.seen_end()); }
+
 int16_t DoorsTmpGetInt1() { return Get(Rec(), kInt1); }
 void DoorsTmpSetInt1(int16_t v) { Set(Rec(), kInt1, v); }
 int16_t DoorsTmpGetFileArea() { return Get(Rec(), kCurrentFileArea); }

@@ -176,6 +176,10 @@ class RealFileSystem final : public FileSystem {
     Count();
     return ::fdatasync(fd) == 0 ? 0 : -errno;
   }
+  int DoTruncate(int fd, int64_t length) override {
+    Count();
+    return ::ftruncate(fd, static_cast<off_t>(length)) == 0 ? 0 : -errno;
+  }
 };
 
 }  // namespace
