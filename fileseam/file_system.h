@@ -46,6 +46,9 @@ enum OpenFlag : unsigned {
   kCreate = 1u << 2,    // a missing file is made, with the mode less the umask
   kTruncate = 1u << 3,  // the file is emptied
   kAppend = 1u << 4,    // every sequential write goes to the end
+  // With kCreate: fails with EEXIST when anything is at the path, so that
+  // the opener knows from the open itself that it made the file.
+  kExclusive = 1u << 5,
 };
 
 // An open-file-description record lock: it belongs to the descriptor's open

@@ -36,6 +36,7 @@ int SystemFlags(unsigned flags) {
   if ((flags & kCreate) != 0) out |= O_CREAT;
   if ((flags & kTruncate) != 0) out |= O_TRUNC;
   if ((flags & kAppend) != 0) out |= O_APPEND;
+  if ((flags & kExclusive) != 0) out |= O_EXCL;
   return out | O_CLOEXEC;
 }
 

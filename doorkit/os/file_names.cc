@@ -20,11 +20,6 @@ using base::SameIgnoringCase;
 
 fileseam::FileSystem& Files() { return *CurrentPlatform().files; }
 
-bool Exists(const std::string& path) {
-  fileseam::FileStatus status;
-  return Files().Stat(path, status) == 0;
-}
-
 }  // namespace
 
 // An unreadable directory has no entries to match.
@@ -100,8 +95,19 @@ int ReadWholeFile(const std::string& path, std::string& contents) {
 
 int AppendToFile(const std::string& path, std::string_view text) {
   fileseam::FileSystem& files = Files();
-  const bool existed = Exists(path);
-  const int fd = files.Open(path, fileseam::kWrite | fileseam::kAppend | fileseam::kCreate, 0644);
+  // Whether this append made the file is known from the open itself, so a
+  // failed write removes only a file it made: a look before the open could
+  // find it missing and then remove the file another node made meanwhile.
+  constexpr unsigned kAppending = fileseam::kWrite | fileseam::kAppend;
+  bool created = false;
+  int fd = -ENOENT;
+  // The file may come and go between the two opens; a third look is not
+  // worth it.
+  for (int attempt = 0; attempt < 2 && fd == -ENOENT; ++attempt) {
+    fd = files.Open(path, kAppending | fileseam::kCreate | fileseam::kExclusive, 0644);
+    created = fd >= 0;
+    if (fd == -EEXIST) fd = files.Open(path, kAppending);
+  }
   if (fd < 0) return -fd;
   // A short write leaves the rest to the next one; a write that takes
   // nothing at all would never end, so it counts as an I/O error.
@@ -117,7 +123,7 @@ int AppendToFile(const std::string& path, std::string_view text) {
   }
   const int close_error = -files.Close(fd);
   if (error == 0) error = close_error;
-  if (error != 0 && !existed) files.Unlink(path);
+  if (error != 0 && created) files.Unlink(path);
   return error;
 }
 

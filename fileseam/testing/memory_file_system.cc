@@ -126,6 +126,8 @@ int MemoryFileSystem::DoOpen(const std::string& given, unsigned flags, unsigned 
   const bool writable = (flags & kWrite) != 0;
   if (writable && writable_open_error_ != 0) return End(-writable_open_error_);
   const bool directory = directories_.count(path) > 0;
+  const bool exclusive = (flags & kCreate) != 0 && (flags & kExclusive) != 0;
+  if (exclusive && (directory || files_.count(path) > 0)) return End(-EEXIST);
   if (directory && writable) return End(-EISDIR);
   if (!directories_.count(Parent(path))) return End(files_.count(Parent(path)) ? -ENOTDIR : -ENOENT);
   std::shared_ptr<Node> node;
