@@ -512,6 +512,14 @@ TEST_F(WrenmarshTest, CallerNotInTheUserFileIsReportedAndNothingApplied) {
                   "/door/door.cfg, local session, current directory /door\r\n");
     files().Remove("wrnms.err");
   }
+  // An empty DOORS.TMP is named as what is wrong, and left empty.
+  files().WriteFile(dir() + "/node1/NWORK/DOORS.TMP", "");
+  EXPECT_EQ(RunDoor(), 15);
+  EXPECT_EQ(Handoff(), "");
+  EXPECT_EQ(ErrorFile(),
+            "Error 15 - caller's record in 'DOORS.TMP' is not in 'USERS.DAT'. 01-31-1996 23:59:59\r\n"
+            "      * /door/node1/NWORK/DOORS.TMP is empty, so it names no caller's record; configuration "
+            "/door/door.cfg, local session, current directory /door\r\n");
 }
 
 // A close of DOORS.TMP that fails after the write, with the caller still

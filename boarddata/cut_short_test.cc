@@ -1,8 +1,9 @@
 // A record cut short under a write: another process truncates the file
 // between the read and the write, or during the write itself. The length is
 // taken right before and right after every transfer, so the write is refused
-// (RecordOutsideFile) and never lengthens the file with a made-up part of the
-// record; a whole write of a record the file never held still extends a file
+// (RecordOutsideFile) and never leaves the file longer, with a made-up part of
+// the record, than the cut left it; a cut past the record leaves the write
+// alone. A whole write of a record the file never held still extends a file
 // that is not kept as found.
 #include <gtest/gtest.h>
 
@@ -74,14 +75,43 @@ TEST(CutShort, AWriteNeverLengthensAFileCutShortUnderIt) {
        },
        [] { UsersWriteClose(2); }, Call::kWriteAt, 0, kUser + 500, true, true, 1, kUser + 500},
       // The one moment no check closes: a cut between the length taken and
-      // the pwrite itself. The two bytes written then stand past the cut;
-      // the length taken right after finds it, and the write fails.
+      // the pwrite itself. The two bytes written then stand past the cut,
+      // the file ending at them; the length taken right after finds it, the
+      // write fails and the file is cut back to the record's start.
       {"the record gone right before the pwrite", "MWORK/USERS.DAT", 3, true,
        [] {
          UsersOpenRead(2);
          UsersSetSavedFileArea(static_cast<int16_t>(UsersGetSavedFileArea() + 1));
        },
-       [] { UsersWriteClose(2); }, Call::kWriteAt, 0, kUser, true, true, 1, kUser + 416 + 2},
+       [] { UsersWriteClose(2); }, Call::kWriteAt, 0, kUser, true, true, 1, kUser},
+      {"an area gone right before the pwrite, not kept as found", "MWORK/FAREA.DAT", 3, false,
+       [] {
+         FAreaOpenRead(2);
+         FAreaSetName("Cut Short");
+       },
+       [] { FAreaWriteClose(2); }, Call::kWriteAt, 0, kArea, true, true, 1, kArea},
+      // Another writer cutting off records past this one changes nothing
+      // of it: the write goes through, whether the cut lands before the
+      // pwrite or between two transfers, also at the record's very end.
+      {"a cut past the record right before the pwrite", "MWORK/USERS.DAT", 6, true,
+       [] {
+         UsersOpenRead(2);
+         UsersSetSavedFileArea(static_cast<int16_t>(UsersGetSavedFileArea() + 1));
+       },
+       [] { UsersWriteClose(2); }, Call::kWriteAt, 0, 5 * kUser, false, false, 1, 5 * kUser},
+      {"a cut to the record's end right before the pwrite", "MWORK/USERS.DAT", 6, true,
+       [] {
+         UsersOpenRead(2);
+         UsersSetSavedFileArea(static_cast<int16_t>(UsersGetSavedFileArea() + 1));
+       },
+       [] { UsersWriteClose(2); }, Call::kWriteAt, 0, 2 * kUser, false, false, 1, 2 * kUser},
+      {"a cut past the record between two transfers", "MWORK/USERS.DAT", 6, true,
+       [] {
+         UsersOpenRead(2);
+         UsersSetName("Cut Between");
+         UsersSetSavedFileArea(static_cast<int16_t>(UsersGetSavedFileArea() + 1));
+       },
+       [] { UsersWriteClose(2); }, Call::kWriteAt, 1, 3 * kUser, false, false, 2, 3 * kUser},
       {"a flag bit, the record gone before its byte is read again", "MWORK/USERS.DAT", 3, true,
        [] {
          UsersOpenRead(2);
@@ -131,6 +161,10 @@ TEST(CutShort, AWriteNeverLengthensAFileCutShortUnderIt) {
     EXPECT_EQ(outcome.cut_during_write, c.cut_during_write) << outcome.what;
     EXPECT_EQ(board.files().CountCalls(Call::kWriteAt, board.Path(c.file)), c.pwrites);
     EXPECT_EQ(board.Size(c.file), c.length_after);
+    // Only a write whose bytes may stand past the cut (a cut right before
+    // its pwrite, to the record's start) cuts the file back.
+    const bool cut_back = c.cut_before == Call::kWriteAt && c.refused && c.length_after == record_length;
+    EXPECT_EQ(board.files().RecordsOf(Call::kTruncate).size(), cut_back ? 1u : 0u);
     // What stands of the file is as it was but for the record's own bytes.
     const std::vector<uint8_t> after = board.Read(c.file);
     for (int64_t i = 0; i < std::min<int64_t>(c.length_after, 1 * record_length); ++i) {
@@ -147,6 +181,8 @@ TEST(CutShort, TheFailureNamesTheFileTheBytesAndTheLengths) {
     std::string reason;  // after "UsersWriteClose: cannot write <path>: "
     int64_t length;
     int64_t length_before;
+    int truncate_error = 0;  // the cut back fails with it
+    int64_t length_written_to = -1;
   };
   const Case cases[] = {
       {"before the transfer", Call::kFStat, kUser,
@@ -155,6 +191,16 @@ TEST(CutShort, TheFailureNamesTheFileTheBytesAndTheLengths) {
        "the file was cut short during the write of bytes 1440 to 1441, from 3072 to 1524 bytes; the record "
        "(bytes 1024 to 2047) no longer lies wholly inside it",
        kUser + 500, 3 * kUser},
+      {"below the bytes written", Call::kWriteAt, kUser,
+       "the file was cut short during the write of bytes 1440 to 1441, from 3072 bytes to below the bytes "
+       "written, and the write made it 1442 bytes long again; the record (bytes 1024 to 2047) no longer lies "
+       "wholly inside it, so the file was cut back to 1024 bytes, the record's start",
+       kUser, 3 * kUser, 0, kUser + 418},
+      {"below the bytes written, the cut back failing", Call::kWriteAt, kUser,
+       "the file was cut short during the write of bytes 1440 to 1441, from 3072 bytes to below the bytes "
+       "written, and the write made it 1442 bytes long again; the record (bytes 1024 to 2047) no longer lies "
+       "wholly inside it, and cutting the file back to 1024 bytes failed (ftruncate: Input/output error)",
+       kUser + 418, 3 * kUser, EIO, kUser + 418},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -164,6 +210,7 @@ TEST(CutShort, TheFailureNamesTheFileTheBytesAndTheLengths) {
     UsersOpenRead(2);
     UsersSetSavedFileArea(static_cast<int16_t>(UsersGetSavedFileArea() + 1));
     board.files().CutBefore(c.cut_before, board.Path("MWORK/USERS.DAT"), static_cast<size_t>(c.cut_to));
+    if (c.truncate_error != 0) board.files().Fail(Call::kTruncate, board.Path("MWORK/USERS.DAT"), c.truncate_error);
     try {
       UsersWriteClose(2);
       ADD_FAILURE() << "no error";
@@ -175,6 +222,8 @@ TEST(CutShort, TheFailureNamesTheFileTheBytesAndTheLengths) {
       EXPECT_EQ(e.record_length(), kUser);
       EXPECT_EQ(e.length(), c.length);
       EXPECT_EQ(e.length_before(), c.length_before);
+      EXPECT_EQ(e.length_written_to(), c.length_written_to);
+      EXPECT_EQ(board.Size("MWORK/USERS.DAT"), c.length);
     }
   }
 }

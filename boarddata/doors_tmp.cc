@@ -57,6 +57,7 @@ class HandOffUnit : public FileUnit {
   void Close(std::string_view verb) { file().Close(op(verb)); }
   void Read(std::string_view verb) { ReadBuffer(op(verb), 0); }
   void Write(std::string_view verb) { WriteBuffer(op(verb), 0); }
+  void WriteAndClose(std::string_view verb) { WriteBufferAndClose(op(verb), 0); }
   void Lock(std::string_view verb, LockKind kind) { file().HoldLock(op(verb), 0, kRecordLength, kind, "the record"); }
   bool is_open() { return file().is_open(); }
 };
@@ -90,8 +91,7 @@ int16_t DoorsTmpOpenReadShared() {
 
 void DoorsTmpWriteClose() {
   if (!unit.is_open()) return;
-  unit.Write("WriteClose");
-  unit.Close("WriteClose");
+  unit.WriteAndClose("WriteClose");
 }
 
 int16_t DoorsTmpReadOnce() {
@@ -107,6 +107,8 @@ int16_t DoorsTmpWriteOnce() {
   unit.Close("WriteOnce");
   return 1;
 }
+
+int32_t DoorsTmpBytesRead() { return static_cast<int32_t>(unit.seen_end()); }
 
 int16_t DoorsTmpGetInt1() { return Get(Rec(), kInt1); }
 void DoorsTmpSetInt1(int16_t v) { Set(Rec(), kInt1, v); }

@@ -39,6 +39,7 @@ TEST(DoorsTmp, ShortFileReadsZeroFilledAndGrowsToTheRecord) {
   board.Write("NWORK/DOORS.TMP", bytes);
   ASSERT_EQ(DoorsTmpOpenRead(), 1);
   EXPECT_EQ(DoorsTmpGetLong1(), 0);  // bytes 20 to 23
+  EXPECT_EQ(DoorsTmpBytesRead(), 20);
   DoorsTmpWriteClose();
   std::vector<uint8_t> want = bytes;
   want.resize(42, 0);
@@ -50,6 +51,7 @@ TEST(DoorsTmp, LongerFileKeepsItsBytesBeyondTheRecord) {
   const std::vector<uint8_t> bytes = Pattern(100);
   board.Write("NWORK/DOORS.TMP", bytes);
   ASSERT_EQ(DoorsTmpOpenRead(), 1);
+  EXPECT_EQ(DoorsTmpBytesRead(), 42);  // of the record; the rest is never read
   DoorsTmpSetFileArea(7);
   DoorsTmpSetConference(2);
   DoorsTmpWriteClose();

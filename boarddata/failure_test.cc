@@ -11,7 +11,9 @@
 
 #include "base/exit_codes.h"
 #include "boarddata/board_file_error.h"
+#include "boarddata/doors_tmp.h"
 #include "boarddata/farea.h"
+#include "boarddata/testing/memory_board.h"
 #include "boarddata/testing/test_board.h"
 #include "boarddata/users.h"
 #include "boarddata/users_spf.h"
@@ -95,6 +97,51 @@ TEST(Failures, ShortAndRefusedWritesFail) {
   int status = 0;
   ASSERT_EQ(waitpid(child, &status, 0), child);
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
+}
+
+// A WriteClose whose write fails still closes the file, and so lets go of
+// the record's lock before the failure reaches the program, which may then
+// spend seconds on its caller (closing texts) while other nodes wait for that
+// record.
+TEST(Failures, AFailedWriteCloseLetsGoOfTheRecordsLock) {
+  struct Case {
+    const char* what;
+    const char* file;
+    void (*open_and_change)();
+    void (*write_close)();
+    fileseam::Call fails;
+  };
+  const Case cases[] = {
+      {"a user record, the pwrite failing", "MWORK/USERS.DAT",
+       [] {
+         UsersOpenRead(2);
+         UsersSetSavedFileArea(7);
+       },
+       [] { UsersWriteClose(2); }, fileseam::Call::kWriteAt},
+      {"a user record, the length failing", "MWORK/USERS.DAT",
+       [] {
+         UsersOpenRead(2);
+         UsersSetSavedFileArea(7);
+       },
+       [] { UsersWriteClose(2); }, fileseam::Call::kFStat},
+      {"the hand-off, the pwrite failing", "NWORK/DOORS.TMP",
+       [] {
+         DoorsTmpOpenRead();
+         DoorsTmpSetFileArea(7);
+       },
+       [] { DoorsTmpWriteClose(); }, fileseam::Call::kWriteAt},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    testing::MemoryBoard board;
+    board.Write("MWORK/USERS.DAT", testing::Pattern(3 * 1024));
+    board.Write("NWORK/DOORS.TMP", testing::Pattern(42));
+    c.open_and_change();
+    ASSERT_EQ(board.files().open_descriptors(), 1u);
+    board.files().Fail(c.fails, board.Path(c.file), EIO, -1);
+    EXPECT_THROW(c.write_close(), BoardFileError);
+    EXPECT_EQ(board.files().open_descriptors(), 0u) << "the file, and its lock, are still held";
+  }
 }
 
 }  // namespace

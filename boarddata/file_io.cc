@@ -93,6 +93,14 @@ int SyncData(int fd) {
   return -rc;
 }
 
+int Truncate(int fd, int64_t length) {
+  int rc;
+  do {
+    rc = Files().Truncate(fd, length);
+  } while (rc == -EINTR);
+  return -rc;
+}
+
 Transfer ReadAt(int fd, int64_t offset, std::span<uint8_t> into) {
   fileseam::FileSystem& files = Files();
   size_t done = 0;

@@ -55,6 +55,10 @@ int Close(int fd);
 // 0, or the errno of fdatasync() (EINTR is retried).
 int SyncData(int fd);
 
+// 0, or the errno of ftruncate() setting the open file's length (EINTR is
+// retried).
+int Truncate(int fd, int64_t length);
+
 struct Transfer {
   int64_t bytes = 0;  // bytes moved, or the file length for Length()
   int error = 0;      // errno, 0 on success

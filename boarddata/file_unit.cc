@@ -68,6 +68,19 @@ void FileUnit::WriteWholeBuffer(Operation op, int64_t offset) {
   WriteBuffer(op, offset);
 }
 
+void FileUnit::WriteBufferAndClose(Operation op, int64_t offset) {
+  try {
+    WriteBuffer(op, offset);
+  } catch (...) {
+    // The record's lock goes with the file at once: the program may yet
+    // spend seconds on its caller (the closing texts) before it ends, and
+    // other nodes wait for that record meanwhile.
+    file_.Forget();
+    throw;
+  }
+  file_.Close(op);
+}
+
 void FileUnit::WriteBuffer(Operation op, int64_t offset) {
   const RecordBytes record{offset, static_cast<int64_t>(buffer_.size())};
   const bool kept = IsKeptAsFound(file_.file());
@@ -176,8 +189,7 @@ void RecordUnit::WriteClose(int32_t n) {
                      "record " + std::to_string(n) + " is not record " + std::to_string(locked / record_length_ + 1) +
                          ", which " + op("OpenRead").Name() + " locked");
   }
-  WriteBuffer(write_close, OffsetOf(n));
-  file().Close(write_close);
+  WriteBufferAndClose(write_close, OffsetOf(n));
 }
 
 void RecordUnit::ReadOnce(int32_t n) {

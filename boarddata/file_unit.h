@@ -55,6 +55,11 @@ class FileUnit {
   // else RecordOutsideFile; only a whole write of another file extends it.
   void WriteBuffer(Operation op, int64_t offset);
 
+  // WriteBuffer, then the file is closed (WriteClose). A write that fails
+  // closes it too, without a word, so its lock is let go before the
+  // failure reaches the program.
+  void WriteBufferAndClose(Operation op, int64_t offset);
+
   // Writes the whole buffer to `offset`; the buffer is then the record as
   // read there (InitRecord).
   void WriteWholeBuffer(Operation op, int64_t offset);

@@ -210,14 +210,43 @@ void RecordFile::WriteInside(Operation op, RecordBytes record, int64_t offset, s
     if (moved.error != 0) FailWrite(op, moved.error, static_cast<int64_t>(done), from.size());
     done += static_cast<size_t>(moved.bytes);
     if (const int64_t after = Length(op); after < before) {
-      throw RecordOutsideFile(op.Name(), path_, record.offset, record.length, after, before,
-                              "the file was cut short during the write of " +
-                                  BytesText(at, static_cast<int64_t>(rest.size())) + ", from " +
-                                  std::to_string(before) + " to " + std::to_string(after) + " bytes; the record (" +
-                                  BytesText(record.offset, record.length) + ") no longer lies wholly inside it");
+      RequireWholeAfterCut(op, record, RecordBytes{at, moved.bytes}, before, after);
     }
     if (moved.bytes == 0) FailWrite(op, 0, static_cast<int64_t>(done), from.size());
   }
+}
+
+void RecordFile::RequireWholeAfterCut(Operation op, RecordBytes record, RecordBytes moved, int64_t before,
+                                      int64_t after) {
+  // A file that ends exactly where this transfer's bytes end may have been
+  // cut below them before they landed: the pwrite then made it that long
+  // again, with zeros up to them. Their being inside proves nothing then.
+  const bool may_stand_past_cut = moved.length > 0 && after == moved.offset + moved.length;
+  if (!may_stand_past_cut && after >= record.offset + record.length) return;  // still wholly inside
+  const std::string cut = "the file was cut short during the write of " + BytesText(moved.offset, moved.length) +
+                          ", from " + std::to_string(before);
+  const std::string record_gone = "the record (" + BytesText(record.offset, record.length) + ")";
+  if (!may_stand_past_cut) {
+    throw RecordOutsideFile(
+        op.Name(), path_, record.offset, record.length, after, before,
+        cut + " to " + std::to_string(after) + " bytes; " + record_gone + " no longer lies wholly inside it");
+  }
+  // Under the record's lock the write takes back what it put past the cut:
+  // the file is cut to the record's start, so that no part of the record
+  // is made up and the file is no longer than the other process left it
+  // (unless that cut went below the record's start too, which no length
+  // can tell).
+  const std::string past = cut + " bytes to below the bytes written, and the write made it " + std::to_string(after) +
+                           " bytes long again; " + record_gone + " no longer lies wholly inside it";
+  if (const int error = file_io::Truncate(fd_, record.offset); error != 0) {
+    throw RecordOutsideFile(op.Name(), path_, record.offset, record.length, after, before,
+                            past + ", and cutting the file back to " + std::to_string(record.offset) +
+                                " bytes failed (ftruncate: " + Reason(error) + ")",
+                            after);
+  }
+  throw RecordOutsideFile(
+      op.Name(), path_, record.offset, record.length, record.offset, before,
+      past + ", so the file was cut back to " + std::to_string(record.offset) + " bytes, the record's start", after);
 }
 
 int64_t RecordFile::Length(Operation op) {

@@ -104,13 +104,18 @@ class RecordFile {
   // wholly inside the file at the moment of each transfer: the length is
   // taken right before it (RequireInside) and only bytes below that length
   // are written, so no transfer reaches past the end it found; right after
-  // it the length is taken again, and a file found shorter than before (cut
-  // during the transfer) fails with RecordOutsideFile. A partial transfer is
-  // continued as Write continues it.
+  // it the length is taken again. A file found shorter than before (cut
+  // during the transfer) fails with RecordOutsideFile only when the record
+  // no longer lies wholly inside what is left; a cut beyond the record is
+  // another writer's change to other records and the write goes on. A
+  // partial transfer is continued as Write continues it.
   //
   // What no check can close is the system call itself: a cut that lands
   // between the length taken and the transfer leaves the transfer's bytes
-  // past the cut, and is found by the length taken after it.
+  // past the cut, the file ending exactly at them. Found so, the record is
+  // never taken as whole: the file is cut back to the record's start
+  // (under the record's lock, when it is held) and the write fails, saying
+  // so.
   void WriteInside(Operation op, RecordBytes record, int64_t offset, std::span<const uint8_t> from);
 
   // The length of the open file.
@@ -141,6 +146,11 @@ class RecordFile {
   void Forget();
 
  private:
+  // After a transfer of `moved` found the file cut from `before` to `after`
+  // bytes: returns when the record still lies wholly inside, else fails
+  // with RecordOutsideFile, first taking back the transfer's bytes when
+  // they may stand past the cut.
+  void RequireWholeAfterCut(Operation op, RecordBytes record, RecordBytes moved, int64_t before, int64_t after);
   void WaitForLock(Operation op, int64_t offset, int64_t length, LockKind kind, std::string_view record);
   bool MayReadStale();
   // `when` says in a notice which read the drop was for.

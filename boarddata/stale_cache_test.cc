@@ -223,5 +223,45 @@ TEST_F(StaleCache, ASyncThatFailsFailsTheWriteCloseAndLetsTheFileGo) {
   EXPECT_TRUE(fake_.RecordsOf(Call::kSyncData).empty());
 }
 
+int slept_ms = 0;
+void CountSleep(int milliseconds) { slept_ms += milliseconds; }
+
+// A lock wait on a network or FUSE file system lasts as long as on a local
+// disk, 3 seconds, and is noted the same way when it runs out: it is not
+// stretched past the volume's ping timeout (42 seconds on GlusterFS's
+// defaults), which would hold every other node's caller that long while one
+// node is cut off, and would not keep that node's late write from landing
+// last anyway (docs/several-machines.md).
+TEST_F(StaleCache, ALockWaitLastsAsLongOnEveryFileSystem) {
+  struct Case {
+    const char* what;
+    int64_t magic;
+  };
+  const Case cases[] = {{"ext4", 0xEF53}, {"FUSE (GlusterFS)", 0x65735546}, {"NFS", 0x6969}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ResetAllUnitsForTesting();
+    SetNoticeSink(KeepNotice);
+    notices.clear();
+    slept_ms = 0;
+    SetLockWaitSleepForTesting(CountSleep);
+    fake_.PutOnFileSystem(board_.Path("MWORK"), c.magic);
+    WorkDir = board_.dir();
+    // Another node holds record 2 and never lets go.
+    const int holder = fake_.Open(board_.Path("MWORK/USERS.DAT"), fileseam::kReadWrite);
+    ASSERT_GE(holder, 0);
+    ASSERT_EQ(fake_.LockRange(holder, 1024, 1024, fileseam::LockKind::kExclusive), 0);
+    UsersOpenRead(2);
+    UsersClose();
+    fake_.Close(holder);
+    EXPECT_EQ(slept_ms, kLockWaitSteps * kLockWaitStepMilliseconds);
+    ASSERT_EQ(notices.size(), 1u);
+    EXPECT_EQ(notices[0], "Lock wait ran out: " + board_.Path("MWORK/USERS.DAT") +
+                              " record 2 (bytes 1024 to 2047) was locked by another process for 3.0 seconds; went on "
+                              "without the lock");
+    SetLockWaitSleepForTesting(nullptr);
+  }
+}
+
 }  // namespace
 }  // namespace boarddata

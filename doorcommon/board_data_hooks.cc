@@ -64,7 +64,13 @@ std::string CutShortDetail(const boarddata::RecordOutsideFile& outside, uint16_t
                             std::to_string(outside.record_offset() + outside.record_length() - 1);
   std::string detail =
       "      * " + path.substr(path.rfind('/') + 1) + " record " + std::to_string(user) + " (" + bytes + ") ";
-  if (outside.cut_during_write()) {
+  if (outside.cut_back()) {
+    detail += "was cut short below the bytes being written: the file was " + std::to_string(outside.length_before()) +
+              " bytes, and the door cut it back to " + std::to_string(outside.length()) + ", the record's start";
+  } else if (outside.length_written_to() >= 0) {
+    detail += "was cut short below the bytes being written: the file was " + std::to_string(outside.length_before()) +
+              " bytes, and is left at " + std::to_string(outside.length()) + " (cutting it back failed)";
+  } else if (outside.cut_during_write()) {
     detail += "was cut short while it was written: the file went from " + std::to_string(outside.length_before()) +
               " to " + std::to_string(outside.length()) + " bytes";
   } else {

@@ -13,9 +13,11 @@ Caller IdentifyCaller(const WorkDirectories& directories, HandOff handoff) {
   if (handoff == HandOff::kHoldForWrite) {
     caller.handoff_found = boarddata::DoorsTmpOpenRead() == 1;
     caller.stored_record = boarddata::DoorsTmpGetUserRecord();
+    caller.handoff_bytes = boarddata::DoorsTmpBytesRead();
   } else {
     caller.handoff_found = boarddata::DoorsTmpOpenReadShared() == 1;
     caller.stored_record = boarddata::DoorsTmpGetUserRecord();
+    caller.handoff_bytes = boarddata::DoorsTmpBytesRead();
     boarddata::DoorsTmpClose();
   }
   if (caller.stored_record >= 1 && caller.stored_record <= UINT16_MAX) {

@@ -16,6 +16,7 @@ namespace doorcommon {
 struct Caller {
   bool handoff_found = false;  // DOORS.TMP was there to read
   int32_t stored_record = 0;   // the record number as DOORS.TMP holds it
+  int32_t handoff_bytes = 0;   // of DOORS.TMP's 42-byte record, how many the file held
   // The record number as a user record number. A stored number outside
   // 1 to 65535 gives 0 rather than being cut to 16 bits, which would name
   // another user.

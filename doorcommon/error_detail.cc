@@ -79,8 +79,23 @@ std::string HandoffMissingDetail(const WorkDirectories& directories) {
 }
 
 std::string CallerNotOnFileDetail(const Caller& caller, const WorkDirectories& directories) {
-  return ErrorDetail("Record " + std::to_string(caller.stored_record) + " from " + directories.this_node +
-                     "/NWORK/DOORS.TMP is not in " + directories.main_node + "/MWORK/USERS.DAT");
+  // A hand-off file too short to hold the record number names no caller at
+  // all: the number read is the zeros past its end, and the file to look at
+  // is DOORS.TMP, not USERS.DAT.
+  constexpr int32_t kHandoffRecordBytes = 42;
+  constexpr int32_t kRecordNumberEnd = 20;  // the number is bytes 16 to 19
+  const std::string handoff = directories.this_node + "/NWORK/DOORS.TMP";
+  const std::string not_in = " is not in " + directories.main_node + "/MWORK/USERS.DAT";
+  if (caller.handoff_bytes == 0) return ErrorDetail(handoff + " is empty, so it names no caller's record");
+  if (caller.handoff_bytes < kHandoffRecordBytes) {
+    const std::string too_short = handoff + " is " + std::to_string(caller.handoff_bytes) +
+                                  " bytes long, too short for its " + std::to_string(kHandoffRecordBytes) +
+                                  "-byte record";
+    if (caller.handoff_bytes < kRecordNumberEnd) return ErrorDetail(too_short + ", so it names no caller's record");
+    return ErrorDetail(too_short + "; the record number it holds, " + std::to_string(caller.stored_record) + "," +
+                       not_in);
+  }
+  return ErrorDetail("Record " + std::to_string(caller.stored_record) + " from " + handoff + not_in);
 }
 
 std::string UnstoredChangeDetail(std::string_view what_changed, const boarddata::BoardFileError& failure) {

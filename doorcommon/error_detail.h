@@ -27,7 +27,8 @@ std::string CheckFailureDetail(const InstallCheck& check, const WorkDirectories&
 // For a missing DOORS.TMP: THISNODE's value with /NWORK/DOORS.TMP.
 std::string HandoffMissingDetail(const WorkDirectories& directories);
 
-// For a record number in DOORS.TMP that names no user in USERS.DAT.
+// For a record number in DOORS.TMP that names no user in USERS.DAT, or a
+// DOORS.TMP too short (empty) to hold one.
 std::string CallerNotOnFileDetail(const Caller& caller, const WorkDirectories& directories);
 
 // For a close that failed after the door wrote the file: the system may

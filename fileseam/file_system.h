@@ -62,6 +62,9 @@ enum OpenFlag : unsigned {
   // other end. Regular files read and write as without it.
   kNonBlocking = 1u << 5,
   kNoFollow = 1u << 6,  // a symbolic link as the last component fails the open with ELOOP
+  // With kCreate: fails with EEXIST when anything is at the path, so that
+  // the opener knows from the open itself that it made the file.
+  kExclusive = 1u << 7,
 };
 
 // An open-file-description record lock: it belongs to the descriptor's open
@@ -88,11 +91,12 @@ enum class Call {
   kFileSystemOf,
   kDropCache,
   kSyncData,
+  kTruncate,
 };
 
 // "open", "close", "fstat", "stat", "lstat", "pread", "pwrite", "read",
 // "write", "lock", "opendir", "mkdir", "unlink", "getcwd", "chdir",
-// "fstatfs", "fadvise", "fdatasync".
+// "fstatfs", "fadvise", "fdatasync", "ftruncate".
 std::string_view CallName(Call call);
 
 class FileSystem {
@@ -147,6 +151,9 @@ class FileSystem {
   // Sends the file's written data to where it is stored and waits for the
   // answer (fdatasync): 0, or -errno.
   int SyncData(int fd);
+  // Sets the open file's length (ftruncate): 0, or -errno. The record engine
+  // takes back the bytes its own write put past another process's cut.
+  int Truncate(int fd, int64_t length);
 
   // The last call through this file system that failed.
   const CallFailure& last_failure() const { return last_failure_; }
@@ -171,6 +178,7 @@ class FileSystem {
   virtual int DoFileSystemOf(int fd, int64_t& magic) = 0;
   virtual int DoDropCache(int fd) = 0;
   virtual int DoSyncData(int fd) = 0;
+  virtual int DoTruncate(int fd, int64_t length) = 0;
 
  private:
   // Keeps a failed result as the last failure and hands it back.

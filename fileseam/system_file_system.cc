@@ -38,6 +38,7 @@ int SystemFlags(unsigned flags) {
   if ((flags & kAppend) != 0) out |= O_APPEND;
   if ((flags & kNonBlocking) != 0) out |= O_NONBLOCK;
   if ((flags & kNoFollow) != 0) out |= O_NOFOLLOW;
+  if ((flags & kExclusive) != 0) out |= O_EXCL;
   return out | O_CLOEXEC;
 }
 
@@ -190,6 +191,10 @@ class RealFileSystem final : public FileSystem {
   int DoSyncData(int fd) override {
     Count();
     return ::fdatasync(fd) == 0 ? 0 : -errno;
+  }
+  int DoTruncate(int fd, int64_t length) override {
+    Count();
+    return ::ftruncate(fd, static_cast<off_t>(length)) == 0 ? 0 : -errno;
   }
 };
 

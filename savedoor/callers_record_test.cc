@@ -55,6 +55,11 @@ TEST_F(CallersRecordTest, ARecordCutShortUnderAChangeEndsAsError15AndIsNeverLeng
       {"a choice, cut during the write", "25\r6", Call::kWriteAt, -1, 1500,
        "      * USERS.DAT record 2 (bytes 1024 to 2047) was cut short while it was written: the file went from "
        "2048 to 1500 bytes"},
+      // Cut below the bytes the pwrite puts down, which then stand past the
+      // cut: the door takes them back, to the record's start.
+      {"a choice, cut to the record's start during the write", "25\r6", Call::kWriteAt, -1, 1024,
+       "      * USERS.DAT record 2 (bytes 1024 to 2047) was cut short below the bytes being written: the file "
+       "was 2048 bytes, and the door cut it back to 1024, the record's start"},
       {"saving the current pair, the file emptied before the lock", "16", Call::kLockRange, 0, 0,
        "      * USERS.DAT record 2 (bytes 1024 to 2047) lies outside the file, 0 bytes long"},
       {"resetting the saved pair, cut during the write", "46", Call::kWriteAt, -1, 1500,

@@ -233,6 +233,31 @@ TEST_F(WrenfieldStartTest, SessionWithoutAKnownCallerIsRefused) {
     EXPECT_EQ(Users(), users);
     RemoveFile("wrnfd.err");
   }
+  // A DOORS.TMP that does not hold its record is what is named.
+  struct Short {
+    size_t bytes;
+    std::string detail;
+  };
+  const Short shorts[] = {
+      {0, "/door/node1/NWORK/DOORS.TMP is empty, so it names no caller's record"},
+      {10,
+       "/door/node1/NWORK/DOORS.TMP is 10 bytes long, too short for its 42-byte record, so it names no caller's "
+       "record"},
+      {30,
+       "/door/node1/NWORK/DOORS.TMP is 30 bytes long, too short for its 42-byte record; the record number it "
+       "holds, 3, is not in /door/main/MWORK/USERS.DAT"},
+  };
+  for (const Short& c : shorts) {
+    SCOPED_TRACE(c.bytes);
+    board_->WriteHandoff(3, 4, 2);
+    files().WriteFile(dir() + "/node1/NWORK/DOORS.TMP", Handoff().substr(0, c.bytes));
+    EXPECT_EQ(RunDoor("16"), 15);
+    EXPECT_EQ(ErrorFile(),
+              "Error 15 - caller's record in 'DOORS.TMP' is not in 'USERS.DAT'. 01-31-1996 23:59:59\r\n"
+              "      * " +
+                  c.detail + "; configuration /door/door.cfg, local session, current directory /door\r\n");
+    RemoveFile("wrnfd.err");
+  }
   RemoveFile(dir() + "/node1/NWORK/DOORS.TMP");
   EXPECT_EQ(RunDoor("16"), 14);
   EXPECT_EQ(ErrorFile(),

@@ -134,25 +134,32 @@ std::string TracerOrEmpty() {
 
 // The door's write of the caller's record stalls on its way into the system
 // (strace delays the first pwrite, which is that write) while another
-// process cuts USERS.DAT short. The length taken right after the write finds
-// the cut: error 15, logged with the lengths, and nothing else of the record
-// is made up.
-TEST_F(WrnfdSharedFilesTest, AUserFileCutShortDuringAStalledWriteEndsAsError15) {
+// process cuts USERS.DAT short. A cut past the caller's record changes
+// nothing of it: the choice is stored and the door stays at its menu. A cut
+// into it is found by the length taken right after the write: error 15,
+// logged with the lengths, and the file left no longer than the cut left it.
+TEST_F(WrnfdSharedFilesTest, AUserFileCutShortDuringAStalledWriteEndsAsError15OnlyWhenTheRecordIsCut) {
   const std::string strace = TracerOrEmpty();
   if (strace.empty()) GTEST_SKIP() << "strace is not installed, or cannot trace here; it stalls the door's write";
   struct Case {
     const char* what;
     off_t cut_to;
     off_t length_after;
+    std::string detail;  // the error file's line of the cut, "" when the choice is stored
   };
   const Case cases[] = {
+      {"cut past the caller's record", 5 * kUserRecordLength, 5 * kUserRecordLength, ""},
       // Inside the caller's record, past the field the choice changes: the
       // file stays as the cut left it.
-      {"cut inside the caller's record", kUserRecordLength + 500, kUserRecordLength + 500},
+      {"cut inside the caller's record", kUserRecordLength + 500, kUserRecordLength + 500,
+       "was cut short while it was written: the file went from 6144 to 1524 bytes"},
       // The one moment no check closes: the cut lands between the length
       // taken and the stalled pwrite, whose two bytes then stand past the
-      // cut. Nothing more is written after the length taken next finds it.
-      {"cut before the caller's record", kUserRecordLength, kUserRecordLength + kSavedFileAreaOffset + 2},
+      // cut. The length taken next finds the file ending at them, and the
+      // door cuts it back to the record's start, where the cut left it.
+      {"cut before the caller's record", kUserRecordLength, kUserRecordLength,
+       "was cut short below the bytes being written: the file was 6144 bytes, and the door cut it back to 1024, "
+       "the record's start"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -165,14 +172,21 @@ TEST_F(WrnfdSharedFilesTest, AUserFileCutShortDuringAStalledWriteEndsAsError15) 
     ChooseFileArea3(door);
     std::this_thread::sleep_for(std::chrono::milliseconds(700));  // the write is stalled now
     ASSERT_EQ(truncate(UsersPath().c_str(), c.cut_to), 0);
-    EXPECT_EQ(door.WaitForExit(), 15) << door.output();
-    const std::string log = Read("door/wrnfd.err");
-    EXPECT_TRUE(log.starts_with("Error 15 - caller's record in 'DOORS.TMP' is not in 'USERS.DAT'. ")) << log;
-    EXPECT_NE(log.find("\r\n      * USERS.DAT record 2 (bytes 1024 to 2047) was cut short while it was written: the "
-                       "file went from 6144 to " +
-                       std::to_string(c.length_after) + " bytes (../board/main/MWORK/USERS.DAT).\r\n"),
-              std::string::npos)
-        << log;
+    if (c.detail.empty()) {
+      ASSERT_TRUE(door.WaitFor("Your choice", 10000, door.output().size())) << door.output();
+      door.Send("6");
+      EXPECT_EQ(door.WaitForExit(), 0) << door.output();
+      EXPECT_EQ(SavedFileAreaOfCaller(), 3);
+      EXPECT_EQ(Read("door/wrnfd.err"), "");
+    } else {
+      EXPECT_EQ(door.WaitForExit(), 15) << door.output();
+      const std::string log = Read("door/wrnfd.err");
+      EXPECT_TRUE(log.starts_with("Error 15 - caller's record in 'DOORS.TMP' is not in 'USERS.DAT'. ")) << log;
+      EXPECT_NE(log.find("\r\n      * USERS.DAT record 2 (bytes 1024 to 2047) " + c.detail +
+                         " (../board/main/MWORK/USERS.DAT).\r\n"),
+                std::string::npos)
+          << log;
+    }
     struct stat info;
     ASSERT_EQ(stat(UsersPath().c_str(), &info), 0);
     EXPECT_EQ(info.st_size, c.length_after);

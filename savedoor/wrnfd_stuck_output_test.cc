@@ -2,7 +2,8 @@
 // give it (a socket handed over in DOOR32.SYS, the door's own pty as
 // standard I/O, a pty standing in for a serial port): the door waits for
 // the line in its one wait, so one SIGHUP ends it within a second, the line
-// hanging up is carrier lost, and the board's files stay as they were.
+// hanging up (or a socket's caller half-closing it) is carrier lost, and the
+// board's files stay as they were.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -20,6 +21,7 @@ namespace {
 
 using doorkit::testing::LineEnd;
 using doorkit::testing::OpenCallerSocket;
+using doorkit::testing::OpenCallerTcpSocket;
 using doorkit::testing::OpenPortStandIn;
 using doorkit::testing::PtyProcess;
 
@@ -46,8 +48,8 @@ bool EndsWithin(pid_t pid, int timeout_ms) {
   return false;
 }
 
-enum class Line { kSocket, kStandardIo, kSerialPort };
-enum class End { kSighup, kHangUp };
+enum class Line { kSocket, kTcpSocket, kStandardIo, kSerialPort };
+enum class End { kSighup, kHangUp, kHalfClose };
 
 class WrnfdStuckOutputTest : public doorcommon::testing::SampleInstallationTest {
  protected:
@@ -78,6 +80,9 @@ TEST_F(WrnfdStuckOutputTest, ACallerWhoReadsNothingIsEndedBySighupOrAHangUp) {
       {"the socket closed", Line::kSocket, End::kHangUp, "      * Carrier lost: "},
       {"the terminal hung up", Line::kStandardIo, End::kHangUp, "      * Carrier lost: "},
       {"the serial port hung up", Line::kSerialPort, End::kHangUp, "      * Carrier lost: "},
+      // The caller's FIN while output waits is seen at once, as at the menu.
+      {"the socket half-closed", Line::kSocket, End::kHalfClose, "      * Carrier lost: "},
+      {"the TCP connection half-closed", Line::kTcpSocket, End::kHalfClose, "      * Carrier lost: "},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -86,9 +91,9 @@ TEST_F(WrnfdStuckOutputTest, ACallerWhoReadsNothingIsEndedBySighupOrAHangUp) {
     UseLargeScreen();
     std::unique_ptr<LineEnd> far_end;
     std::vector<int> handed_over;
-    if (c.line == Line::kSocket) {
+    if (c.line == Line::kSocket || c.line == Line::kTcpSocket) {
       int door_end = -1;
-      far_end = OpenCallerSocket(door_end);
+      far_end = c.line == Line::kSocket ? OpenCallerSocket(door_end) : OpenCallerTcpSocket(door_end);
       handed_over.push_back(door_end);
       UseDropFileAs("door32.sys", Door32Sys(door_end), "DOOR32.SYS");
     } else if (c.line == Line::kSerialPort) {
@@ -111,6 +116,8 @@ TEST_F(WrnfdStuckOutputTest, ACallerWhoReadsNothingIsEndedBySighupOrAHangUp) {
     ASSERT_FALSE(EndsWithin(door.pid(), 0));
     if (c.end == End::kSighup) {
       door.Signal(SIGHUP);
+    } else if (c.end == End::kHalfClose) {
+      far_end->HalfClose();
     } else if (far_end) {
       far_end->Close();
     } else {
@@ -160,7 +167,10 @@ TEST_P(WrnfdStuckOutputMinuteTest, DISABLED_AOneMinuteTimeLimitEndsACallerWhoRea
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
   EXPECT_EQ(door.WaitForExit(5000), 3);
   EXPECT_GE(seconds, 59.5);
-  EXPECT_LE(seconds, 68.0);  // the minute, and the five seconds the error message stands
+  // The minute and the closing texts' short chance, with no 5-second pause:
+  // nobody reads it (a pty with a full buffer still takes the texts' short
+  // lines, and used to be given the pause for them).
+  EXPECT_LE(seconds, 62.5);
   const std::string log = Read("door/wrnfd.err");
   EXPECT_NE(log.find("      * Time limit exceeded!\r\n"), std::string::npos) << log;
   EXPECT_EQ(BoardFiles(), board_before);
@@ -171,6 +181,7 @@ INSTANTIATE_TEST_SUITE_P(EachLine, WrnfdStuckOutputMinuteTest,
                          [](const testing::TestParamInfo<Line>& line) {
                            switch (line.param) {
                              case Line::kSocket: return std::string("Socket");
+                             case Line::kTcpSocket: return std::string("TcpSocket");
                              case Line::kStandardIo: return std::string("StandardIo");
                              case Line::kSerialPort: return std::string("SerialPort");
                            }

@@ -107,4 +107,60 @@ TEST(ConcurrentSet, AStalledWriterLosesNobodysChange) {
   EXPECT_EQ(board.Read("main/MWORK/USERS.DAT"), want);
 }
 
+// `wrnboard set` stalled inside its pwrite while another process cuts
+// USERS.DAT: a cut past the record leaves the set alone (exit 0, the value
+// stored); a cut to the record's start fails it, and the tool leaves the file
+// at the cut's length rather than with the bytes it put past the cut.
+TEST(ConcurrentSet, AFileCutDuringAStalledSetFailsOnlyWhenTheRecordIsCut) {
+  TestBoard board;
+  const std::string tool = std::string(DOORS_BIN_DIR) + "/wrnboard";
+  if (!StraceWorks(board.Path("strace.out"))) GTEST_SKIP() << "strace cannot trace here";
+  struct Case {
+    const char* what;
+    const char* main;  // the board's main directory, one for each case
+    off_t cut_to;
+    int exit_code;
+    std::string said;  // the start of what the tool says
+  };
+  const Case cases[] = {
+      {"cut past the record", "past", 5120, 0, "USERS.DAT 2: Long1 = 7\n"},
+      {"cut to the record's start", "start", 1024, 20,
+       "wrnboard: UsersWriteClose: cannot write " + board.Path("start") +
+           "/MWORK/USERS.DAT: the file was cut short during the write of bytes 1456 to 1459, from 6144 bytes to "
+           "below the bytes written, and the write made it 1460 bytes long again; the record (bytes 1024 to 2047) "
+           "no longer lies wholly inside it, so the file was cut back to 1024 bytes, the record's start\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string main_dir = board.Path(c.main);
+    ASSERT_EQ(
+        ExitCodeOf(Spawn({tool, "sample", main_dir, board.Path(std::string(c.main) + "-node")}, board.Path("s.out"))),
+        0);
+    const std::string users = main_dir + "/MWORK/USERS.DAT";
+    const std::vector<uint8_t> before = board.Read(std::string(c.main) + "/MWORK/USERS.DAT");
+    const pid_t stalled =
+        Spawn({"strace", "-o", "/dev/null", "-E", "ASAN_OPTIONS=detect_leaks=0", "-e", "trace=pwrite64", "-e",
+               "inject=pwrite64:delay_enter=1500000", tool, "set", main_dir, "USERS.DAT", "2", "Long1", "7"},
+              board.Path("a.out"));
+    for (int tries = 0; boarddata::testing::LockOn(users, 1024, 1024) != F_WRLCK; ++tries) {
+      ASSERT_LT(tries, 2000) << "the stalled writer never locked the record";
+      const timespec poll{0, 5000000};
+      nanosleep(&poll, nullptr);
+    }
+    const timespec settle{0, 300000000};  // into the stalled pwrite, which follows the lock at once
+    nanosleep(&settle, nullptr);
+    ASSERT_EQ(truncate(users.c_str(), c.cut_to), 0);
+    EXPECT_EQ(ExitCodeOf(stalled), c.exit_code);
+    const std::vector<uint8_t> said = board.Read("a.out");
+    EXPECT_TRUE(std::string(said.begin(), said.end()).starts_with(c.said)) << std::string(said.begin(), said.end());
+    const std::vector<uint8_t> after = board.Read(std::string(c.main) + "/MWORK/USERS.DAT");
+    ASSERT_EQ(static_cast<off_t>(after.size()), c.cut_to);
+    // The bytes the cut left are as they were, but for the value set.
+    for (size_t i = 0; i < after.size(); ++i) {
+      if (c.exit_code == 0 && i >= 1024 + 432 && i < 1024 + 436) continue;
+      ASSERT_EQ(after[i], before[i]) << "byte " << i;
+    }
+  }
+}
+
 }  // namespace

@@ -56,6 +56,11 @@ int EndForRunTimeError(const std::string& what, const std::vector<std::string>& 
   return kRunTimeErrorExitCode;
 }
 
+// What is said of something thrown that is no std::exception, and so has
+// no text of its own.
+constexpr char kUnknownFailure[] =
+    "the door stopped on an unexpected error of an unknown kind (something thrown that is no std::exception)";
+
 }  // namespace
 
 int RunProgram(const std::function<void()>& body) {
@@ -70,6 +75,10 @@ int RunProgram(const std::function<void()>& body) {
     return EndForRunTimeError(error.what(), error.details());
   } catch (const std::exception& error) {
     return EndForRunTimeError(error.what(), {});
+  } catch (...) {
+    // A door's code may throw anything; the terminal is still put back and
+    // the sysop still gets a line, if one that cannot say more.
+    return EndForRunTimeError(kUnknownFailure, {});
   }
 }
 

@@ -7,11 +7,13 @@
 
 #include <cerrno>
 #include <csignal>
+#include <functional>
 #include <stdexcept>
 
 #include "doorkit/door_kit.h"
 #include "doorkit/os/console_io.h"
 #include "doorkit/os/platform.h"
+#include "doorkit/session/active_session.h"
 #include "doorkit/testing/drop_files.h"
 #include "doorkit/testing/kit_fixture.h"
 #include "doorkit/testing/log_text.h"
@@ -76,6 +78,31 @@ TEST_F(RunTimeErrorTest, MessageGoesToTheErrorFileAndOnlyTheClosingLineToTheCall
     EXPECT_NE(output().find("Returning to the Wren Valley\r\n"), std::string::npos) << c.name;
     EXPECT_EQ(output().find("USERS.DAT"), std::string::npos) << c.name;
     EXPECT_EQ(SysopMessages(), c.stderr_gets_message ? std::string("Testdoor: ") + kReason + "\n" : "") << c.name;
+  }
+}
+
+// Something thrown that is no std::exception (a door's own type, a number)
+// ends the run as any run-time error does: the session, and with it the
+// terminal, put back, the line in the error file, the caller's closing line.
+TEST_F(RunTimeErrorTest, AnythingThrownEndsAsARunTimeError) {
+  struct Thrown {};
+  const std::string line =
+      "the door stopped on an unexpected error of an unknown kind (something thrown that is no std::exception)";
+  const std::function<void()> throws[] = {[] { throw 42; }, [] { throw Thrown{}; }};
+  for (const std::function<void()>& thrown : throws) {
+    fake_.files().Remove("test.err");
+    fake_.console.ClearOutput();
+    fake_.sysop_messages.ClearOutput();
+    UsePlatform(fake_.platform());
+    EXPECT_EQ(RunProgram([&] {
+                DoorInit("NONE");
+                thrown();
+              }),
+              kRunTimeErrorExitCode);
+    EXPECT_EQ(ActiveSession(), nullptr);
+    EXPECT_EQ(ReadFile("test.err"), "Error 20 - " + line + ". 01-31-1996 23:59:59\r\n");
+    EXPECT_NE(output().find("Returning to the Wren Valley\r\n"), std::string::npos);
+    EXPECT_EQ(SysopMessages(), "Testdoor: " + line + "\n");
   }
 }
 

@@ -24,7 +24,9 @@ using testing::FakeLineOpener;
 constexpr char kConfig[] = "BBSNAME=Wren Valley\r\nSYSOPF=Sam\r\nSYSOPL=Sysop\r\n";
 constexpr int64_t kMinuteMs = 60000;
 
-enum class On { kSocket, kSerial };
+// The caller's line: a socket, a serial port, or standard I/O that is a
+// terminal (the board's pty), drawn through the local view.
+enum class On { kSocket, kSerial, kTerminal };
 
 // A 52-line DOOR.SYS for a caller with 30 minutes and ANSI.
 std::string DoorSys() {
@@ -53,9 +55,15 @@ class StuckOutputTest : public testing::KitFixture {
   // configuration's `extra` lines added.
   void Start(On on, const std::string& extra) {
     EndSession();
+    on_ = on;
     lines_ = std::make_unique<FakeLineOpener>(fake_.clock);
+    terminal_ = std::make_unique<FakeLine>(fake_.clock);
     Platform platform = fake_.platform();
     platform.lines = lines_.get();
+    if (on == On::kTerminal) {
+      platform.console = terminal_.get();
+      platform.console_is_terminal = true;
+    }
     UsePlatform(platform);
     WriteFile("test.err", "");
     std::string drop;
@@ -72,7 +80,8 @@ class StuckOutputTest : public testing::KitFixture {
     DoorInit("DOOR.CFG");
     start_ms_ = fake_.clock.NowMs();
   }
-  FakeLine& line() { return lines_->line(); }
+  // The caller's line: the one opened, or the terminal of standard I/O.
+  FakeLine& line() { return on_ == On::kTerminal ? *terminal_ : lines_->line(); }
   std::string ErrorFile() const { return ReadFile("test.err"); }
   int64_t Elapsed() { return fake_.clock.NowMs() - start_ms_; }
   int RoomWaits() const {
@@ -82,6 +91,8 @@ class StuckOutputTest : public testing::KitFixture {
   }
 
   std::unique_ptr<FakeLineOpener> lines_;
+  std::unique_ptr<FakeLine> terminal_;
+  On on_ = On::kSocket;
   int64_t start_ms_ = 0;
 };
 
@@ -97,6 +108,7 @@ TEST_F(StuckOutputTest, AWaitForRoomEndsAsTheMenuWouldEnd) {
     std::string log;
     int64_t ends_from_ms;  // the door ends between these, from the start
     int64_t ends_by_ms;
+    bool takes_short_writes = false;  // as a pty does with a full buffer
   };
   // The report's first lines (its last says when, and for whom).
   const std::string time_log = "Error # 3 occured within the DoorKit SUB.\r\n      * Time limit exceeded!\r\n";
@@ -108,8 +120,16 @@ TEST_F(StuckOutputTest, AWaitForRoomEndsAsTheMenuWouldEnd) {
        kMinuteMs + kClosingOutputMs},
       {"the time limit, a serial port", On::kSerial, "MAXTIME=1\r\nKBTIME=10\r\n", -1, 3, time_log, kMinuteMs,
        kMinuteMs + kClosingOutputMs},
+      {"the time limit, standard I/O on a terminal", On::kTerminal, "MAXTIME=1\r\nKBTIME=10\r\n", -1, 3, time_log,
+       kMinuteMs, kMinuteMs + kClosingOutputMs},
+      {"the keyboard limit, standard I/O on a terminal", On::kTerminal, "MAXTIME=10\r\nKBTIME=1\r\n", -1, 3, time_log,
+       kMinuteMs, kMinuteMs + kClosingOutputMs},
       {"the keyboard limit, a socket", On::kSocket, "MAXTIME=10\r\nKBTIME=1\r\n", -1, 3, time_log, kMinuteMs,
        kMinuteMs + kClosingOutputMs},
+      // A pty with a full buffer refuses the screen's pieces but takes the
+      // closing texts' short lines: they go out, and still no pause.
+      {"the time limit, a line that still takes short writes", On::kTerminal, "MAXTIME=1\r\nKBTIME=10\r\n", -1, 3,
+       time_log, kMinuteMs, kMinuteMs + kClosingOutputMs, true},
       {"the socket's peer closes", On::kSocket, "", 2500, 7, hang_up_log, 2500, 2500},
       {"carrier drops on a serial port", On::kSerial, "", 2500, 7, hang_up_log, 2500, 3500},
       {"carrier drops on a serial port speaking UTF-8", On::kSerial, "CHARSET=UTF-8\r\n", 2500, 7, hang_up_log, 2500,
@@ -118,6 +138,7 @@ TEST_F(StuckOutputTest, AWaitForRoomEndsAsTheMenuWouldEnd) {
   for (const Case& c : cases) {
     Start(c.on, c.extra);
     line().TakeOnly(1000);
+    if (c.takes_short_writes) line().TakeShortWritesUpTo(100);
     if (c.drop_after_ms >= 0) line().DropCarrierAfter(c.drop_after_ms);
     const int64_t slept = fake_.clock.slept_ms();
     EXPECT_EQ(Run([] { PrintText(7, 1, LargeText()); }), c.exit_code) << c.what;
@@ -125,7 +146,11 @@ TEST_F(StuckOutputTest, AWaitForRoomEndsAsTheMenuWouldEnd) {
     EXPECT_GE(Elapsed(), c.ends_from_ms) << c.what;
     EXPECT_LE(Elapsed(), c.ends_by_ms) << c.what;
     EXPECT_EQ(fake_.clock.slept_ms(), slept) << c.what << ": no pause for a caller who cannot read it";
-    EXPECT_EQ(line().output().size(), 1000u) << c.what;
+    if (c.takes_short_writes) {
+      EXPECT_TRUE(line().output().ends_with("Returning to the Wren Valley\r\n")) << c.what;
+    } else {
+      EXPECT_EQ(line().output().size(), 1000u) << c.what;
+    }
   }
 }
 

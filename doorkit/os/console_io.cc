@@ -12,6 +12,7 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
@@ -52,9 +53,16 @@ int MonotonicSeconds() {
 }
 
 // The forced end's error file, and the local time's offset from UTC when it
-// was set (the handler cannot ask for the time zone).
-char g_forced_end_path[4096] = {};
+// was set (the handler cannot ask for the time zone). The path is kept in
+// two buffers: a new one is copied into the buffer the handler is not
+// reading and then published by its index, so a signal that comes during
+// the copy still finds a whole path, the one before.
+char g_forced_end_paths[2][4096] = {};
+std::atomic<int> g_forced_end_path_index{0};
+static_assert(std::atomic<int>::is_always_lock_free, "the handler reads the index");
 volatile sig_atomic_t g_utc_offset_s = 0;
+
+const char* ForcedEndPathNow() { return g_forced_end_paths[g_forced_end_path_index.load(std::memory_order_acquire)]; }
 
 // A signal handler's string building: appends to a fixed buffer.
 struct LineBuffer {
@@ -92,8 +100,11 @@ std::string& ForcedEndName() {
 }
 
 // The terminal settings to put back if a signal forces an immediate exit.
+// The descriptor is published after the settings are stored (a release
+// store the handler reads with an acquire load, lock-free and so safe in a
+// handler), so a handler that sees it also sees the whole settings.
 struct termios g_saved_termios;
-volatile sig_atomic_t g_saved_fd = -1;
+std::atomic<int> g_saved_fd{-1};
 
 void OnEndingSignal(int signal_number) {
   if (g_pending_signal != 0) {
@@ -101,7 +112,9 @@ void OnEndingSignal(int signal_number) {
     // The program did not end after the first signal: leave now, but never
     // with the terminal in raw mode. Records are written by single system
     // calls, so none is left half written.
-    if (g_saved_fd >= 0) tcsetattr(g_saved_fd, TCSANOW, &g_saved_termios);
+    if (const int saved_fd = g_saved_fd.load(std::memory_order_acquire); saved_fd >= 0) {
+      tcsetattr(saved_fd, TCSANOW, &g_saved_termios);
+    }
     WriteForcedEndLine(signal_number);
     _exit(kForcedEndExitBase + signal_number);
   }
@@ -288,8 +301,11 @@ bool RawTerminal::Enter(int fd) {
   if (!IsTerminal(fd)) return true;
   struct termios settings;
   if (tcgetattr(fd, &settings) != 0) return false;
+  // Withdrawn while the settings are rewritten, then published again.
+  g_saved_fd.store(-1, std::memory_order_release);
+  std::atomic_signal_fence(std::memory_order_seq_cst);
   g_saved_termios = settings;
-  g_saved_fd = fd;
+  g_saved_fd.store(fd, std::memory_order_release);
   fd_ = fd;
   settings.c_iflag &= ~static_cast<tcflag_t>(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR | ICRNL | IXON);
   settings.c_oflag &= ~static_cast<tcflag_t>(OPOST);
@@ -309,7 +325,7 @@ void RawTerminal::Restore() {
   if (fd_ < 0) return;
   tcflush(fd_, TCIFLUSH);
   tcsetattr(fd_, TCSANOW, &g_saved_termios);
-  g_saved_fd = -1;
+  g_saved_fd.store(-1, std::memory_order_release);
   fd_ = -1;
 }
 
@@ -337,10 +353,17 @@ bool IsTerminal(int fd) {
 // The path the handler writes its line to; a longer one than it can keep
 // leaves it none.
 static void KeepForcedEndPath(const std::string& path) {
-  const size_t length = path.size() < sizeof g_forced_end_path ? path.size() : 0;
-  std::memcpy(g_forced_end_path, path.data(), length);
-  g_forced_end_path[length] = '\0';
+  // The program is single-threaded: only a handler runs beside this, and it
+  // reads the buffer published now, never the spare one written here.
+  const int spare = 1 - g_forced_end_path_index.load(std::memory_order_relaxed);
+  char* into = g_forced_end_paths[spare];
+  const size_t length = path.size() < sizeof g_forced_end_paths[spare] ? path.size() : 0;
+  std::memcpy(into, path.data(), length);
+  into[length] = '\0';
+  g_forced_end_path_index.store(spare, std::memory_order_release);
 }
+
+const char* ForcedEndPathForHandler() { return ForcedEndPathNow(); }
 
 void LogForcedEndLater(const std::string& name) {
   ForcedEndName() = name;
@@ -405,7 +428,8 @@ size_t FormatForcedEndLine(char* out, size_t size, int signal_number, int64_t lo
 }
 
 void WriteForcedEndLine(int signal_number) {
-  if (g_forced_end_path[0] == '\0') return;
+  const char* const path = ForcedEndPathNow();
+  if (path[0] == '\0') return;
   timespec now{};
   clock_gettime(CLOCK_REALTIME, &now);
   char text[256];
@@ -413,7 +437,7 @@ void WriteForcedEndLine(int signal_number) {
   bool created = false;
   // As every append to the error file: never through a link, never waiting
   // on a FIFO, only into a regular file of one name.
-  int fd = open(g_forced_end_path, O_WRONLY | O_APPEND | O_CLOEXEC | O_NONBLOCK | O_NOFOLLOW);
+  int fd = open(path, O_WRONLY | O_APPEND | O_CLOEXEC | O_NONBLOCK | O_NOFOLLOW);
   if (fd >= 0) {
     struct stat info;
     if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_nlink > 1) {
@@ -422,13 +446,13 @@ void WriteForcedEndLine(int signal_number) {
     }
   }
   if (fd < 0 && errno == ENOENT) {
-    fd = open(g_forced_end_path, O_WRONLY | O_APPEND | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0644);
+    fd = open(path, O_WRONLY | O_APPEND | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0644);
     created = fd >= 0;
   }
   if (fd < 0) return;
   const bool whole = write(fd, text, length) == static_cast<ssize_t>(length);
   const bool closed = close(fd) == 0;
-  if (created && !(whole && closed)) unlink(g_forced_end_path);
+  if (created && !(whole && closed)) unlink(path);
 }
 
 // Whether a write to fd can raise SIGPIPE: a pipe, a socket, or a

@@ -141,6 +141,10 @@ void LogForcedEndTo(const std::string& path);
 void LogForcedEndLater(const std::string& name);
 void ReadyForcedEnd();
 
+// The path the forced end would write to now, as a handler sees it: always
+// a whole one, whenever the handler runs (async-signal-safe).
+const char* ForcedEndPathForHandler();
+
 // The forced end's line, formed without allocating (the signal handler's
 // own formatter): "Forced end - SIGTERM received again while the door was
 // ending; exit code 143. MM-DD-YYYY HH:MM:SS" and CR LF, for local_seconds

@@ -20,11 +20,6 @@ using base::SameIgnoringCase;
 
 fileseam::FileSystem& Files() { return *CurrentPlatform().files; }
 
-bool Exists(const std::string& path) {
-  fileseam::FileStatus status;
-  return Files().Stat(path, status) == 0;
-}
-
 // EISDIR for a directory, ENXIO for any other entry that is no regular
 // file, 0 for a regular file; a failed fstat gives its errno.
 int RefusedAsNoFile(fileseam::FileSystem& files, int fd) {
@@ -146,13 +141,22 @@ int ReadWholeFile(const std::string& path, std::string& contents) {
 
 int AppendToFile(const std::string& path, std::string_view text) {
   fileseam::FileSystem& files = Files();
-  const bool existed = Exists(path);
+  // Whether this append made the file is known from the open itself, so a
+  // failed write removes only a file it made: a look before the open could
+  // find it missing and then remove the file another node made meanwhile.
   // Never followed through a link, never waiting on a FIFO, only into a
   // regular file of one name: a link or a second name could make the
   // entry land in a board file.
-  const int fd = files.Open(
-      path, fileseam::kWrite | fileseam::kAppend | fileseam::kCreate | fileseam::kNonBlocking | fileseam::kNoFollow,
-      0644);
+  constexpr unsigned kAppending = fileseam::kWrite | fileseam::kAppend | fileseam::kNonBlocking | fileseam::kNoFollow;
+  bool created = false;
+  int fd = -ENOENT;
+  // The file may come and go between the two opens; a third look is not
+  // worth it.
+  for (int attempt = 0; attempt < 2 && fd == -ENOENT; ++attempt) {
+    fd = files.Open(path, kAppending | fileseam::kCreate | fileseam::kExclusive, 0644);
+    created = fd >= 0;
+    if (fd == -EEXIST) fd = files.Open(path, kAppending);
+  }
   if (fd < 0) return -fd;
   if (const int refused = RefusedForAppending(files, fd)) {
     files.Close(fd);
@@ -172,7 +176,7 @@ int AppendToFile(const std::string& path, std::string_view text) {
   }
   const int close_error = -files.Close(fd);
   if (error == 0) error = close_error;
-  if (error != 0 && !existed) files.Unlink(path);
+  if (error != 0 && created) files.Unlink(path);
   return error;
 }
 

@@ -170,6 +170,41 @@ TEST_F(FileNamesTest, WhatIsNoFileIsRefusedUnreadAndNamed) {
   EXPECT_EQ(AppendRefusal(root_ + "/plain", ENOSPC), "cannot append to /door/plain: No space left on device");
 }
 
+// A failed append removes the error file only when the append made it, as
+// the open itself tells: never one another node made between a look and the
+// open, nor one that was there.
+TEST_F(FileNamesTest, AFailedAppendRemovesOnlyAFileItMade) {
+  struct Case {
+    const char* what;
+    bool there_before;
+    bool made_by_another_meanwhile;  // inside the append's first open
+    const char* left;                // nullptr: no file
+  };
+  const Case cases[] = {
+      {"made by the append", false, false, nullptr},
+      {"made by another node right before the open", false, true, "OTHER NODE\r\n"},
+      {"there before", true, false, "LINE ONE\r\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string name = "append.err";
+    const std::string path = files().Absolute(name);
+    files().Remove(path);
+    if (c.there_before) WriteFile(name, "LINE ONE\r\n");
+    if (c.made_by_another_meanwhile) {
+      files().During(fileseam::Call::kOpen, path, [&] { files().WriteFile(path, "OTHER NODE\r\n"); });
+    }
+    files().Fail(fileseam::Call::kWrite, path, ENOSPC, 1);
+    EXPECT_EQ(AppendToFile(name, "LINE TWO\r\n"), ENOSPC);
+    EXPECT_EQ(files().Exists(path), c.left != nullptr);
+    if (c.left != nullptr) {
+      EXPECT_EQ(ReadFile(name), c.left);
+    }
+    EXPECT_EQ(files().open_descriptors(), 0u);
+    files().ClearFailures();
+  }
+}
+
 TEST_F(FileNamesTest, ShortWritesAreCarriedOnToTheEnd) {
   files().LimitWrites("wrnfd.err", 3);
   ASSERT_EQ(AppendToFile("wrnfd.err", "Error # 7 occured\r\n"), 0);

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <stdlib.h>
+#include <sys/time.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
@@ -93,6 +94,51 @@ TEST_F(ForcedEndFileTest, MissingErrorFileIsCreatedAndNoPathWritesNothing) {
   LogForcedEndTo(dir_ + "/gone/door.err");
   WriteForcedEndLine(SIGHUP);
   EXPECT_FALSE(Exists("gone"));
+}
+
+// A signal that comes while the forced end's path is being replaced sees a
+// whole path, the old or the new, never part of each: a timer interrupts a
+// loop that switches between two long paths, and its handler compares what
+// it sees with both.
+const char* g_path_a = nullptr;
+const char* g_path_b = nullptr;
+volatile sig_atomic_t g_seen = 0;
+volatile sig_atomic_t g_torn = 0;
+
+bool SameText(const char* x, const char* y) {
+  while (*x != '\0' && *x == *y) ++x, ++y;
+  return *x == *y;
+}
+
+void LookAtThePath(int) {
+  const char* now = ForcedEndPathForHandler();
+  g_seen = g_seen + 1;
+  if (!SameText(now, g_path_a) && !SameText(now, g_path_b)) g_torn = 1;
+}
+
+TEST(ForcedEndPath, AHandlerNeverSeesAPathHalfReplaced) {
+  const std::string a = "/door/" + std::string(3000, 'a') + "/wrnfd.err";
+  const std::string b = "/board/" + std::string(2000, 'b') + "/WRNFD.ERR";
+  g_path_a = a.c_str();
+  g_path_b = b.c_str();
+  LogForcedEndLater(a);
+  struct sigaction action {};
+  action.sa_handler = LookAtThePath;
+  sigemptyset(&action.sa_mask);
+  struct sigaction before {};
+  ASSERT_EQ(sigaction(SIGPROF, &action, &before), 0);
+  const itimerval often{{0, 1000}, {0, 1000}};  // every millisecond of CPU time, or the next tick
+  ASSERT_EQ(setitimer(ITIMER_PROF, &often, nullptr), 0);
+  // Until the timer has come 50 times (a tick or so each), or a tear is seen.
+  for (int round = 0; round < 20000000 && g_seen < 50 && g_torn == 0; ++round) {
+    LogForcedEndLater(round % 2 == 0 ? b : a);
+  }
+  const itimerval stop{};
+  setitimer(ITIMER_PROF, &stop, nullptr);
+  sigaction(SIGPROF, &before, nullptr);
+  LogForcedEndLater("");
+  EXPECT_GT(g_seen, 0);
+  EXPECT_EQ(g_torn, 0) << "a handler saw a path made of two";
 }
 
 // A program stuck outside the kit's waits (here in pause(), which the first

@@ -56,7 +56,7 @@ void Session::Fatal(KitError error, std::string_view part, const std::vector<std
     if (!caller_line.empty()) Send(std::string(caller_line) + CrLf);
     Send("Check " + ErrorFileName + " for more details on error that has occured." + CrLf);
     Send("Returning to the " + BbsName() + CrLf);
-    if (!output_lost_) SleepWatching(kFatalPauseMs);
+    if (!output_lost_ && !output_was_stuck_) SleepWatching(kFatalPauseMs);
   }
   End();
   EndProgram(number);

@@ -68,6 +68,11 @@ bool Session::WaitForRoom(Channel& channel, int64_t stall_until_ms) {
 
 void Session::EndForStoppedOutput(std::string_view part) {
   output_stopped_ = false;
+  // Whatever ends the door now, the caller is not reading: its closing
+  // texts get their short chance, but no pause waits for them to be read.
+  // A pty with a full buffer still takes their short lines at once, so
+  // that the texts went out says nothing.
+  output_was_stuck_ = true;
   CheckSignal(part);
   if (Caller()->HungUp()) CarrierLost(part, kHungUpDetail);
   CheckTime(part);

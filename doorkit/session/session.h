@@ -335,10 +335,11 @@ class Session {
   int colour_in_effect_ = -1;  // -1: unknown
   int console_rows_ = -1;      // the local terminal's rows as last asked; -1: not yet
   int last_colour_ = 7;
-  bool output_lost_ = false;     // nothing more can reach the caller
-  bool output_stopped_ = false;  // the last output stopped waiting for room
-  bool output_dropped_ = false;  // the closing texts ran out of time: no error
-  int64_t last_output_ms_ = 0;   // when the caller's line last took bytes
+  bool output_lost_ = false;       // nothing more can reach the caller
+  bool output_stopped_ = false;    // the last output stopped waiting for room
+  bool output_was_stuck_ = false;  // the door ends for output that stopped so
+  bool output_dropped_ = false;    // the closing texts ran out of time: no error
+  int64_t last_output_ms_ = 0;     // when the caller's line last took bytes
   int64_t closing_until_ms_ = kNoDeadline;
   bool console_lost_ = false;            // nothing more can reach the local console
   std::vector<std::string> line_notes_;  // written this session

@@ -56,7 +56,12 @@ bool FakeLine::Write(std::string_view bytes) {
 int64_t FakeLine::WriteSome(std::string_view bytes) {
   largest_offer_ = std::max(largest_offer_, bytes.size());
   if (HungUp()) return -1;
-  const size_t taken = std::min(Room(), bytes.size());
+  const size_t room = Room();
+  if (room == 0 && !bytes.empty() && bytes.size() <= short_writes_) {
+    if (!caller_.Write(bytes)) return -1;
+    return static_cast<int64_t>(bytes.size());
+  }
+  const size_t taken = std::min(room, bytes.size());
   if (taken == 0 && !bytes.empty()) ++refused_writes_;
   if (room_ != SIZE_MAX) room_ -= taken;
   if (!caller_.Write(bytes.substr(0, taken))) return -1;

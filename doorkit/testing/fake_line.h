@@ -58,6 +58,10 @@ class FakeLine final : public Channel, public FakeInput {
 
   // The line takes `bytes` more and then nothing (the caller stops reading).
   void TakeOnly(size_t bytes) { room_ = bytes; }
+  // Once its room is used up it still takes a write of at most `bytes`
+  // whole, as a pty whose buffer is full refuses a 4096-byte write but takes
+  // a line of text; the room it reports stays nil.
+  void TakeShortWritesUpTo(size_t bytes) { short_writes_ = bytes; }
   // From `ms` from now on it takes everything again.
   void TakeAgainAfter(int64_t ms) {
     room_again_at_ms_ = clock_.NowMs() + ms;
@@ -86,6 +90,7 @@ class FakeLine final : public Channel, public FakeInput {
   int64_t room_again_at_ms_ = -1;
   int64_t trickle_every_ms_ = 0;
   size_t trickle_bytes_ = 0;  // 0: no trickle, all room comes back at once
+  size_t short_writes_ = 0;
   size_t largest_offer_ = 0;
   int refused_writes_ = 0;
 };

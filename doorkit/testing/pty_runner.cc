@@ -2,6 +2,7 @@
 #include "doorkit/testing/pty_runner.h"
 
 #include <fcntl.h>
+#include <netinet/in.h>
 #include <poll.h>
 #include <pty.h>
 #include <signal.h>
@@ -147,11 +148,36 @@ void LineEnd::Close() {
   fd_ = also_close_ = -1;
 }
 
+void LineEnd::HalfClose() {
+  if (fd_ >= 0) shutdown(fd_, SHUT_WR);
+}
+
 std::unique_ptr<LineEnd> OpenCallerSocket(int& door_fd) {
   int ends[2];
   if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, ends) != 0) throw std::runtime_error("socketpair failed");
   door_fd = ends[1];
   return std::make_unique<LineEnd>(ends[0]);
+}
+
+std::unique_ptr<LineEnd> OpenCallerTcpSocket(int& door_fd) {
+  const int listener = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  if (listener < 0) throw std::runtime_error("socket failed");
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t length = sizeof address;
+  const int caller = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  const bool connected = bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
+                         getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length) == 0 &&
+                         listen(listener, 1) == 0 && caller >= 0 &&
+                         connect(caller, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+  door_fd = connected ? accept4(listener, nullptr, nullptr, SOCK_CLOEXEC) : -1;
+  close(listener);
+  if (door_fd < 0) {
+    if (caller >= 0) close(caller);
+    throw std::runtime_error("a loopback connection failed");
+  }
+  return std::make_unique<LineEnd>(caller);
 }
 
 std::unique_ptr<LineEnd> OpenPortStandIn(std::string& device) {

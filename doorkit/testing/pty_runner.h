@@ -73,6 +73,9 @@ class LineEnd {
   void Drain(int timeout_ms);
   // The caller hangs up.
   void Close();
+  // The caller half-closes a socket (a FIN): it sends no more, and may
+  // still read.
+  void HalfClose();
   const std::string& output() const { return output_; }
 
  private:
@@ -85,6 +88,8 @@ class LineEnd {
 // A connected pair of sockets: the test's end, and in `door_fd` the end to
 // hand over to the door (see PtyProcess).
 std::unique_ptr<LineEnd> OpenCallerSocket(int& door_fd);
+// The same over TCP on loopback, as a board's telnet connection is.
+std::unique_ptr<LineEnd> OpenCallerTcpSocket(int& door_fd);
 
 // A pseudo-terminal for a door to open as its serial port `device`.
 std::unique_ptr<LineEnd> OpenPortStandIn(std::string& device);

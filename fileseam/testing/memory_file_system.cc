@@ -125,6 +125,8 @@ int MemoryFileSystem::DoOpen(const std::string& given, unsigned flags, unsigned 
   const bool writable = (flags & kWrite) != 0;
   if (writable && writable_open_error_ != 0) return End(-writable_open_error_);
   const bool directory = directories_.count(path) > 0;
+  const bool exclusive = (flags & kCreate) != 0 && (flags & kExclusive) != 0;
+  if (exclusive && (directory || files_.count(path) > 0)) return End(-EEXIST);
   if (directory && writable) return End(-EISDIR);
   if (!directories_.count(Parent(path))) return End(files_.count(Parent(path)) ? -ENOTDIR : -ENOENT);
   std::shared_ptr<Node> node;
@@ -347,6 +349,16 @@ int MemoryFileSystem::DoSyncData(int fd) {
   OpenFile* file = Descriptor(fd);
   if (const int error = Begin({Call::kSyncData, file ? file->path : ""})) return End(-error);
   return End(file == nullptr ? -EBADF : 0);
+}
+
+int MemoryFileSystem::DoTruncate(int fd, int64_t length) {
+  OpenFile* file = Descriptor(fd);
+  if (const int error = Begin({Call::kTruncate, file ? file->path : "", length})) return End(-error);
+  if (file == nullptr || (file->flags & kWrite) == 0) return End(-EBADF);
+  if (!file->node) return End(-EINVAL);
+  if (length < 0) return End(-EINVAL);
+  file->node->contents.resize(static_cast<size_t>(length), '\0');
+  return End(0);
 }
 
 void MemoryFileSystem::PutOnFileSystem(const std::string& directory, int64_t magic) {

@@ -39,22 +39,30 @@ class BoardFileError : public std::runtime_error {
 // record was read. The length is taken right before each transfer, which is
 // then refused, and right after it, which finds a cut that came during the
 // transfer itself. The library never lengthens the file to hold the record
-// again, nor cuts it back. A program that must not make up a record (a door
-// writing its caller's user record) tells this failure apart by its type.
+// again; it cuts it back only to take away bytes of its own write that stood
+// past the cut (to the record's start). A program that must not make up a
+// record (a door writing its caller's user record) tells this failure apart
+// by its type.
 class RecordOutsideFile : public BoardFileError {
  public:
   // `length_before` is the length taken before the transfer the cut came
   // during, or -1 when the record was found outside before anything of it
-  // was written.
+  // was written. `length_written_to` is the length the file was found at
+  // when the write's own bytes may have stood past the cut and the file was
+  // to be cut back to `length`, or -1.
   RecordOutsideFile(const std::string& operation, const std::string& path, int64_t record_offset, int64_t record_length,
-                    int64_t length, int64_t length_before, const std::string& reason);
+                    int64_t length, int64_t length_before, const std::string& reason, int64_t length_written_to = -1);
 
   const std::string& path() const { return path_; }
   int64_t record_offset() const { return record_offset_; }
   int64_t record_length() const { return record_length_; }
-  int64_t length() const { return length_; }  // the file's length as found
+  int64_t length() const { return length_; }  // the file's length as left
   int64_t length_before() const { return length_before_; }
   bool cut_during_write() const { return length_before_ >= 0; }
+  int64_t length_written_to() const { return length_written_to_; }
+  // The write's own bytes stood past the cut and were taken back: the file
+  // was cut back to length(), the record's start.
+  bool cut_back() const { return length_written_to_ >= 0 && length_ == record_offset_; }
 
  private:
   std::string path_;
@@ -62,6 +70,7 @@ class RecordOutsideFile : public BoardFileError {
   int64_t record_length_;
   int64_t length_;
   int64_t length_before_;
+  int64_t length_written_to_;
 };
 
 }  // namespace boarddata

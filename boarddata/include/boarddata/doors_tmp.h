@@ -28,6 +28,10 @@ int16_t DoorsTmpOpenReadShared();
 void DoorsTmpWriteClose();
 int16_t DoorsTmpReadOnce();
 int16_t DoorsTmpWriteOnce();
+// How many of the record's 42 bytes the last read found in the file: fewer
+// when DOORS.TMP is shorter (the rest read as zeros), 0 when it is empty or
+// before any read.
+int32_t DoorsTmpBytesRead();
 
 // Fields of the record buffer; integer setters copy without range checks.
 int16_t DoorsTmpGetInt1();
