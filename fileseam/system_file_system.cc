@@ -176,6 +176,13 @@ class RealFileSystem final : public FileSystem {
     Count();
     return ::fdatasync(fd) == 0 ? 0 : -errno;
   }
+  int DoTruncate(int fd, int64_t length) override {
+    Count();
+    for (;;) {
+      if (::ftruncate(fd, static_cast<off_t>(length)) == 0) return 0;
+      if (errno != EINTR) return -errno;
+    }
+  }
 };
 
 }  // namespace

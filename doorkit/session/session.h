@@ -176,6 +176,9 @@ class Session {
   // a caller gone meanwhile says so on a detail line of its own.
   void Pause(int64_t seconds, std::string_view part);
   void PauseMs(int64_t ms, std::string_view part, std::string_view waiting_for = {});
+  // A pause while the door waits on something else (another node's lock):
+  // as PauseMs, and the time limit and the keyboard limit end it too.
+  void PauseWatchingLimits(int64_t ms, std::string_view part, std::string_view waiting_for);
 
   // The caller is gone (carrier lost, a hang-up or termination signal):
   // kit error 7, logged, with nothing more sent to the caller and no pause.

@@ -178,6 +178,11 @@ bool Session::SleepWatching(int64_t ms) {
   return !CallerGone();
 }
 
+void Session::PauseWatchingLimits(int64_t ms, std::string_view part, std::string_view waiting_for) {
+  PauseMs(ms, part, waiting_for);
+  if (!in_end_hook_) CheckTime(part);
+}
+
 void Session::Pause(int64_t seconds, std::string_view part) { PauseMs(seconds * 1000, part); }
 
 void Session::PauseMs(int64_t ms, std::string_view part, std::string_view waiting_for) {

@@ -350,6 +350,15 @@ int MemoryFileSystem::DoSyncData(int fd) {
   return End(file == nullptr ? -EBADF : 0);
 }
 
+int MemoryFileSystem::DoTruncate(int fd, int64_t length) {
+  OpenFile* file = Descriptor(fd);
+  if (const int error = Begin({Call::kTruncate, file ? file->path : "", 0, length, 0})) return End(-error);
+  if (file == nullptr || (file->flags & kWrite) == 0 || !file->node) return End(-EBADF);
+  if (length < 0) return End(-EINVAL);
+  file->node->contents.resize(static_cast<size_t>(length), '\0');
+  return End(0);
+}
+
 void MemoryFileSystem::PutOnFileSystem(const std::string& directory, int64_t magic) {
   file_system_magics_[Absolute(directory)] = magic;
 }
