@@ -15,10 +15,10 @@ namespace {
 std::string ReadListFile(const std::string& file_name) {
   std::string path = file_name;
   std::string text;
-  int error = doorkit::ReadWholeFile(path, text);
+  int error = doorkit::ReadOrdinaryFile(path, text);
   if (error == ENOENT) {
     path = doorkit::PathForName(file_name);
-    error = doorkit::ReadWholeFile(path, text);
+    error = doorkit::ReadOrdinaryFile(path, text);
   }
   if (error != 0) {
     throw std::runtime_error("cannot read " + path + ": " + std::strerror(error));

@@ -20,12 +20,9 @@
 #include <vector>
 
 #include "fileseam/call_failure.h"
+#include "fileseam/entry_kind.h"
 
 namespace fileseam {
-
-// What a path names. kMissing is for answers about a path that is not
-// there; a status that was read never has it.
-enum class EntryKind { kMissing, kFile, kDirectory, kOther };
 
 // What stat tells of an entry, as far as the layers use it.
 struct FileStatus {

@@ -80,7 +80,9 @@ TEST(EndUnwindsOnAPty, HangUpFlushesTheDoorsStreamAndRunsItsHook) {
   EXPECT_EQ(WEXITSTATUS(status), 7);
   EXPECT_EQ(ReadFileAt(dir + "/game.log"), "started\nplaying\nsaved at hang-up\n");
   const std::string errors = ReadFileAt(dir + "/game.err");
-  EXPECT_TRUE(errors.starts_with("Error # 7 occured within the GetKey SUB.\r\n      * Carrier lost: ")) << errors;
+  // The hang-up is seen in the key wait or in the output before it.
+  EXPECT_TRUE(errors.starts_with("Error # 7 occured within the ")) << errors;
+  EXPECT_NE(errors.find("\r\n      * Carrier lost: "), std::string::npos) << errors;
   std::system(("rm -rf '" + dir + "'").c_str());
 }
 
