@@ -74,11 +74,11 @@ TEST(KitReference, NamesEveryDeclarationOfTheInstalledHeaders) {
 }
 
 // The guide and the reference are installed with the example door; they
-// may name each other and the example's files, nothing else of the tree.
+// and the example's README may name each other, nothing else of the tree.
 TEST(KitReference, TheInstalledPagesPointOnlyAtWhatIsInstalled) {
   const std::filesystem::path source = DOORS_SOURCE_DIR;
   const std::set<std::string> installed = {"kit.md", "kit-reference.md", "README.md"};
-  for (const char* page : {"docs/kit.md", "docs/kit-reference.md"}) {
+  for (const char* page : {"docs/kit.md", "docs/kit-reference.md", "examples/hello-door/README.md"}) {
     const std::string text = ReadText(source / page);
     ASSERT_FALSE(text.empty()) << page;
     const std::regex markdown_name(R"([\w.-]+\.md\b)");
