@@ -146,6 +146,23 @@ TEST_F(SharedFileTest, TheWaitEndsAsEveryKitWaitDoes) {
   }
 }
 
+// A lock the door holds goes with the kit's end: the end unwinds the door's
+// stack, and the FileLock's destructor lets the lock go.
+TEST_F(SharedFileTest, ALockHeldAtTheCallersHangUpIsLetGo) {
+  WriteFile("SCORES.DAT", "x");
+  EXPECT_EQ(Run([&] {
+              StartBoardCaller();
+              FileLock lock = LockFile("SCORES.DAT", LockMode::kExclusive, milliseconds(0));
+              EXPECT_TRUE(lock.held());
+              fake_.console.EndInput();
+              for (;;) GetKey();
+            }),
+            7);
+  const int other = fake_.files().Open("SCORES.DAT", fileseam::kReadWrite);
+  EXPECT_EQ(fake_.files().LockRange(other, 0, 0, fileseam::LockKind::kExclusive), 0);
+  fake_.files().Close(other);
+}
+
 TEST_F(SharedFileTest, TheUpdateReadsFreshAndWritesInPlaceWithTheLengthSet) {
   struct Case {
     const char* what;
