@@ -16,6 +16,7 @@
 #include "doorkit/os/platform.h"
 #include "doorkit/program.h"
 #include "doorkit/testing/drop_files.h"
+#include "doorkit/testing/fake_line.h"
 #include "doorkit/testing/kit_fixture.h"
 #include "doorkit/testing/log_text.h"
 #include "doorkit/wait_key.h"
@@ -183,6 +184,49 @@ TEST_F(EndHookTest, TheHooksWaitsEndWithinItsTime) {
     EXPECT_GE(hook_took, 0);
     EXPECT_LE(hook_took, kEndHookTime.count());
     EndSession();
+  }
+}
+
+// The hook's output to a line that is slow to take it waits within the
+// hook's time, also at a time limit already spent; a line that takes
+// nothing has it dropped when that time is up, and the end goes on.
+TEST_F(EndHookTest, TheHooksOutputWaitsForASlowLineWithinItsTime) {
+  struct Case {
+    const char* what;
+    int64_t room_after_ms;  // -1: never
+    bool reaches_caller;
+  };
+  const Case cases[] = {
+      {"a line that takes the text after 500 ms", 500, true},
+      {"a line that takes nothing", -1, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EndSession();
+    testing::FakeLineOpener lines(fake_.clock);
+    lines.AddSocket(4);
+    Platform platform = fake_.platform();
+    platform.lines = &lines;
+    UsePlatform(platform);
+    WriteFile("door.cfg", std::string(kConfig).replace(std::string(kConfig).find("DOOR.SYS"), 8, "DOOR32.SYS"));
+    WriteFile("DOOR32.SYS", "2\n4\n38400\nTest BBS\n1\nPat Quill\npq\n100\n1\n1\n1");
+    int64_t hook_took = -1;
+    EXPECT_EQ(RunProgram([&] {
+                SetEndHook([&](const SessionEnd&) {
+                  lines.line().TakeOnly(0);
+                  if (c.room_after_ms >= 0) lines.line().TakeAgainAfter(c.room_after_ms);
+                  const int64_t start = fake_.clock.NowMs();
+                  PrintText(7, 1, "Saving your game.");
+                  hook_took = fake_.clock.NowMs() - start;
+                });
+                DoorInit("DOOR.CFG");
+                for (;;) GetKey();
+              }),
+              3);
+    EXPECT_LE(hook_took, kEndHookTime.count());
+    const std::string& seen = lines.line().output();
+    EXPECT_EQ(seen.find("Saving your game.\r\n") != std::string::npos, c.reaches_caller) << seen;
+    EXPECT_EQ(seen.ends_with("Returning to the Wren Valley\r\n"), c.reaches_caller) << seen;
   }
 }
 
