@@ -53,7 +53,10 @@ file(RELATIVE_PATH DOORKIT_PC_PREFIX_FROM_PCDIR /prefix/${CMAKE_INSTALL_LIBDIR}/
 configure_file(${PROJECT_SOURCE_DIR}/packaging/kit/wrendoorkit.pc.in ${KIT_STAGE}/wrendoorkit.pc @ONLY)
 install(FILES ${KIT_STAGE}/wrendoorkit.pc DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig COMPONENT ${KIT_COMPONENT})
 
-install(FILES ${PROJECT_SOURCE_DIR}/docs/kit.md DESTINATION ${KIT_DOC_DIR} COMPONENT ${KIT_COMPONENT})
+# The guide and the reference need no other page of the tree
+# (KitReference.TheInstalledPagesPointOnlyAtWhatIsInstalled).
+install(FILES ${PROJECT_SOURCE_DIR}/docs/kit.md ${PROJECT_SOURCE_DIR}/docs/kit-reference.md DESTINATION ${KIT_DOC_DIR}
+        COMPONENT ${KIT_COMPONENT})
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/examples/hello-door/ DESTINATION ${KIT_DOC_DIR}/examples/hello-door
         COMPONENT ${KIT_COMPONENT} FILE_PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
 

@@ -32,6 +32,11 @@ set(CPACK_COMPONENTS_ALL doors kitdev)
 set(CPACK_DEBIAN_DOORS_PACKAGE_NAME wrendoors)
 set(CPACK_DEBIAN_KITDEV_PACKAGE_NAME libwrendoorkit-dev)
 set(CPACK_DEBIAN_KITDEV_PACKAGE_SECTION libdevel)
+# The kit is a static C++20 library: a door built on it needs a C++20
+# standard library's headers and the compiler that goes with one.
+# dpkg-shlibdeps finds nothing in a static library, so these are stated.
+set(CPACK_DEBIAN_KITDEV_PACKAGE_DEPENDS "libstdc++-12-dev | libstdc++-dev")
+set(CPACK_DEBIAN_KITDEV_PACKAGE_RECOMMENDS "g++ (>= 4:12) | clang (>= 1:14), pkg-config | cmake (>= 3.20)")
 # Each package's description: its first line is the summary.
 string(JOIN "\n" CPACK_DEBIAN_KITDEV_DESCRIPTION
   "door kit for bulletin-board door programs: static library and headers"

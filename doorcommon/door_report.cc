@@ -26,7 +26,7 @@ std::string Describe(const ListFile& list) {
   const std::optional<std::string> path = doorkit::FindFile(std::string(list.name));
   if (!path) return head + ": not found, so the door would end with its error for it";
   std::string text;
-  if (const int error = doorkit::ReadWholeFile(*path, text); error != 0) {
+  if (const int error = doorkit::ReadOrdinaryFile(*path, text); error != 0) {
     return head + " (" + *path + "): cannot be read: " + std::strerror(error);
   }
   const std::vector<std::string> lines = doorkit::SplitDosLines(text, doorkit::LineEnds::kCrOrLf, list.slots);

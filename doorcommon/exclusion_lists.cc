@@ -16,10 +16,10 @@ namespace {
 std::string ReadListFile(const std::string& file_name) {
   std::string path = file_name;
   std::string text;
-  int error = doorkit::ReadWholeFile(path, text);
+  int error = doorkit::ReadOrdinaryFile(path, text);
   if (error == ENOENT) {
     path = doorkit::PathForName(file_name);
-    error = doorkit::ReadWholeFile(path, text);
+    error = doorkit::ReadOrdinaryFile(path, text);
   }
   if (error == EISDIR || error == ENXIO) {
     if (const std::optional<std::string> not_a_file = doorkit::NotAFile(path)) throw std::runtime_error(*not_a_file);

@@ -20,12 +20,9 @@
 #include <vector>
 
 #include "fileseam/call_failure.h"
+#include "fileseam/entry_kind.h"
 
 namespace fileseam {
-
-// What a path names. kMissing is for answers about a path that is not
-// there; a status that was read never has it.
-enum class EntryKind { kMissing, kFile, kDirectory, kOther };
 
 // What sort of entry a status is of, so that a refusal can say what a name
 // holds instead of a file ("... is a FIFO, not a file").
@@ -151,8 +148,10 @@ class FileSystem {
   // Sends the file's written data to where it is stored and waits for the
   // answer (fdatasync): 0, or -errno.
   int SyncData(int fd);
-  // Sets the open file's length (ftruncate): 0, or -errno. The record engine
-  // takes back the bytes its own write put past another process's cut.
+  // Sets the open file's length (ftruncate): bytes past it are cut off, a
+  // longer length reads as zeros. 0, or -errno. The record engine takes back
+  // the bytes its own write put past another process's cut; a door's shared
+  // file is cut to what its update wrote.
   int Truncate(int fd, int64_t length);
 
   // The last call through this file system that failed.

@@ -194,7 +194,10 @@ class RealFileSystem final : public FileSystem {
   }
   int DoTruncate(int fd, int64_t length) override {
     Count();
-    return ::ftruncate(fd, static_cast<off_t>(length)) == 0 ? 0 : -errno;
+    for (;;) {
+      if (::ftruncate(fd, static_cast<off_t>(length)) == 0) return 0;
+      if (errno != EINTR) return -errno;
+    }
   }
 };
 

@@ -165,10 +165,12 @@ TEST_F(WrnfdSharedFilesTest, AUserFileCutShortDuringAStalledWriteEndsAsError15On
     SCOPED_TRACE(c.what);
     TearDown();
     SetUp();
-    PtyProcess door(
-        strace,
-        {"-o", "/dev/null", "-e", "trace=pwrite64", "-e", "inject=pwrite64:delay_enter=2000000:when=1", wrnfd_, "NONE"},
-        DoorDir(), {"LANG=C.UTF-8"});
+    PtyProcess door(strace,
+                    // (The leak check of the sanitizer build cannot run under a
+                    // tracer, hence ASAN_OPTIONS.)
+                    {"-o", "/dev/null", "-E", "ASAN_OPTIONS=detect_leaks=0", "-e", "trace=pwrite64", "-e",
+                     "inject=pwrite64:delay_enter=2000000:when=1", wrnfd_, "NONE"},
+                    DoorDir(), {"LANG=C.UTF-8"});
     ChooseFileArea3(door);
     std::this_thread::sleep_for(std::chrono::milliseconds(700));  // the write is stalled now
     ASSERT_EQ(truncate(UsersPath().c_str(), c.cut_to), 0);
@@ -228,8 +230,8 @@ TEST_F(WrnfdSharedFilesTest, ABoardFileFailingAfterTheCallerHungUpEndsWithSeven)
     const std::string handoff_before = Read("board/node1/NWORK/DOORS.TMP");
     ASSERT_FALSE(handoff_before.empty());
     PtyProcess door(strace,
-                    {"-o", "/dev/null", "-P", UsersPath(), "-e", std::string("trace=") + c.call, "-e",
-                     std::string("inject=") + c.inject, wrnfd_, "NONE"},
+                    {"-o", "/dev/null", "-E", "ASAN_OPTIONS=detect_leaks=0", "-P", UsersPath(), "-e",
+                     std::string("trace=") + c.call, "-e", std::string("inject=") + c.inject, wrnfd_, "NONE"},
                     DoorDir(), {"LANG=C.UTF-8"});
     ChooseFileArea3(door);
     std::this_thread::sleep_for(std::chrono::milliseconds(500));  // the call is stalled now

@@ -29,8 +29,7 @@ bool IsGlusterFs(const std::string& mount_type) { return mount_type == "fuse.glu
 
 // The whole of a small text file through the library's file system, read
 // until a read gives nothing: a /proc file hands over a page or so at a
-// time, so a short read is not its end (as doorkit::ReadWholeFile takes it
-// to be for the door's own files).
+// time, so a short read is not its end.
 std::string ReadAll(const std::string& path) {
   fileseam::FileSystem& files = boarddata::file_io::Files();
   const int fd = files.Open(path, fileseam::kRead);

@@ -59,6 +59,7 @@ void DoorInit(const std::string& command_line) {
   if (mode == StartMode::kDebug) {
     session.Fatal(KitError::kCarrierLost, "DoorInit SUB.", DebugReport(session));
   }
+  session.end_hook_armed = true;
 }
 
 std::string ConfigFileRead() { return S().config_path; }
@@ -101,7 +102,11 @@ std::string InputLine(int prompt_colour, int max_length, int /*mode*/, const std
   std::string text = initial.substr(0, limit);
   session.SendText(text);
   for (;;) {
-    const std::string key = session.WaitForKey(-1, "InputLine SUB.").value_or("");
+    // No key comes only inside the end hook, when its time is spent or the
+    // caller is gone: the line stands as typed.
+    const std::optional<std::string> waited = session.WaitForKey(-1, "InputLine SUB.");
+    if (!waited) return text;
+    const std::string& key = *waited;
     if (text.empty() && IsPrintableKey(key) &&
         UpperCaseCp437(hot_keys).find(UpperCaseCp437(key)) != std::string::npos) {
       session.Send(key + CrLf);

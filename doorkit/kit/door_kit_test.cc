@@ -372,6 +372,20 @@ TEST_F(DoorKitTest, DebugListsNearMissesOfTheKeysTheProgramGives) {
   EXPECT_NE(ErrorFile().find("the doors look for MAINNODE="), std::string::npos) << ErrorFile();
 }
 
+// The keys are copied: a door may build them at run time and let them go.
+TEST_F(DoorKitTest, ProgramConfigKeysNeedNotOutliveTheCall) {
+  WriteFile("door.cfg", std::string(kConfig) + "MAINODE=/bbs/main\r\n");
+  {
+    std::string key = "MAINNODE";
+    const std::string_view keys[] = {key};
+    SetProgramConfigKeys(keys);
+    key.assign(key.size(), 'X');
+  }
+  EXPECT_EQ(Run([] { DoorInit("DEBUG"); }), 7);
+  SetProgramConfigKeys({});
+  EXPECT_NE(ErrorFile().find("the doors look for MAINNODE="), std::string::npos) << ErrorFile();
+}
+
 // The local modes are the sysop trying the door: MAXTIME= and KBTIME= are the
 // board's limits for its callers, and a local session keeps the kit's 999
 // minutes for both, idle or not. Board mode without a drop file (no

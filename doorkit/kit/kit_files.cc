@@ -26,10 +26,18 @@ std::function<std::vector<std::string>()>& DebugReportHook() {
   return hook;
 }
 
-std::vector<std::string_view>& ProgramConfigKeys() {
-  static std::vector<std::string_view> keys;
+// The door's keys, copied: the door's texts need not outlive the call.
+struct ConfigKeys {
+  std::vector<std::string> texts;
+  std::vector<std::string_view> views;  // into texts
+};
+
+ConfigKeys& ProgramKeys() {
+  static ConfigKeys keys;
   return keys;
 }
+
+const std::vector<std::string_view>& ProgramConfigKeys() { return ProgramKeys().views; }
 
 // What board sessions have noted in the error file about the caller's line
 // (Session::NoteAboutLine), for a sysop who runs DEBUG afterwards: each kind
@@ -37,7 +45,7 @@ std::vector<std::string_view>& ProgramConfigKeys() {
 // its last text.
 std::vector<std::string> LineNotesReport() {
   std::string text;
-  ReadWholeFile(ErrorFileName, text);  // a file not there yet holds no notes
+  ReadOrdinaryFile(ErrorFileName, text);  // a file not there yet holds no notes
   struct Kind {
     std::string setting;
     std::string last;
@@ -79,7 +87,9 @@ std::vector<std::string> LineNotesReport() {
 void SetDebugReportHook(std::function<std::vector<std::string>()> hook) { DebugReportHook() = std::move(hook); }
 
 void SetProgramConfigKeys(std::span<const std::string_view> keys) {
-  ProgramConfigKeys().assign(keys.begin(), keys.end());
+  ConfigKeys& kept = ProgramKeys();
+  kept.texts.assign(keys.begin(), keys.end());
+  kept.views.assign(kept.texts.begin(), kept.texts.end());
 }
 
 std::string NotFoundDetail(const std::string& name) {
@@ -89,7 +99,7 @@ std::string NotFoundDetail(const std::string& name) {
 
 std::string ReadKitFile(Session& session, const std::string& path, std::string_view part) {
   std::string contents;
-  int error = ReadWholeFile(path, contents);
+  int error = ReadOrdinaryFile(path, contents);
   // A FIFO or a device put in the file's place since it was found will
   // not become a file by waiting: no retries.
   if (error == EISDIR || error == ENXIO) {
@@ -100,7 +110,7 @@ std::string ReadKitFile(Session& session, const std::string& path, std::string_v
   }
   for (int retry = 0; error != 0 && retry < kReadRetries; ++retry) {
     session.PauseMs(kReadRetryPauseMs, part);
-    error = ReadWholeFile(path, contents);
+    error = ReadOrdinaryFile(path, contents);
   }
   if (error != 0) {
     session.Fatal(KitError::kFileRetriesSpent, part,
@@ -112,7 +122,7 @@ std::string ReadKitFile(Session& session, const std::string& path, std::string_v
 
 std::optional<KitFile> ReadNamedKitFile(Session& session, const std::string& name, std::string_view part) {
   KitFile file{name, ""};
-  if (!name.empty() && ReadWholeFile(name, file.contents) == 0) return file;
+  if (!name.empty() && ReadOrdinaryFile(name, file.contents) == 0) return file;
   // Something there that is no file is told by its caller as what it is
   // (NotFoundDetail), never read.
   const std::optional<std::string> path = FindFile(name);

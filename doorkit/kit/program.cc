@@ -6,6 +6,7 @@
 #include "doorkit/door_kit.h"
 #include "doorkit/file_names.h"
 #include "doorkit/os/platform.h"
+#include "doorkit/os/unwinding_run.h"
 #include "doorkit/session/active_session.h"
 #include "doorkit/visible_text.h"
 
@@ -61,11 +62,26 @@ int EndForRunTimeError(const std::string& what, const std::vector<std::string>& 
 constexpr char kUnknownFailure[] =
     "the door stopped on an unexpected error of an unknown kind (something thrown that is no std::exception)";
 
+// Once the body is left the end hook is let go: what it refers to (the
+// body's own objects) is gone, and the run-time error's end below must not
+// call it.
+struct ForgetEndHook {
+  ~ForgetEndHook() { TakeEndHook(); }
+};
+
+void RunBody(const std::function<void()>& body) {
+  const ForgetEndHook forget;
+  body();
+}
+
 }  // namespace
 
 int RunProgram(const std::function<void()>& body) {
+  // The kit's ends throw DoorExit back to here rather than end the process,
+  // so the body's destructors run on every end the kit makes.
+  const UnwindingRun unwinding;
   try {
-    body();
+    RunBody(body);
     DiscardSession();
     return 0;
   } catch (const DoorExit& exit) {

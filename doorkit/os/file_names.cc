@@ -109,7 +109,11 @@ std::optional<std::string> FirstConfigFile(const std::string& directory) {
   return std::nullopt;
 }
 
-int ReadWholeFile(const std::string& path, std::string& contents) {
+namespace {
+
+// Reads the file to its end; `short_read_ends` takes a read that gives less
+// than asked as the end (an ordinary file's, ReadOrdinaryFile).
+int ReadFileToEnd(const std::string& path, std::string& contents, bool short_read_ends) {
   fileseam::FileSystem& files = Files();
   // Without waiting, so a FIFO in the file's place cannot hold the door in
   // its open; what is not a regular file is refused before any read.
@@ -125,9 +129,7 @@ int ReadWholeFile(const std::string& path, std::string& contents) {
     const int64_t got = files.Read(fd, buffer, sizeof buffer);
     if (got > 0) {
       contents.append(buffer, static_cast<size_t>(got));
-      // A file gives less than asked only at its end, so the read that
-      // would give 0 is not needed (the door's files are ordinary files).
-      if (static_cast<size_t>(got) < sizeof buffer) break;
+      if (short_read_ends && static_cast<size_t>(got) < sizeof buffer) break;
     } else if (got == 0) {
       break;
     } else if (got != -EINTR) {
@@ -138,6 +140,12 @@ int ReadWholeFile(const std::string& path, std::string& contents) {
   files.Close(fd);
   return 0;
 }
+
+}  // namespace
+
+int ReadWholeFile(const std::string& path, std::string& contents) { return ReadFileToEnd(path, contents, false); }
+
+int ReadOrdinaryFile(const std::string& path, std::string& contents) { return ReadFileToEnd(path, contents, true); }
 
 int AppendToFile(const std::string& path, std::string_view text) {
   fileseam::FileSystem& files = Files();

@@ -1,12 +1,17 @@
+// Finding the door's files without regard to case, and reading and
+// appending whole files through the seam.
 #include "doorkit/file_names.h"
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <string>
 #include <vector>
 
 #include "doorkit/door_kit.h"
+#include "doorkit/os/platform.h"
 #include "doorkit/testing/kit_fixture.h"
 #include "fileseam/testing/memory_file_system.h"
 
@@ -247,6 +252,49 @@ TEST_F(FileNamesTest, EnvironmentExpansionNamesWhatIsNotSet) {
     EXPECT_EQ(unset, c.unset) << c.text;
     EXPECT_EQ(ExpandEnvironment(c.text), c.expanded) << c.text;
   }
+}
+
+// An ordinary file is read in one read; ReadWholeFile reads on to the read
+// that gives nothing.
+TEST_F(FileNamesTest, AnOrdinaryFileIsOneReadAndAWholeFileReadsToItsEnd) {
+  struct Case {
+    const char* what;
+    int (*read)(const std::string&, std::string&);
+    int reads;
+  };
+  const Case cases[] = {{"ReadOrdinaryFile", ReadOrdinaryFile, 1}, {"ReadWholeFile", ReadWholeFile, 2}};
+  for (const Case& c : cases) {
+    WriteFile("DOOR.CFG", "BBSNAME=Wren Valley\r\n");
+    files().ClearCalls();
+    std::string text;
+    EXPECT_EQ(c.read(root_ + "/DOOR.CFG", text), 0) << c.what;
+    EXPECT_EQ(text, "BBSNAME=Wren Valley\r\n") << c.what;
+    EXPECT_EQ(files().RecordsOf(fileseam::Call::kRead).size(), static_cast<size_t>(c.reads)) << c.what;
+  }
+}
+
+// A file that comes in pieces (a pipe's, as /proc and network files can
+// give short reads before their end) is read to its end, not to its first
+// short read.
+TEST(ReadWholeFileOnThePipe, ReadsPastAShortReadToTheEnd) {
+  UsePlatform(SystemPlatform());
+  int ends[2];
+  ASSERT_EQ(pipe(ends), 0);
+  ASSERT_EQ(write(ends[1], "one\r\n", 5), 5);
+  const pid_t writer = fork();
+  ASSERT_GE(writer, 0);
+  if (writer == 0) {
+    usleep(20000);
+    (void)!write(ends[1], "two\r\n", 5);
+    _exit(0);
+  }
+  close(ends[1]);
+  std::string text;
+  EXPECT_EQ(ReadWholeFile("/proc/self/fd/" + std::to_string(ends[0]), text), 0);
+  EXPECT_EQ(text, "one\r\ntwo\r\n");
+  close(ends[0]);
+  int status = 0;
+  waitpid(writer, &status, 0);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #ifndef DOORKIT_ACTIVE_SESSION_H_
 #define DOORKIT_ACTIVE_SESSION_H_
 
+#include "doorkit/end_hook.h"
 #include "doorkit/session/session.h"
 
 namespace doorkit {
@@ -14,6 +15,9 @@ Session& StartSession();
 
 // Ends and forgets the session; for tests and the program's last step.
 void DiscardSession();
+
+// The door's end hook, taken out of its place: it runs once (end_hook.cc).
+EndHook TakeEndHook();
 
 }  // namespace doorkit
 

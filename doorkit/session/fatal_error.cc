@@ -33,21 +33,44 @@ void Session::EndIfCallerGone(std::string_view failure, const std::vector<std::s
   CarrierLost("DoorKit SUB.", signal_number != 0 ? SignalReceivedDetail(signal_number) : kHungUpDetail, also);
 }
 
+EndReason Session::EndReasonFor(KitError error) {
+  switch (error) {
+    case KitError::kCarrierLost: return EndReason::kHangUp;
+    case KitError::kOutOfTime:
+      return clock().NowMs() >= limit_deadline_ms_ ? EndReason::kTimeLimit : EndReason::kKeyboardLimit;
+    case KitError::kFileRetriesSpent:
+    case KitError::kDropFileMissing:
+    case KitError::kConfigMissing:
+    case KitError::kHelpFileMissing:
+    case KitError::kScreenMissing: break;
+  }
+  return EndReason::kKitError;
+}
+
 void Session::Fatal(KitError error, std::string_view part, const std::vector<std::string>& details,
                     std::string_view caller_line) {
   const int number = ExitCodeOf(error);
-  if (in_fatal_) EndProgram(number);  // a failure while reporting one
-  in_fatal_ = true;
-  // The report's lines on the caller's screen get a short chance only.
-  StartClosing();
-
   // The detail lines and the context line quote outside text (names, paths,
   // DOOR.CFG's values, the DEBUG report); made visible, each stays one line
   // and sends nothing to the terminal of a sysop who reads the file.
-  std::string log = "Error # " + std::to_string(number) + " occured within the " + std::string(part) + CrLf;
-  for (const std::string& line : details) log += QuotedText(line) + CrLf;
-  log += VisibleText(ReportContextLine()) + CrLf;
-  AppendToErrorFile(ErrorFileName, log);
+  const auto report = [&] {
+    std::string log = "Error # " + std::to_string(number) + " occured within the " + std::string(part) + CrLf;
+    for (const std::string& line : details) log += QuotedText(line) + CrLf;
+    log += VisibleText(ReportContextLine()) + CrLf;
+    AppendToErrorFile(ErrorFileName, log);
+  };
+  // A kit error inside the end hook is written down and ends the hook; the
+  // session goes on ending as it was.
+  if (in_end_hook_) {
+    report();
+    throw EndHookCut{};
+  }
+  if (in_fatal_) EndProgram(number);  // a failure while reporting one
+  RunEndHook(EndReasonFor(error), number);
+  in_fatal_ = true;
+  // The report's lines on the caller's screen get a short chance only.
+  StartClosing();
+  report();
 
   // With the caller gone there is nobody to read the message or wait for.
   if (!output_lost_) {

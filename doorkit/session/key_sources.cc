@@ -37,7 +37,13 @@ bool Session::ReadKeys(int64_t timeout_ms, std::string_view part) {
   bool read = false;
   if ((ready & room_bit) != 0) {
     const int64_t taken = caller->WriteSome({});
-    if (taken < 0) CarrierLost(part, "      * Carrier lost: the screen output failed.");
+    if (taken < 0) {
+      if (in_end_hook_) {
+        output_lost_ = true;
+        return false;
+      }
+      CarrierLost(part, "      * Carrier lost: the screen output failed.");
+    }
     read = true;  // something happened: sleep on rather than give up
   }
   // The keyboard first: the sysop's F8 goes before whatever the caller sent.
@@ -60,6 +66,11 @@ void Session::Take(KeySource& source, ReadStatus status, const std::string& byte
         source.open = false;
         return;
       }
+      if (in_end_hook_) {
+        output_lost_ = true;
+        source.open = false;
+        return;
+      }
       CarrierLost(part, "      * Carrier lost: the input has closed.");
     case ReadStatus::kTimeout:
     case ReadStatus::kInterrupted: return;
@@ -69,7 +80,7 @@ void Session::Take(KeySource& source, ReadStatus status, const std::string& byte
 std::string Session::TakeKey(KeySource& source, std::string key) {
   last_key_ms_ = clock().NowMs();
   source.partial_since_ms = -1;
-  if (source.local_keyboard && key == kF8) Exit(0);
+  if (source.local_keyboard && key == kF8 && !in_end_hook_) Exit(0, EndReason::kSysopExit);
   return key;
 }
 

@@ -49,7 +49,10 @@ bool Session::WaitForRoom(Channel& channel, int64_t stall_until_ms) {
   const int64_t now = clock().NowMs();
   // The keyboard limit: a caller who neither types nor reads.
   const int64_t idle_until = std::max(last_key_ms_, last_output_ms_) + keyboard_limit_ms_;
-  const int64_t stop_at = std::min({limit_deadline_ms_, idle_until, closing_until_ms_, stall_until_ms});
+  // Inside the end hook the limits are spent or beside the point: the
+  // hook's own time (closing_until_ms_ meanwhile) bounds the wait.
+  const int64_t stop_at = in_end_hook_ ? std::min(closing_until_ms_, stall_until_ms)
+                                       : std::min({limit_deadline_ms_, idle_until, closing_until_ms_, stall_until_ms});
   if (now >= stop_at) return false;
   int64_t until = stop_at;
   if (caller->HangUpMustBeAsked()) {

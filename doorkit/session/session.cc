@@ -118,7 +118,9 @@ void Session::End() {
   own_line_.reset();
 }
 
-void Session::Exit(int exit_code) {
+void Session::Exit(int exit_code, EndReason reason) {
+  if (in_end_hook_) throw EndHookCut{};
+  RunEndHook(reason, exit_code);
   ShowClosingLine();
   End();
   EndProgram(exit_code);

@@ -22,6 +22,7 @@
 #ifndef DOORKIT_SESSION_H_
 #define DOORKIT_SESSION_H_
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -33,6 +34,7 @@
 #include "doorkit/config/command_line.h"
 #include "doorkit/door_config.h"
 #include "doorkit/drop_file.h"
+#include "doorkit/end_hook.h"
 #include "doorkit/kit_errors.h"
 #include "doorkit/os/platform.h"
 #include "doorkit/screen/terminal_view.h"
@@ -106,6 +108,8 @@ class Session {
   // asked there, no status line is shown, and the report names the drop
   // file's caller.
   bool debug_with_drop_file = false;
+  // DoorInit has returned: an end from now on runs the door's end hook.
+  bool end_hook_armed = false;
 
   Clock& clock() { return *platform_.clock; }
   // The console is a terminal: somebody may be at its keyboard.
@@ -176,6 +180,9 @@ class Session {
   // a caller gone meanwhile says so on a detail line of its own.
   void Pause(int64_t seconds, std::string_view part);
   void PauseMs(int64_t ms, std::string_view part, std::string_view waiting_for = {});
+  // A pause while the door waits on something else (another node's lock):
+  // as PauseMs, and the time limit and the keyboard limit end it too.
+  void PauseWatchingLimits(int64_t ms, std::string_view part, std::string_view waiting_for);
 
   // The caller is gone (carrier lost, a hang-up or termination signal):
   // kit error 7, logged, with nothing more sent to the caller and no pause.
@@ -246,9 +253,10 @@ class Session {
   // The kit's closing line, then the screens restored; idempotent.
   void ShowClosingLine();
   void End();
-  // The closing line, the screens restored, and the program ended with the
-  // exit code (ExitDoor, the sysop's F8).
-  [[noreturn]] void Exit(int exit_code);
+  // The door's end hook, the closing line, the screens restored, and the
+  // program ended with the exit code (ExitDoor, the sysop's F8). Inside the
+  // end hook it ends the hook only.
+  [[noreturn]] void Exit(int exit_code, EndReason reason = EndReason::kDoorExit);
 
   std::string BbsName() const;
 
@@ -283,6 +291,9 @@ class Session {
   // sleep until `give_up` or the next deadline and the key it brought.
   // `input_came` tells whether the sleep was ended by input.
   std::optional<std::string> WaitRound(int64_t give_up_ms, std::string_view part, bool* input_came = nullptr);
+  // The same inside the end hook: no checks that end the program, nothing
+  // from a caller gone, the hook's deadline in place of the limits.
+  std::optional<std::string> EndHookWaitRound(int64_t give_up_ms, std::string_view part, bool* input_came);
   // A whole key from a source, settling an escape sequence whose rest has
   // not come in time.
   std::optional<std::string> DecodedKey();
@@ -319,7 +330,24 @@ class Session {
   // kClosingOutputMs in all.
   void StartClosing();
 
+  // The door's end hook (end_hook.h), once per session, before the closing
+  // texts: its waits and output bounded by kEndHookTime, the ends they would
+  // make held back, output dropped and key waits returning at once when the
+  // caller is gone. (end_hook_run.cc)
+  void RunEndHook(EndReason reason, int exit_code);
+  // What a fatal error tells the hook.
+  EndReason EndReasonFor(KitError error);
+  // Leaves the hook early: a fatal error or ExitDoor inside it.
+  struct EndHookCut {};
+  // The hook's own deadline in place of the session's limits.
+  int64_t EndHookCapMs(int64_t until_ms) const {
+    return in_end_hook_ ? std::min(until_ms, end_hook_until_ms_) : until_ms;
+  }
+
   Platform platform_;
+  bool in_end_hook_ = false;
+  bool end_hook_ran_ = false;
+  int64_t end_hook_until_ms_ = INT64_MAX;
   bool terminal_entered_ = false;
   std::unique_ptr<TerminalView> view_;
   std::unique_ptr<Channel> own_line_;      // a socket or serial port

@@ -42,7 +42,7 @@ void Session::Send(std::string_view bytes) {
   } else {
     Show(bytes);
   }
-  if (in_fatal_) return;
+  if (in_fatal_ || in_end_hook_) return;
   if (output_stopped_) EndForStoppedOutput("DoorKit SUB.");
   if (output_lost_ && !output_dropped_) {
     CarrierLost("DoorKit SUB.", "      * Carrier lost: the screen output failed.");

@@ -60,8 +60,24 @@ std::optional<std::string> Session::DecodedKey() {
   return std::nullopt;
 }
 
+std::optional<std::string> Session::EndHookWaitRound(int64_t give_up_ms, std::string_view part, bool* input_came) {
+  // Nothing ends the program here, and a caller gone types nothing more.
+  if (output_lost_ || CallerGone()) {
+    output_lost_ = true;
+    return std::nullopt;
+  }
+  if (auto key = DecodedKey()) return key;
+  const int64_t now = clock().NowMs();
+  const int64_t until = std::min(give_up_ms, end_hook_until_ms_);
+  if (now >= until) return std::nullopt;
+  const bool read = ReadKeys(until - now, part);
+  if (input_came) *input_came = read;
+  return DecodedKey();
+}
+
 std::optional<std::string> Session::WaitRound(int64_t give_up_ms, std::string_view part, bool* input_came) {
   if (input_came) *input_came = false;
+  if (in_end_hook_) return EndHookWaitRound(give_up_ms, part, input_came);
   CheckSignal(part);
   if (own_line_) CheckLine(part);
   CheckTime(part);
@@ -80,9 +96,10 @@ std::optional<std::string> Session::WaitRound(int64_t give_up_ms, std::string_vi
 }
 
 std::optional<std::string> Session::WaitForKey(int64_t max_wait_ms, std::string_view part) {
-  const int64_t give_up = max_wait_ms < 0 ? kNoDeadline : clock().NowMs() + max_wait_ms;
+  const int64_t give_up = EndHookCapMs(max_wait_ms < 0 ? kNoDeadline : clock().NowMs() + max_wait_ms);
   for (;;) {
     if (auto key = WaitRound(give_up, part)) return key;
+    if (in_end_hook_ && output_lost_) return std::nullopt;  // nobody left to type
     // Out of time: one more round makes the checks and finds no more time
     // to sleep, so a wait never ends past a limit unnoticed.
     if (clock().NowMs() >= give_up) return WaitRound(give_up, part);
@@ -143,7 +160,8 @@ bool Session::CallerGone() { return PendingSignal() != 0 || Caller()->HungUp(); 
 bool Session::SleepWatching(int64_t ms) {
   Channel* caller = Caller();
   const InputPoller::Watch hang_up{caller->PollFd(), false};
-  const int64_t until = clock().NowMs() + ms;
+  if (in_end_hook_ && output_lost_) return false;  // nobody left to pause for
+  const int64_t until = EndHookCapMs(clock().NowMs() + ms);
   for (int64_t now = clock().NowMs(); now < until; now = clock().NowMs()) {
     if (CallerGone()) return false;
     AskConsoleRows();
@@ -162,10 +180,15 @@ bool Session::SleepWatching(int64_t ms) {
   return !CallerGone();
 }
 
+void Session::PauseWatchingLimits(int64_t ms, std::string_view part, std::string_view waiting_for) {
+  PauseMs(ms, part, waiting_for);
+  if (!in_end_hook_) CheckTime(part);
+}
+
 void Session::Pause(int64_t seconds, std::string_view part) { PauseMs(seconds * 1000, part); }
 
 void Session::PauseMs(int64_t ms, std::string_view part, std::string_view waiting_for) {
-  if (!SleepWatching(ms)) {
+  if (!SleepWatching(ms) && !in_end_hook_) {
     const std::string also = waiting_for.empty() ? "" : "      * Waiting for " + std::string(waiting_for) + ".";
     CheckSignal(part, also);
     CheckLine(part, also);

@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "doorkit/door_kit.h"
+#include "doorkit/end_hook.h"
 #include "doorkit/os/console_io.h"
 #include "doorkit/os/platform.h"
 #include "doorkit/program.h"
@@ -31,6 +32,7 @@ void KitFixture::SetUp() {
     dir_ = fake_.files().current_directory();
   }
   DiscardSession();
+  SetEndHook({});
   ClearPendingSignal();
   UsePlatform(fake_.platform());
   ProgramName = "Testdoor";

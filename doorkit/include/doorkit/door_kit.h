@@ -39,8 +39,8 @@ void SetDebugReportHook(std::function<std::vector<std::string>()> hook);
 // The program's own configuration keys (upper case, without "="), which it
 // reads through GetConfigVar; the DEBUG report names the lines that look
 // like one of them but are not read as meant. The keys replace those given
-// before (none at first); the texts they view must outlive the program's
-// run, as string literals do.
+// before (none at first); they are copied, so the texts may go after the
+// call.
 void SetProgramConfigKeys(std::span<const std::string_view> keys);
 
 // Every %NAME% in `text` replaced by the environment variable NAME ("" when

@@ -13,7 +13,7 @@
 #include <string_view>
 #include <vector>
 
-#include "fileseam/file_system.h"
+#include "fileseam/entry_kind.h"
 
 namespace doorkit {
 
@@ -49,11 +49,21 @@ std::optional<std::string> FirstConfigFile(const std::string& directory);
 // it cannot be read.
 std::vector<std::string> DirectoryEntries(const std::string& directory);
 
-// Reads the whole file. Returns 0 or the errno of the failing call. The
-// open never waits (a FIFO in the file's place), and what is not a regular
-// file is refused unread: EISDIR for a directory, ENXIO for anything else
-// (a FIFO, a device such as /dev/null, a socket); NotAFile says which.
+// Reads the whole file, to the read that gives nothing (a short read is not
+// its end: a pipe, a /proc file or a read cut short by a signal). Returns 0
+// or the errno of the failing call. The open never waits (a FIFO in the
+// file's place), and what is not a regular file is refused unread: EISDIR
+// for a directory, ENXIO for anything else (a FIFO, a device such as
+// /dev/null, a socket); NotAFile says which.
 int ReadWholeFile(const std::string& path, std::string& contents);
+
+// ReadWholeFile for an ordinary file (a regular file on a disk or a network
+// file system), where a read gives less than asked only at the end: a file
+// smaller than 64 KiB is read in one read, with no read for its end. The
+// kit reads its configuration, drop files and screens so, and the doors
+// their lists: one read less per file at every logon. Refused as
+// ReadWholeFile refuses. Returns 0 or the errno of the failing call.
+int ReadOrdinaryFile(const std::string& path, std::string& contents);
 
 // "<path> is a FIFO, not a file" (a directory, a character device, ...)
 // when the path, links followed, names something other than a regular
