@@ -26,8 +26,7 @@ std::string InDirectory(const std::string& here, const std::string& path) {
 // whose servers are gone), so the sysop looks at the system, not at
 // DOOR.CFG. nullopt when it is there or simply missing.
 std::optional<std::string> LookFailure(const std::string& path) {
-  fileseam::FileStatus status;
-  const int error = doorkit::StatPath(path, status);
+  const int error = doorkit::StatPath(path);
   if (error == 0 || error == ENOENT || error == ENOTDIR) return std::nullopt;
   return "stat " + path + ": " + fileseam::ErrorText(error);
 }

@@ -74,7 +74,10 @@ EntryKind KindOf(const std::string& path) {
   return status.kind;
 }
 
-int StatPath(const std::string& path, fileseam::FileStatus& status) { return -Files().Stat(path, status); }
+int StatPath(const std::string& path) {
+  fileseam::FileStatus status;
+  return -Files().Stat(path, status);
+}
 
 std::optional<std::string> FindPath(const std::string& path) { return fileseam::FindPath(Files(), path); }
 

@@ -3,8 +3,6 @@
 #include "doorkit/file_names.h"
 
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <cerrno>
 #include <string>
@@ -273,28 +271,18 @@ TEST_F(FileNamesTest, AnOrdinaryFileIsOneReadAndAWholeFileReadsToItsEnd) {
   }
 }
 
-// A file that comes in pieces (a pipe's, as /proc and network files can
-// give short reads before their end) is read to its end, not to its first
-// short read.
-TEST(ReadWholeFileOnThePipe, ReadsPastAShortReadToTheEnd) {
-  UsePlatform(SystemPlatform());
-  int ends[2];
-  ASSERT_EQ(pipe(ends), 0);
-  ASSERT_EQ(write(ends[1], "one\r\n", 5), 5);
-  const pid_t writer = fork();
-  ASSERT_GE(writer, 0);
-  if (writer == 0) {
-    usleep(20000);
-    (void)!write(ends[1], "two\r\n", 5);
-    _exit(0);
-  }
-  close(ends[1]);
+// A file that comes in pieces (a network file system's or a /proc file's
+// short reads before their end) is read to its end by ReadWholeFile, not to
+// its first short read; ReadOrdinaryFile, for the kit's own files, takes a
+// short read as the end.
+TEST_F(FileNamesTest, ReadWholeFileReadsPastShortReadsToTheEnd) {
+  WriteFile("pieces.txt", "one\r\ntwo\r\nthree\r\n");
+  files().LimitReads(root_ + "/pieces.txt", 5);
   std::string text;
-  EXPECT_EQ(ReadWholeFile("/proc/self/fd/" + std::to_string(ends[0]), text), 0);
-  EXPECT_EQ(text, "one\r\ntwo\r\n");
-  close(ends[0]);
-  int status = 0;
-  waitpid(writer, &status, 0);
+  EXPECT_EQ(ReadWholeFile(root_ + "/pieces.txt", text), 0);
+  EXPECT_EQ(text, "one\r\ntwo\r\nthree\r\n");
+  EXPECT_EQ(ReadOrdinaryFile(root_ + "/pieces.txt", text), 0);
+  EXPECT_EQ(text, "one\r\n");
 }
 
 }  // namespace

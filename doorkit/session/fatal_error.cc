@@ -42,7 +42,8 @@ EndReason Session::EndReasonFor(KitError error) {
     case KitError::kDropFileMissing:
     case KitError::kConfigMissing:
     case KitError::kHelpFileMissing:
-    case KitError::kScreenMissing: break;
+    case KitError::kScreenMissing:
+    case KitError::kNotPlainText: break;
   }
   return EndReason::kKitError;
 }

@@ -225,6 +225,9 @@ int64_t MemoryFileSystem::DoRead(int fd, void* into, size_t size) {
   if (file == nullptr || (file->flags & kRead) == 0) return End(int64_t{-EBADF});
   if (!file->node) return End(int64_t{-EISDIR});
   const std::string& contents = file->node->contents;
+  for (const auto& [limited, bytes] : read_limits_) {
+    if (limited.empty() || limited == file->path) size = std::min(size, bytes);
+  }
   const size_t count = file->position >= contents.size() ? 0 : std::min(size, contents.size() - file->position);
   if (count > 0) std::memcpy(into, contents.data() + file->position, count);
   file->position += count;
@@ -436,6 +439,10 @@ void MemoryFileSystem::ClearFailures() {
 
 void MemoryFileSystem::LimitWrites(const std::string& path, size_t bytes) {
   write_limits_[path.empty() ? "" : Absolute(path)] = bytes;
+}
+
+void MemoryFileSystem::LimitReads(const std::string& path, size_t bytes) {
+  read_limits_[path.empty() ? "" : Absolute(path)] = bytes;
 }
 
 void MemoryFileSystem::ClearCalls() {

@@ -77,6 +77,10 @@ class MemoryFileSystem final : public FileSystem {
   // Writes (sequential or positioned) to `path` (any when empty) move at
   // most `bytes` a call from now on.
   void LimitWrites(const std::string& path, size_t bytes);
+  // Sequential reads of `path` (any when empty) give at most `bytes` a call
+  // from now on, as a network file system or a /proc file may before the
+  // end.
+  void LimitReads(const std::string& path, size_t bytes);
   // Another process's truncate at a chosen moment: right before the next
   // call of `call` on `path`, after `skip` such calls went through, the file
   // is cut to `length` bytes (a shorter file is left alone), once.
@@ -189,6 +193,7 @@ class MemoryFileSystem final : public FileSystem {
   std::vector<Happening> happenings_;
   int writable_open_error_ = 0;
   std::map<std::string, size_t> write_limits_;
+  std::map<std::string, size_t> read_limits_;
   std::map<std::string, int64_t> file_system_magics_;  // by directory
   std::vector<std::string> calls_;
   std::vector<Record> records_;

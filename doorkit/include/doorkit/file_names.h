@@ -22,11 +22,11 @@ using fileseam::EntryKind;
 // What the path names, following symbolic links.
 EntryKind KindOf(const std::string& path);
 
-// The path's status, following symbolic links: 0 or the errno of the stat
-// (ENOENT: nothing there; another one, such as ENOTCONN from a network
-// file system whose servers are gone, means the place could not be looked
-// at).
-int StatPath(const std::string& path, fileseam::FileStatus& status);
+// A look at the path, following symbolic links: 0 when something is there,
+// else the errno of the stat (ENOENT: nothing there; another one, such as
+// ENOTCONN from a network file system whose servers are gone, means the
+// place could not be looked at).
+int StatPath(const std::string& path);
 
 // The existing path that `path` names: itself when it exists, otherwise the
 // path whose components equal it without regard to case (a-z and the
