@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <thread>
@@ -127,6 +128,44 @@ TEST_F(WrnfdBoardTest, KitFatalErrorNamesTheDateTheNodeAndTheCaller) {
 TEST_F(WrnfdBoardTest, DebugWithoutATerminalWritesItsReport) {
   UseDropFileAs("door32.sys", "2\n-1\n38400\nTest Board 1.0\n2\nAda Reed\nada\n20\n30\n1\n1\n", "DOOR32.SYS");
   ExpectDebugReportWithoutATerminal(wrnfd_, "wrnfd.err");
+}
+
+// Any node's file can be tried at the console: DEBUG and a node file's
+// name reports that file's settings and its drop file, not the first *.CFG
+// of the directory, and LOCAL with a name that is not there is the kit's
+// missing-file error naming it.
+TEST_F(WrnfdBoardTest, DebugOfANamedNodeFileReportsThatFile) {
+  std::ofstream(root_ + "/board/node1/DOOR32.SYS", std::ios::binary) << Door32Sys(-1);
+  std::ofstream(DoorDir() + "/NODE3.CFG", std::ios::binary)
+      << Read("door/DOOR.CFG") << "\r\nBBSNAME=Node Three\r\nDOORFILE=" << root_ << "/board/node1/DOOR32.SYS\r\n";
+  struct Case {
+    std::vector<std::string> words;
+    int exit_code;
+    std::vector<std::string> logged;
+  };
+  const Case cases[] = {
+      {{"DEBUG", "NODE3.CFG"},
+       7,
+       {"  Config file ..... NODE3.CFG\r\n", "  Caller .......... Ada Reed\r\n",
+        "  BBSNAME= ........ \"Node Three\"\r\n"}},
+      {{"LOCAL", "NODE9.CFG"}, 4, {"      * NODE9.CFG file not found.\r\n"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.words.front() + " " + c.words.back());
+    std::filesystem::remove(DoorDir() + "/wrnfd.err");
+    const std::string command = "cd '" + DoorDir() + "' && '" + wrnfd_ + "' " + c.words.front() + " " + c.words.back() +
+                                " </dev/null >debug.out 2>&1";
+    const int status = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), c.exit_code);
+    const std::string log = ErrorFile();
+    size_t from = 0;
+    for (const std::string& line : c.logged) {
+      const size_t at = log.find(line, from);
+      EXPECT_NE(at, std::string::npos) << line << "\n" << log;
+      if (at != std::string::npos) from = at;
+    }
+  }
 }
 
 // A board that runs "wrnfd DEBUG" as a standard-I/O door: the terminal is
