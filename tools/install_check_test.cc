@@ -264,14 +264,31 @@ const SlipCase kSlips[] = {
     {"a byte-order mark before the first key of DOOR.CFG",
      [](const InstallCheckTest& t) { t.Write("door/DOOR.CFG", Bom("BBSNAME=Wren\r\n" + t.Read("door/DOOR.CFG"))); },
      Verdict::kProblem,
-     {"problem: DOOR.CFG starts with a UTF-8 byte-order mark (bytes EF BB BF), so its first line \"BBSNAME=Wren\" "
-      "does not start with its key",
+     {"problem: DOOR.CFG starts with a UTF-8 byte-order mark (bytes EF BB BF, U+FEFF), so its first line "
+      "\"<U+FEFF>BBSNAME=Wren\" does not start with its key BBSNAME= and the kit does not read it",
       "save the file without the mark"}},
     {"a byte-order mark before a comment of DOOR.CFG",
      [](const InstallCheckTest& t) { t.Write("door/DOOR.CFG", Bom(t.Read("door/DOOR.CFG"))); },
      Verdict::kNote,
-     {"note: DOOR.CFG starts with a UTF-8 byte-order mark", "its first line is a comment",
+     {"note: DOOR.CFG starts with a UTF-8 byte-order mark", "that line is a comment",
       "save the file without the mark"}},
+    // The doors' keys may stand anywhere in a line: both doors run.
+    {"a byte-order mark before MAINNODE= on line 1",
+     [](const InstallCheckTest& t) {
+       t.SetConfig("MAINNODE=../board/main\r\n", "");
+       t.Write("door/DOOR.CFG", Bom("MAINNODE=../board/main\r\n" + t.Read("door/DOOR.CFG")));
+     },
+     Verdict::kNote,
+     {"note: DOOR.CFG starts with a UTF-8 byte-order mark (bytes EF BB BF, U+FEFF) before its first line "
+      "\"<U+FEFF>MAINNODE=../board/main\"; the doors find their keys anywhere in a line, so it is read",
+      "save the file without the mark"}},
+    {"a screen saved as UTF-8",
+     [](const InstallCheckTest& t) {
+       t.Write(InDoor(doorcommon::kMainScreen.ansi), "\x1b[1;37m\xE2\x95\x94\xE2\x95\x90\xE2\x95\x97 Menu\r\n");
+     },
+     Verdict::kNote,
+     {"note: main.ans is saved as UTF-8 (bytes E2 95 94 for U+2554), but a screen is CP437", "save it as CP437",
+      "CHARSET=UTF-8 does not help, as the doors turn CP437 into UTF-8 for such a caller, not back"}},
     {"a byte-order mark at the start of exclude.sec",
      [](const InstallCheckTest& t) { t.Write(InDoor(doorcommon::kExcludedLevelsFile), Bom("20\r\n")); },
      Verdict::kProblem,
@@ -423,6 +440,38 @@ TEST_F(InstallCheckTest, EachSetUpSlipHasItsVerdictAndRemedy) {
     } else {
       EXPECT_EQ(LastLine(run.out), kAllIsWell) << run.out;
     }
+  }
+}
+
+// A configuration saved as UTF-16 is said to be once, with the remedy,
+// not as every setting it holds missing.
+TEST_F(InstallCheckTest, AUtf16ConfigurationIsNamedOnce) {
+  struct Case {
+    const char* name;
+    bool mark;
+    const char* sign;
+  };
+  for (const Case& c : {Case{"with its mark", true, "it opens with the bytes FF FE"},
+                        Case{"without a mark", false, "it holds a NUL after or before each byte"}}) {
+    SCOPED_TRACE(c.name);
+    TearDown();
+    SetUp();
+    std::string utf16 = c.mark ? "\xFF\xFE" : "";
+    for (char byte : Read("door/DOOR.CFG")) utf16 += std::string(1, byte) + '\0';
+    Write("door/DOOR.CFG", utf16);
+    const testing::ProgramRun run = Check();
+    EXPECT_EQ(run.exit_code, 1) << run.out;
+    EXPECT_NE(run.out.find("problem: DOOR.CFG is saved as UTF-16 (\"Unicode\"; " + std::string(c.sign) +
+                           "), so neither the kit nor the doors read a line of it and no door starts with it: save "
+                           "it as plain text"),
+              std::string::npos)
+        << run.out;
+    EXPECT_NE(run.out.find("iconv -f UTF-16 -t CP437 DOOR.CFG >DOOR.CFG.new"), std::string::npos) << run.out;
+    for (const char* not_said : {"is not set", "no DOORFILE= line", "is no key"}) {
+      EXPECT_EQ(run.out.find(not_said), std::string::npos) << not_said << "\nin\n" << run.out;
+    }
+    EXPECT_EQ(LastLine(run.out),
+              "1 problem: a door would fail here, or not do what its configuration says; mend the lines above.");
   }
 }
 
