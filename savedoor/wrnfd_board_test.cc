@@ -105,8 +105,35 @@ TEST_F(WrnfdBoardTest, RunTimeErrorIsInTheErrorFileAndNotOnTheCallersLine) {
   const std::string log = MaskStamps(ErrorFile());
   EXPECT_TRUE(log.starts_with("Error 20 - ")) << log;
   EXPECT_NE(log.find("/MWORK/MWORK/"), std::string::npos) << log;
-  EXPECT_TRUE(log.ends_with(": No such file or directory. MM-DD-YYYY HH:MM:SS\r\n")) << log;
+  EXPECT_NE(log.find(": No such file or directory; configuration "), std::string::npos) << log;
   EXPECT_TRUE(TerminalIsCooked(door.TerminalSettings()));
+}
+
+// A MAINNODE that is there but holds no MWORK passes the installation
+// check; the first read below it says in plain words what MAINNODE must
+// be, and keeps the library's call and path in the detail line.
+TEST_F(WrnfdBoardTest, AMainNodeWithoutMworkIsSaidInPlainWords) {
+  struct Case {
+    const char* main_node;
+    const char* reason;
+  };
+  for (const Case& c :
+       {Case{"../board/main/MWORK", "No such file or directory"}, Case{"../board/node1", "No such file or directory"},
+        Case{"../board/main/MWORK/USERS.DAT", "Not a directory"}}) {
+    SCOPED_TRACE(c.main_node);
+    std::filesystem::remove(DoorDir() + "/wrnfd.err");
+    std::ofstream(DoorDir() + "/DOOR.CFG", std::ios::binary)
+        << "BBSNAME=Wren Valley BBS\r\nMAINNODE=" << c.main_node << "\r\nTHISNODE=../board/node1\r\n";
+    UseDropFileAs("door.sys", DoorSys("GR"), "DOOR.SYS");
+    PtyProcess door(wrnfd_, {"DOOR.CFG"}, DoorDir(), {"LANG=C.UTF-8"});
+    EXPECT_EQ(door.WaitForExit(), 20) << door.output();
+    const std::string log = MaskStamps(ErrorFile());
+    EXPECT_TRUE(log.starts_with("Error 20 - USERS.DAT not found below MAINNODE " + std::string(c.main_node) +
+                                ": MAINNODE must be the directory that holds MWORK. MM-DD-YYYY HH:MM:SS\r\n"
+                                "      * UsersOpenReadShared: cannot open " +
+                                std::string(c.main_node) + "/MWORK/USERS.DAT: " + c.reason + "; configuration "))
+        << log;
+  }
 }
 
 // A kit fatal error on a board says when, on which node and for whom, so a

@@ -10,8 +10,8 @@
 #include <sstream>
 
 #include "applydoor/wrenmarsh_info.h"
-#include "savedoor/wrenfield_info.h"
 #include "doorkit/version.h"
+#include "savedoor/wrenfield_info.h"
 #include "tools/testing/program_run.h"
 #include "tools/tool_info.h"
 
