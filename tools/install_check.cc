@@ -634,11 +634,41 @@ std::string Absolute(const std::string& path) {
   return path == "." ? here : here + "/" + path;
 }
 
+// The board writes the node's drop file before each session and the doors
+// read it: its user must be able to, or the kit waits for it and ends with
+// "File sharing timeout error". Between sessions it is not there, so the
+// directory is looked at instead.
+template <typename Refused>
+void CheckDropFileAccess(const Account& user, const doorkit::KitSettings& kit, Refused& refused_access,
+                         Findings& findings) {
+  if (!kit.door_file || base::UpperCaseCp437(*kit.door_file) == "DIRECT") return;
+  const std::string path = doorkit::ExpandEnvironment(*kit.door_file);
+  if (path.empty()) return;  // named with the drop file's findings
+  if (const std::optional<std::string> found = doorkit::FindFile(path)) {
+    if (const std::string refused = refused_access(*found, kMayRead); !refused.empty()) {
+      findings.Problem(refused +
+                       ", so the doors wait for the drop file and end with \"File sharing timeout error\" "
+                       "at every logon: let " +
+                       user.name + " read it (have the board write it as " + user.name +
+                       ", or with a mode others may read)");
+    }
+    return;
+  }
+  const std::string directory = std::filesystem::path(path).parent_path().string();
+  const std::optional<std::string> found = doorkit::FindPath(directory.empty() ? "." : directory);
+  if (!found || doorkit::KindOf(*found) != doorkit::EntryKind::kDirectory) return;  // named with the drop file's
+  if (const std::string refused = refused_access(*found, kMaySearch | kMayRead); !refused.empty()) {
+    findings.Problem(refused + ", so the doors cannot reach the drop file " + Quoted(path) +
+                     " the board writes there, and every logon fails: give " + user.name +
+                     " read and enter access to it");
+  }
+}
+
 // What the board's user must be able to do for the doors to work: write
 // the door directory (the error files are made there) and the error files,
 // read the door's own files, write USERS.DAT and DOORS.TMP and read the
 // other board files.
-void CheckUserAccess(const Account& user, const std::string& config_path,
+void CheckUserAccess(const Account& user, const std::string& config_path, const doorkit::KitSettings* kit,
                      const doorcommon::WorkDirectories& directories, Findings& findings) {
   fileseam::FileSystem& files = boarddata::file_io::Files();
   // A directory on the way that the user may not enter is named once, not
@@ -672,6 +702,7 @@ void CheckUserAccess(const Account& user, const std::string& config_path,
       findings.Problem(refused + ": let " + user.name + " read it");
     }
   }
+  if (kit) CheckDropFileAccess(user, *kit, refused_access, findings);
   const struct {
     const std::string& node;
     std::string_view sub;
@@ -757,7 +788,8 @@ std::vector<Finding> CheckInstallation(const std::string& config_name, const Acc
   CheckScreens(findings);
   CheckBoard(directories, findings);
   if (config) CheckDropFile(config->parsed.kit, findings);
-  if (user) CheckUserAccess(*user, config ? config->name : "", directories, findings);
+  if (user)
+    CheckUserAccess(*user, config ? config->name : "", config ? &config->parsed.kit : nullptr, directories, findings);
   return findings.Take();
 }
 

@@ -258,6 +258,13 @@ struct SlipCase {
 
 std::string Bom(const std::string& text) { return "\xEF\xBB\xBF" + text; }
 
+// The test's root is the user's own (0700), as /bbs is not.
+void OpenToOthers(const std::string& root) {
+  using std::filesystem::perms;
+  std::filesystem::permissions(
+      root, perms::owner_all | perms::group_read | perms::group_exec | perms::others_read | perms::others_exec);
+}
+
 // Slips a sysop new to the doors makes while setting them up, each caught
 // with what it does and what to do about it.
 const SlipCase kSlips[] = {
@@ -407,6 +414,33 @@ const SlipCase kSlips[] = {
       "to the door's directory",
       "problem: nobody may not read and write ", "USERS.DAT (mode 0644", "(exit code 20): give nobody read and write",
       "DOORS.TMP (mode 0644"},
+     "--user nobody"},
+    // The board writes the drop file as its own user, with a umask or
+    // mode that keeps the doors' user out.
+    {"a drop file the board's user cannot read",
+     [](const InstallCheckTest& t) {
+       OpenToOthers(t.Path(""));
+       t.Append("door/DOOR.CFG", "DOORFILE=../board/node1/DOOR.SYS\r\n");
+       t.Write("board/node1/DOOR.SYS", "COM0:\r\n");
+       std::filesystem::permissions(t.Path("board/node1/DOOR.SYS"),
+                                    std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+     },
+     Verdict::kProblem,
+     {"problem: nobody may not read ", "DOOR.SYS (mode 0600",
+      "so the doors wait for the drop file and end with \"File sharing timeout error\" at every logon: let nobody "
+      "read it"},
+     "--user nobody"},
+    {"a drop file's directory the board's user cannot enter",
+     [](const InstallCheckTest& t) {
+       OpenToOthers(t.Path(""));
+       std::filesystem::create_directories(t.Path("board/drop/node1"));
+       std::filesystem::permissions(t.Path("board/drop/node1"), std::filesystem::perms::owner_all);
+       t.Append("door/DOOR.CFG", "DOORFILE=../board/drop/node1/DOOR.SYS\r\n");
+     },
+     Verdict::kProblem,
+     {"problem: nobody may not read and enter ", "node1 (mode 0700",
+      "so the doors cannot reach the drop file \"../board/drop/node1/DOOR.SYS\" the board writes there",
+      "give nobody read and enter access to it"},
      "--user nobody"},
     {"an exclusion list saved as UTF-8",
      [](const InstallCheckTest& t) { t.Write(InDoor(doorcommon::kExcludedNamesFile), "Jos\xC3\xA9 Marsh\r\n"); },
