@@ -24,6 +24,7 @@ std::string_view CallName(Call call) {
     case Call::kFileSystemOf: return "fstatfs";
     case Call::kDropCache: return "fadvise";
     case Call::kSyncData: return "fdatasync";
+    case Call::kReadLink: return "readlink";
   }
   return "?";
 }
@@ -106,5 +107,9 @@ int FileSystem::FileSystemOf(int fd, int64_t& magic) {
 int FileSystem::DropCache(int fd) { return Kept(Call::kDropCache, PathOf(fd), DoDropCache(fd)); }
 
 int FileSystem::SyncData(int fd) { return Kept(Call::kSyncData, PathOf(fd), DoSyncData(fd)); }
+
+int FileSystem::ReadLink(const std::string& path, std::string& target) {
+  return Kept(Call::kReadLink, path, DoReadLink(path, target));
+}
 
 }  // namespace fileseam

@@ -72,11 +72,12 @@ enum class Call {
   kFileSystemOf,
   kDropCache,
   kSyncData,
+  kReadLink,
 };
 
 // "open", "close", "fstat", "stat", "lstat", "pread", "pwrite", "read",
 // "write", "lock", "opendir", "mkdir", "unlink", "getcwd", "chdir",
-// "fstatfs", "fadvise", "fdatasync".
+// "fstatfs", "fadvise", "fdatasync", "readlink".
 std::string_view CallName(Call call);
 
 class FileSystem {
@@ -131,6 +132,9 @@ class FileSystem {
   // Sends the file's written data to where it is stored and waits for the
   // answer (fdatasync): 0, or -errno.
   int SyncData(int fd);
+  // The target of the symbolic link (readlink); "/proc/self/exe" gives the
+  // running program's own file: 0, or -errno.
+  int ReadLink(const std::string& path, std::string& target);
 
   // The last call through this file system that failed.
   const CallFailure& last_failure() const { return last_failure_; }
@@ -155,6 +159,7 @@ class FileSystem {
   virtual int DoFileSystemOf(int fd, int64_t& magic) = 0;
   virtual int DoDropCache(int fd) = 0;
   virtual int DoSyncData(int fd) = 0;
+  virtual int DoReadLink(const std::string& path, std::string& target) = 0;
 
  private:
   // Keeps a failed result as the last failure and hands it back.

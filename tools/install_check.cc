@@ -29,6 +29,7 @@
 #include "doorkit/file_names.h"
 #include "savedoor/wrenfield.h"
 #include "tools/file_system_note.h"
+#include "tools/installed_sample.h"
 #include "tools/node_files_check.h"
 #include "tools/record_display.h"
 #include "tools/user_access.h"
@@ -784,6 +785,7 @@ std::vector<Finding> CheckInstallation(const std::string& config_name, const Acc
     directories.this_node = doorcommon::TrimCrLf(doorkit::LookUpConfigVar(lines, doorcommon::kThisNodeKey));
   }
   CheckDoorInstallation(directories, findings);
+  for (Finding& finding : CheckHelpFilesAgainstSample()) findings.Note(std::move(finding.text));
   CheckExclusionLists(findings);
   CheckScreens(findings);
   CheckBoard(directories, findings);

@@ -477,6 +477,40 @@ TEST_F(InstallCheckTest, EachSetUpSlipHasItsVerdictAndRemedy) {
   }
 }
 
+// After an upgrade the help files copied into the door directory are the
+// old ones. A wrnboard installed with its sample compares them with the
+// sample's; one run from the build tree says it could not.
+TEST_F(InstallCheckTest, HelpFilesOlderThanTheInstalledSampleAreNoted) {
+  const std::string prefix = Path("usr");
+  std::filesystem::create_directories(prefix + "/bin");
+  std::filesystem::create_directories(prefix + "/share/wrendoors");
+  std::filesystem::copy_file(DOORS_BIN_DIR "/wrnboard", prefix + "/bin/wrnboard");
+  std::filesystem::copy(DOORS_SOURCE_DIR "/examples/door", prefix + "/share/wrendoors/door",
+                        std::filesystem::copy_options::recursive);
+  const auto installed_check = [&] {
+    return RunShellCommand("cd '" + DoorDir() + "' && '" + prefix + "/bin/wrnboard' check 2>&1");
+  };
+  testing::ProgramRun run = installed_check();
+  EXPECT_EQ(run.out.find(".hlp differs"), std::string::npos) << run.out;
+  EXPECT_EQ(run.out.find("help files were not compared"), std::string::npos) << run.out;
+
+  Write("door/wrnfd.hlp", Read("door/wrnfd.hlp") + "  6 MAINNODE empty or not found\r\n");
+  run = installed_check();
+  EXPECT_EQ(run.exit_code, 0) << run.out;
+  EXPECT_NE(run.out.find("note: wrnfd.hlp differs from the installed sample's (" + prefix +
+                         "/share/wrendoors/door/wrnfd.hlp), so \"wrnfd ?\" may show old exit codes and settings: "
+                         "after an upgrade copy it again, cp " +
+                         prefix + "/share/wrendoors/door/wrnfd.hlp ."),
+            std::string::npos)
+      << run.out;
+  EXPECT_EQ(run.out.find("wrnms.hlp differs"), std::string::npos) << run.out;
+  EXPECT_EQ(LastLine(run.out), kAllIsWell);
+
+  run = Check();
+  EXPECT_NE(run.out.find("note: the help files were not compared with the installed sample's"), std::string::npos)
+      << run.out;
+}
+
 // A configuration saved as UTF-16 is said to be once, with the remedy,
 // not as every setting it holds missing.
 TEST_F(InstallCheckTest, AUtf16ConfigurationIsNamedOnce) {

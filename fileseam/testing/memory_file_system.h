@@ -116,6 +116,7 @@ class MemoryFileSystem final : public FileSystem {
   int DoFileSystemOf(int fd, int64_t& magic) override;
   int DoDropCache(int fd) override;
   int DoSyncData(int fd) override;
+  int DoReadLink(const std::string& path, std::string& target) override;
 
  private:
   // A file's contents, shared by the path and every descriptor open on it,
