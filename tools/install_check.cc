@@ -860,7 +860,7 @@ int RunInstallCheck(const std::vector<std::string>& args, std::ostream& out, std
   }
   if (sections.size() > 1) {
     out << "The " << sections.size() << " configuration files held against each other"
-        << (together.empty() ? ": each names its own node's directory and drop file.\n" : ":\n");
+        << (together.empty() ? ": none shares a THISNODE or a drop file with another.\n" : ":\n");
   }
   for (const Finding& finding : together) {
     const bool problem = finding.severity == Severity::kProblem;

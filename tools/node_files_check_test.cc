@@ -68,8 +68,8 @@ class NodeFilesTest : public ::testing::Test {
 TEST_F(NodeFilesTest, SoundNodeFilesAreAllWell) {
   const ProgramRun run = Check();
   EXPECT_EQ(run.exit_code, 0) << run.out;
-  EXPECT_NE(run.out.find("The 3 configuration files held against each other: each names its own node's directory "
-                         "and drop file.\n"),
+  EXPECT_NE(run.out.find("The 3 configuration files held against each other: none shares a THISNODE or a drop file "
+                         "with another.\n"),
             std::string::npos)
       << run.out;
   EXPECT_EQ(LastLine(run.out), kAllIsWell) << run.out;
@@ -148,6 +148,55 @@ TEST_F(NodeFilesTest, CrossedNodeFilesAreNamedTogether) {
       if (at != std::string::npos) from = at;
     }
   }
+}
+
+// wrnboard sample given the door directory lays it out for the board it
+// makes: one node file per node from the sample's DOOR.CFG, which goes, and
+// the check finds them sound. A node file there already is kept.
+TEST(SampleNodeFilesTest, OneNodeFilePerNodeAndNoDoorCfgLeft) {
+  char pattern[] = "/tmp/sample-door-XXXXXX";
+  ASSERT_NE(mkdtemp(pattern), nullptr);
+  const std::string root = pattern;
+  const auto run = [&](const std::string& command) {
+    return RunShellCommand("cd '" + root + "' && " + command + " 2>&1");
+  };
+  ASSERT_EQ(run("mkdir -p door && cp -r '" DOORS_SOURCE_DIR "/examples/door/.' door/").exit_code, 0);
+  std::ofstream(root + "/door/NODE2.CFG", std::ios::binary) << "kept\r\n";
+  const ProgramRun sample =
+      run("'" DOORS_BIN_DIR "/wrnboard' sample --door door board/main board/node1 board/node2 board/node3");
+  EXPECT_EQ(sample.exit_code, 0) << sample.out;
+  EXPECT_NE(sample.out.find("Made door/NODE1.CFG for node 1 (THISNODE=../board/node1); add its DOORFILE= line"),
+            std::string::npos)
+      << sample.out;
+  EXPECT_NE(sample.out.find("Kept door/NODE2.CFG as it is"), std::string::npos) << sample.out;
+  EXPECT_NE(sample.out.find("Removed door/DOOR.CFG"), std::string::npos) << sample.out;
+  EXPECT_FALSE(std::filesystem::exists(root + "/door/DOOR.CFG"));
+  for (const char* node : {"1", "3"}) {
+    std::ifstream in(root + "/door/NODE" + std::string(node) + ".CFG", std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    EXPECT_NE(text.str().find("\r\nMAINNODE=../board/main\r\n"), std::string::npos) << text.str();
+    EXPECT_NE(text.str().find("\r\nTHISNODE=../board/node" + std::string(node) + "\r\n"), std::string::npos)
+        << text.str();
+    EXPECT_NE(text.str().find("BBSNAME=Wren Valley BBS\r\n"), std::string::npos) << text.str();
+  }
+  std::filesystem::remove(root + "/door/NODE2.CFG");
+  // Made again from a DOOR.CFG, the missing one is made, the others kept.
+  ASSERT_EQ(run("cp door/NODE1.CFG door/DOOR.CFG && '" DOORS_BIN_DIR
+                "/wrnboard' sample --door door board/main board/node1 board/node2 board/node3 >/dev/null")
+                .exit_code,
+            0);
+  EXPECT_TRUE(std::filesystem::exists(root + "/door/NODE2.CFG"));
+  const ProgramRun check = run("'" DOORS_BIN_DIR "/wrnboard' check door");
+  EXPECT_EQ(check.exit_code, 0) << check.out;
+  EXPECT_NE(check.out.find("The 3 configuration files held against each other: none shares"), std::string::npos)
+      << check.out;
+  // Without a DOOR.CFG there is nothing to make them from.
+  const ProgramRun again = run("'" DOORS_BIN_DIR "/wrnboard' sample --door door board/main board/node4");
+  EXPECT_EQ(again.exit_code, 1) << again.out;
+  EXPECT_NE(again.out.find("wrnboard: no DOOR.CFG in door to make the node files from"), std::string::npos)
+      << again.out;
+  std::filesystem::remove_all(root);
 }
 
 }  // namespace
