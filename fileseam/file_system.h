@@ -36,6 +36,7 @@ struct FileStatus {
   unsigned mode = 0;   // the permission bits (07777)
   uint32_t owner = 0;  // user and group ids
   uint32_t group = 0;
+  int64_t modified = 0;  // the last change of its data, seconds since 1970
 };
 
 // Open flags, combined with |. Every descriptor is closed on exec.

@@ -47,6 +47,7 @@ FileStatus StatusOf(const struct stat& info) {
   status.size = static_cast<int64_t>(info.st_size);
   status.device = static_cast<uint64_t>(info.st_dev);
   status.inode = static_cast<uint64_t>(info.st_ino);
+  status.modified = static_cast<int64_t>(info.st_mtim.tv_sec);
   status.mode = static_cast<unsigned>(info.st_mode) & 07777u;
   status.owner = static_cast<uint32_t>(info.st_uid);
   status.group = static_cast<uint32_t>(info.st_gid);

@@ -136,6 +136,49 @@ TEST_F(WrnfdBoardTest, AMainNodeWithoutMworkIsSaidInPlainWords) {
   }
 }
 
+// The drop file names a caller DOORS.TMP does not (node 2's drop file in
+// node 1's configuration). Written together, as a board of this system
+// writes them, that is crossed node files and is noted; with DOORS.TMP
+// left from the set-up, as boards that write none leave it, nothing is
+// said. Either way the door goes on with DOORS.TMP's caller.
+TEST_F(WrnfdBoardTest, ACallerOtherThanDoorsTmpsIsNotedWhereTheBoardWritesBoth) {
+  struct Case {
+    const char* name;
+    const char* drop_caller;
+    const char* doors_tmp_age;  // for touch -d
+    bool noted;
+  };
+  for (const Case& c :
+       {Case{"written together", "Ben Marsh", "now", true}, Case{"the same caller", "Ada Reed", "now", false},
+        Case{"DOORS.TMP from the set-up", "Ben Marsh", "2 days ago", false}}) {
+    SCOPED_TRACE(c.name);
+    TearDown();
+    SetUp();
+    std::string drop = DoorSys("NG");
+    drop.replace(drop.find("Ada Reed"), 8, c.drop_caller);
+    UseDropFileAs("DOOR.SYS", drop, "DOOR.SYS");
+    ASSERT_EQ(
+        std::system(
+            ("touch -d '" + std::string(c.doors_tmp_age) + "' '" + root_ + "/board/node1/NWORK/DOORS.TMP'").c_str()),
+        0);
+    PtyProcess door(wrnfd_, {"DOOR.CFG"}, DoorDir(), {"LANG=C.UTF-8"});
+    ASSERT_TRUE(door.WaitFor(kMenuPrompt)) << door.output();
+    door.Send("6");
+    EXPECT_EQ(door.WaitForExit(), 0) << door.output();
+    const std::string log = ErrorFile();
+    if (c.noted) {
+      EXPECT_TRUE(
+          log.starts_with("Note - the drop file " + root_ +
+                          "/board/node1/DOOR.SYS names the caller Ben Marsh, but ../board/node1/NWORK/DOORS.TMP, "
+                          "written with it, names user record 2, Ada Reed: this node's files may be crossed"))
+          << log;
+      EXPECT_NE(log.find("the door goes on with Ada Reed, as DOORS.TMP says."), std::string::npos) << log;
+    } else {
+      EXPECT_EQ(log, "");
+    }
+  }
+}
+
 // A kit fatal error on a board says when, on which node and for whom, so a
 // shared error file of a multi-node board tells the sessions apart.
 TEST_F(WrnfdBoardTest, KitFatalErrorNamesTheDateTheNodeAndTheCaller) {

@@ -311,6 +311,7 @@ void ConnectCaller(Session& session) {
   }
 
   session.from_drop_file = true;
+  session.drop_file_path = *found;
   session.caller_name = info.caller_name;
   session.caller_alias = DropFileAlias(*format, drop_bytes);
   session.node = node;

@@ -41,6 +41,12 @@ EntryKind KindOf(const std::string& path) {
   return status.kind;
 }
 
+std::optional<int64_t> ModifiedTime(const std::string& path) {
+  fileseam::FileStatus status;
+  if (path.empty() || Files().Stat(path, status) != 0) return std::nullopt;
+  return status.modified;
+}
+
 std::optional<std::string> FindPath(const std::string& path) { return fileseam::FindPath(Files(), path); }
 
 std::optional<std::string> FindFile(const std::string& name) {

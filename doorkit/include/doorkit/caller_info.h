@@ -36,6 +36,9 @@ struct CallerInfo {
   int rows = 25;
   int columns = 80;
   CallerCharset charset = CallerCharset::kCp437;
+  // The drop file the caller came from, as the kit found it; "" when the
+  // session has none (local, DIRECT, or no DOORFILE=).
+  std::string drop_file;
 };
 
 // What the kit knows of the caller now (seconds_left and the window change
