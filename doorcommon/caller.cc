@@ -1,11 +1,38 @@
 // Identifying the caller.
 #include "doorcommon/caller.h"
 
+#include <cstring>
+
+#include "boarddata/board_file_error.h"
 #include "boarddata/doors_tmp.h"
 #include "boarddata/users.h"
 #include "boarddata/work_dir.h"
+#include "doorcommon/error_detail.h"
+#include "doorkit/program.h"
 
 namespace doorcommon {
+namespace {
+
+// The caller's record is the first board file read below MAINNODE, and the
+// installation check asks only that MAINNODE exists. A directory that is
+// there but holds no MWORK (a node's directory, MWORK itself, or a file)
+// fails here; the sysop is told so in plain words, the library's call and
+// path in the detail line. Any other failure is thrown on as it came.
+void OpenUsersBelowMainNode(const WorkDirectories& directories, uint16_t user_record) {
+  try {
+    boarddata::UsersOpenReadShared(user_record);
+  } catch (const boarddata::BoardFileError& failure) {
+    if (failure.action() != "open" ||
+        (failure.reason() != std::strerror(ENOENT) && failure.reason() != std::strerror(ENOTDIR))) {
+      throw;
+    }
+    throw doorkit::RunTimeError("USERS.DAT not found below MAINNODE " + directories.main_node +
+                                    ": MAINNODE must be the directory that holds MWORK",
+                                {ErrorDetail(failure.what())});
+  }
+}
+
+}  // namespace
 
 Caller IdentifyCaller(const WorkDirectories& directories, HandOff handoff) {
   Caller caller;
@@ -25,7 +52,7 @@ Caller IdentifyCaller(const WorkDirectories& directories, HandOff handoff) {
   }
 
   boarddata::WorkDir = directories.main_node;
-  boarddata::UsersOpenReadShared(caller.user_record);
+  OpenUsersBelowMainNode(directories, caller.user_record);
   if (caller.user_record != 0) {
     caller.users_length = boarddata::UsersLength();
     caller.user_on_file = boarddata::UsersCountOf(caller.users_length) >= caller.user_record;

@@ -25,6 +25,7 @@ std::string_view CallName(Call call) {
     case Call::kDropCache: return "fadvise";
     case Call::kSyncData: return "fdatasync";
     case Call::kTruncate: return "ftruncate";
+    case Call::kReadLink: return "readlink";
   }
   return "?";
 }
@@ -122,5 +123,9 @@ int FileSystem::DropCache(int fd) { return Kept(Call::kDropCache, PathOf(fd), Do
 int FileSystem::SyncData(int fd) { return Kept(Call::kSyncData, PathOf(fd), DoSyncData(fd)); }
 
 int FileSystem::Truncate(int fd, int64_t length) { return Kept(Call::kTruncate, PathOf(fd), DoTruncate(fd, length)); }
+
+int FileSystem::ReadLink(const std::string& path, std::string& target) {
+  return Kept(Call::kReadLink, path, DoReadLink(path, target));
+}
 
 }  // namespace fileseam

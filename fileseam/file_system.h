@@ -89,11 +89,12 @@ enum class Call {
   kDropCache,
   kSyncData,
   kTruncate,
+  kReadLink,
 };
 
 // "open", "close", "fstat", "stat", "lstat", "pread", "pwrite", "read",
 // "write", "lock", "opendir", "mkdir", "unlink", "getcwd", "chdir",
-// "fstatfs", "fadvise", "fdatasync", "ftruncate".
+// "fstatfs", "fadvise", "fdatasync", "ftruncate", "readlink".
 std::string_view CallName(Call call);
 
 class FileSystem {
@@ -153,6 +154,9 @@ class FileSystem {
   // the bytes its own write put past another process's cut; a door's shared
   // file is cut to what its update wrote.
   int Truncate(int fd, int64_t length);
+  // The target of the symbolic link (readlink); "/proc/self/exe" gives the
+  // running program's own file: 0, or -errno.
+  int ReadLink(const std::string& path, std::string& target);
 
   // The last call through this file system that failed.
   const CallFailure& last_failure() const { return last_failure_; }
@@ -178,6 +182,7 @@ class FileSystem {
   virtual int DoDropCache(int fd) = 0;
   virtual int DoSyncData(int fd) = 0;
   virtual int DoTruncate(int fd, int64_t length) = 0;
+  virtual int DoReadLink(const std::string& path, std::string& target) = 0;
 
  private:
   // Keeps a failed result as the last failure and hands it back.

@@ -176,6 +176,15 @@ class RealFileSystem final : public FileSystem {
     Count();
     return ::chdir(path.c_str()) == 0 ? 0 : -errno;
   }
+  int DoReadLink(const std::string& path, std::string& target) override {
+    Count();
+    char buffer[PATH_MAX];
+    const ssize_t length = ::readlink(path.c_str(), buffer, sizeof buffer);
+    if (length < 0) return -errno;
+    if (static_cast<size_t>(length) == sizeof buffer) return -ENAMETOOLONG;
+    target.assign(buffer, static_cast<size_t>(length));
+    return 0;
+  }
   int DoFileSystemOf(int fd, int64_t& magic) override {
     Count();
     struct statfs info;

@@ -109,5 +109,24 @@ TEST(SystemFileSystemTest, OpensThatNeverWaitAndWhatAStatusTells) {
   std::system(("rm -rf '" + dir + "'").c_str());
 }
 
+// A link's target as written; an entry that is no link, or none, fails as
+// readlink does.
+TEST(SystemFileSystemTest, ReadLinkGivesALinksTarget) {
+  FileSystem& files = SystemFileSystem();
+  char pattern[] = "/tmp/fileseam-test-XXXXXX";
+  ASSERT_NE(mkdtemp(pattern), nullptr);
+  const std::string dir = pattern;
+  ASSERT_EQ(std::system(("touch '" + dir + "/file' && ln -s ../a/file '" + dir + "/link'").c_str()), 0);
+  std::string target;
+  EXPECT_EQ(files.ReadLink(dir + "/link", target), 0);
+  EXPECT_EQ(target, "../a/file");
+  EXPECT_EQ(files.ReadLink(dir + "/file", target), -EINVAL);
+  EXPECT_EQ(files.ReadLink(dir + "/missing", target), -ENOENT);
+  EXPECT_EQ(files.last_failure().call, "readlink");
+  EXPECT_EQ(files.ReadLink("/proc/self/exe", target), 0);
+  EXPECT_TRUE(target.starts_with('/')) << target;
+  std::system(("rm -rf '" + dir + "'").c_str());
+}
+
 }  // namespace
 }  // namespace fileseam

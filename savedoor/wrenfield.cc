@@ -3,6 +3,7 @@
 
 #include "doorcommon/caller.h"
 #include "doorcommon/common_exit.h"
+#include "doorcommon/crossed_nodes.h"
 #include "doorcommon/door_files.h"
 #include "doorcommon/error_detail.h"
 #include "doorcommon/exclusion_lists.h"
@@ -82,6 +83,7 @@ void RunWrenfield(const std::string& command_tail) {
     doorcommon::CommonExit(kWrenfield, doorcommon::kCallerNotOnFile.number,
                            doorcommon::CallerNotOnFileDetail(session.caller, session.directories));
   }
+  doorcommon::NoteIfNodeFilesCrossed(kWrenfield, session.directories, session.caller);
   doorkit::SetCallerSecurityLevel(session.caller.security_level);  // for the sysop's status line
 
   switch (doorcommon::FindExclusion(session.caller, excluded_names, excluded_levels)) {

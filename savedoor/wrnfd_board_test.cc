@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <thread>
@@ -104,8 +105,78 @@ TEST_F(WrnfdBoardTest, RunTimeErrorIsInTheErrorFileAndNotOnTheCallersLine) {
   const std::string log = MaskStamps(ErrorFile());
   EXPECT_TRUE(log.starts_with("Error 20 - ")) << log;
   EXPECT_NE(log.find("/MWORK/MWORK/"), std::string::npos) << log;
-  EXPECT_TRUE(log.ends_with(": No such file or directory. MM-DD-YYYY HH:MM:SS\r\n")) << log;
+  EXPECT_NE(log.find(": No such file or directory; configuration "), std::string::npos) << log;
   EXPECT_TRUE(TerminalIsCooked(door.TerminalSettings()));
+}
+
+// A MAINNODE that is there but holds no MWORK passes the installation
+// check; the first read below it says in plain words what MAINNODE must
+// be, and keeps the library's call and path in the detail line.
+TEST_F(WrnfdBoardTest, AMainNodeWithoutMworkIsSaidInPlainWords) {
+  struct Case {
+    const char* main_node;
+    const char* reason;
+  };
+  for (const Case& c :
+       {Case{"../board/main/MWORK", "No such file or directory"}, Case{"../board/node1", "No such file or directory"},
+        Case{"../board/main/MWORK/USERS.DAT", "Not a directory"}}) {
+    SCOPED_TRACE(c.main_node);
+    std::filesystem::remove(DoorDir() + "/wrnfd.err");
+    std::ofstream(DoorDir() + "/DOOR.CFG", std::ios::binary)
+        << "BBSNAME=Wren Valley BBS\r\nMAINNODE=" << c.main_node << "\r\nTHISNODE=../board/node1\r\n";
+    UseDropFileAs("door.sys", DoorSys("GR"), "DOOR.SYS");
+    PtyProcess door(wrnfd_, {"DOOR.CFG"}, DoorDir(), {"LANG=C.UTF-8"});
+    EXPECT_EQ(door.WaitForExit(), 20) << door.output();
+    const std::string log = MaskStamps(ErrorFile());
+    EXPECT_TRUE(log.starts_with("Error 20 - USERS.DAT not found below MAINNODE " + std::string(c.main_node) +
+                                ": MAINNODE must be the directory that holds MWORK. MM-DD-YYYY HH:MM:SS\r\n"
+                                "      * UsersOpenReadShared: cannot open " +
+                                std::string(c.main_node) + "/MWORK/USERS.DAT: " + c.reason + "; configuration "))
+        << log;
+  }
+}
+
+// The drop file names a caller DOORS.TMP does not (node 2's drop file in
+// node 1's configuration). Written together, as a board of this system
+// writes them, that is crossed node files and is noted; with DOORS.TMP
+// left from the set-up, as boards that write none leave it, nothing is
+// said. Either way the door goes on with DOORS.TMP's caller.
+TEST_F(WrnfdBoardTest, ACallerOtherThanDoorsTmpsIsNotedWhereTheBoardWritesBoth) {
+  struct Case {
+    const char* name;
+    const char* drop_caller;
+    const char* doors_tmp_age;  // for touch -d
+    bool noted;
+  };
+  for (const Case& c :
+       {Case{"written together", "Ben Marsh", "now", true}, Case{"the same caller", "Ada Reed", "now", false},
+        Case{"DOORS.TMP from the set-up", "Ben Marsh", "2 days ago", false}}) {
+    SCOPED_TRACE(c.name);
+    TearDown();
+    SetUp();
+    std::string drop = DoorSys("NG");
+    drop.replace(drop.find("Ada Reed"), 8, c.drop_caller);
+    UseDropFileAs("DOOR.SYS", drop, "DOOR.SYS");
+    ASSERT_EQ(
+        std::system(
+            ("touch -d '" + std::string(c.doors_tmp_age) + "' '" + root_ + "/board/node1/NWORK/DOORS.TMP'").c_str()),
+        0);
+    PtyProcess door(wrnfd_, {"DOOR.CFG"}, DoorDir(), {"LANG=C.UTF-8"});
+    ASSERT_TRUE(door.WaitFor(kMenuPrompt)) << door.output();
+    door.Send("6");
+    EXPECT_EQ(door.WaitForExit(), 0) << door.output();
+    const std::string log = ErrorFile();
+    if (c.noted) {
+      EXPECT_TRUE(
+          log.starts_with("Note - the drop file " + root_ +
+                          "/board/node1/DOOR.SYS names the caller Ben Marsh, but ../board/node1/NWORK/DOORS.TMP, "
+                          "written with it, names user record 2, Ada Reed: this node's files may be crossed"))
+          << log;
+      EXPECT_NE(log.find("the door goes on with Ada Reed, as DOORS.TMP says."), std::string::npos) << log;
+    } else {
+      EXPECT_EQ(log, "");
+    }
+  }
 }
 
 // A kit fatal error on a board says when, on which node and for whom, so a
@@ -127,6 +198,44 @@ TEST_F(WrnfdBoardTest, KitFatalErrorNamesTheDateTheNodeAndTheCaller) {
 TEST_F(WrnfdBoardTest, DebugWithoutATerminalWritesItsReport) {
   UseDropFileAs("door32.sys", "2\n-1\n38400\nTest Board 1.0\n2\nAda Reed\nada\n20\n30\n1\n1\n", "DOOR32.SYS");
   ExpectDebugReportWithoutATerminal(wrnfd_, "wrnfd.err");
+}
+
+// Any node's file can be tried at the console: DEBUG and a node file's
+// name reports that file's settings and its drop file, not the first *.CFG
+// of the directory, and LOCAL with a name that is not there is the kit's
+// missing-file error naming it.
+TEST_F(WrnfdBoardTest, DebugOfANamedNodeFileReportsThatFile) {
+  std::ofstream(root_ + "/board/node1/DOOR32.SYS", std::ios::binary) << Door32Sys(-1);
+  std::ofstream(DoorDir() + "/NODE3.CFG", std::ios::binary)
+      << Read("door/DOOR.CFG") << "\r\nBBSNAME=Node Three\r\nDOORFILE=" << root_ << "/board/node1/DOOR32.SYS\r\n";
+  struct Case {
+    std::vector<std::string> words;
+    int exit_code;
+    std::vector<std::string> logged;
+  };
+  const Case cases[] = {
+      {{"DEBUG", "NODE3.CFG"},
+       7,
+       {"  Config file ..... NODE3.CFG\r\n", "  Caller .......... Ada Reed\r\n",
+        "  BBSNAME= ........ \"Node Three\"\r\n"}},
+      {{"LOCAL", "NODE9.CFG"}, 4, {"      * NODE9.CFG file not found.\r\n"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.words.front() + " " + c.words.back());
+    std::filesystem::remove(DoorDir() + "/wrnfd.err");
+    const std::string command = "cd '" + DoorDir() + "' && '" + wrnfd_ + "' " + c.words.front() + " " + c.words.back() +
+                                " </dev/null >debug.out 2>&1";
+    const int status = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), c.exit_code);
+    const std::string log = ErrorFile();
+    size_t from = 0;
+    for (const std::string& line : c.logged) {
+      const size_t at = log.find(line, from);
+      EXPECT_NE(at, std::string::npos) << line << "\n" << log;
+      if (at != std::string::npos) from = at;
+    }
+  }
 }
 
 // A board that runs "wrnfd DEBUG" as a standard-I/O door: the terminal is

@@ -4,6 +4,7 @@
 // so a sysop's `tail` neither runs its sequences nor shows a forged line.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -62,6 +63,10 @@ TEST_F(WrnfdErrorFileTextTest, ANameWithControlBytesLeavesOneVisibleLineOnHangUp
     TearDown();
     SetUp();
     UseDropFileAs(c.file, c.contents, c.file);
+    // DOORS.TMP as the set-up left it, long before the drop file, so the
+    // name that is not its caller's is no sign of crossed node files and
+    // the hang-up's report is all the file holds.
+    ASSERT_EQ(std::system(("touch -d '2 days ago' '" + root_ + "/board/node1/NWORK/DOORS.TMP'").c_str()), 0);
     PtyProcess door(wrnfd_, {"DOOR.CFG"}, DoorDir(), {"LANG=C.UTF-8"});
     ASSERT_TRUE(door.WaitFor("Your choice (1-6): ")) << c.file << "\n" << door.output();
     door.HangUp();

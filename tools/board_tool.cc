@@ -22,6 +22,7 @@
 #include "tools/install_check.h"
 #include "tools/record_display.h"
 #include "tools/sample_board.h"
+#include "tools/sample_node_files.h"
 #include "tools/utf8_text.h"
 
 namespace boardtools {
@@ -33,7 +34,7 @@ std::ostream* notice_stream = nullptr;
 void PrintNotice(std::string_view notice) { *notice_stream << "wrnboard: " << notice << "\n"; }
 
 constexpr const char* kUsage =
-    "usage: wrnboard sample [--force] <main-dir> <node-dir>...\n"
+    "usage: wrnboard sample [--force] [--door <door-dir>] <main-dir> <node-dir>...\n"
     "       wrnboard show <dir> <file> [record [column]]\n"
     "       wrnboard set <dir> <file> [record [column]] <field> <value>\n"
     "files: FAREA.DAT MCONF.DAT NETWORK.DAT USERS.DAT USERS.SPF USERS.SPM (below <dir>/MWORK),\n"
@@ -82,9 +83,13 @@ BoardFileId FileArgument(const std::string& command, const std::string& dir, con
 int Sample(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
   std::vector<std::string> dirs;
   bool force = false;
+  std::optional<std::string> door_dir;
   for (size_t i = 1; i < args.size(); ++i) {
     if (args[i] == "--force") {
       force = true;
+    } else if (args[i] == "--door") {
+      if (i + 1 == args.size()) throw UsageError("sample --door needs the door's directory");
+      door_dir = args[++i];
     } else {
       dirs.push_back(args[i]);
     }
@@ -99,7 +104,8 @@ int Sample(const std::vector<std::string>& args, std::ostream& out, std::ostream
   for (const std::string& node : nodes) node_there.push_back(!force && NodeExists(node));
   const bool adds_a_node = std::find(node_there.begin(), node_there.end(), false) != node_there.end();
   const bool foreign_node = !main_there && std::find(node_there.begin(), node_there.end(), true) != node_there.end();
-  if (foreign_node || (main_there && !adds_a_node)) {
+  // With --door a board that is there whole still gets its node files.
+  if (foreign_node || (main_there && !adds_a_node && !door_dir)) {
     err << "wrnboard: a board is already there; name a node to add, or give --force to replace it\n";
     return kRefusedExitCode;
   }
@@ -119,6 +125,7 @@ int Sample(const std::vector<std::string>& args, std::ostream& out, std::ostream
     }
   }
   boarddata::SetNoticeSink(PrintNotice);
+  if (door_dir && !MakeSampleNodeFiles(*door_dir, main_dir, nodes, force, out, err)) return 1;
   return 0;
 }
 

@@ -29,6 +29,8 @@
 #include "doorkit/file_names.h"
 #include "savedoor/wrenfield.h"
 #include "tools/file_system_note.h"
+#include "tools/installed_sample.h"
+#include "tools/node_files_check.h"
 #include "tools/record_display.h"
 #include "tools/user_access.h"
 #include "tools/utf8_text.h"
@@ -70,7 +72,16 @@ struct Configuration {
   std::string name;  // as found, for the messages
   std::string text;
   doorkit::DoorConfig parsed;
+  bool utf16 = false;  // saved as UTF-16: no line of it can be read
 };
+
+// "opens with the mark FF FE" or "holds a NUL beside each byte": how the
+// file was told to be UTF-16.
+std::string Utf16Sign(std::string_view text) {
+  if (text.starts_with("\xFF\xFE")) return "it opens with the bytes FF FE";
+  if (text.starts_with("\xFE\xFF")) return "it opens with the bytes FE FF";
+  return "it holds a NUL after or before each byte";
+}
 
 std::optional<Configuration> ReadConfiguration(const std::string& config_name, Findings& findings) {
   const std::optional<std::string> path =
@@ -89,10 +100,13 @@ std::optional<Configuration> ReadConfiguration(const std::string& config_name, F
     return std::nullopt;
   }
   if (doorkit::LooksLikeUtf16(config.text)) {
-    findings.Problem(config.name +
-                     " is saved as UTF-16 (\"Unicode\"), so no key of it is read (kit error 16 when a "
-                     "door starts): save it as plain text (ASCII or code page 437)");
-    return std::nullopt;
+    // Said once: every setting it holds would otherwise be named as missing.
+    config.utf16 = true;
+    findings.Problem(config.name + " is saved as UTF-16 (\"Unicode\"; " + Utf16Sign(config.text) +
+                     "), so neither the kit nor the doors read a line of it and a door ends with kit error 16 at its start: save it as "
+                     "plain text (ANSI, ASCII or CP437), e.g. iconv -f UTF-16 -t CP437 " +
+                     config.name + " >" + config.name + ".new && mv " + config.name + ".new " + config.name);
+    return config;
   }
   config.parsed = doorkit::ParseDoorConfig(config.text);
   return config;
@@ -108,20 +122,33 @@ bool IsWholeNumber(std::string_view value) {
          digits.find('+', 1) == std::string_view::npos;
 }
 
-// A byte-order mark glues itself to the first line: its key is not found.
+// A byte-order mark glues itself to the first line. The kit's keys must
+// open their line, so one of them there is not read; the doors' own keys
+// may stand anywhere in a line and are read past the mark.
 void CheckByteOrderMark(const Configuration& config, Findings& findings) {
   if (!config.text.starts_with(kUtf8ByteOrderMark)) return;
   const std::vector<std::string> lines = doorkit::ConfigFileLines(config.text);
   const std::string first = lines.empty() ? "" : lines.front().substr(kUtf8ByteOrderMark.size());
-  const std::string mark = config.name + " starts with a UTF-8 byte-order mark (bytes EF BB BF)";
+  // The mark is invisible on a terminal; the quoted line shows it.
+  const std::string shown = Quoted("<U+FEFF>" + first);
+  const std::string mark = config.name + " starts with a UTF-8 byte-order mark (bytes EF BB BF, U+FEFF)";
   const std::string remedy = ": save the file without the mark (plain text, no BOM)";
-  if (first.find('=') == std::string::npos) {
-    findings.Note(mark + "; its first line is a comment, so nothing is lost, but a setting moved there would be" +
-                  remedy);
+  const std::string upper = base::UpperCaseCp437(first);
+  for (std::string_view key : doorkit::KitKeyTexts()) {
+    if (!upper.starts_with(key)) continue;
+    findings.Problem(mark + ", so its first line " + shown + " does not start with its key " + std::string(key) +
+                     " and the kit does not read it" + remedy);
     return;
   }
-  findings.Problem(mark + ", so its first line " + Quoted(first) +
-                   " does not start with its key and is not read as meant" + remedy);
+  if (first.find('=') == std::string::npos) {
+    findings.Note(mark + " before its first line " + shown +
+                  "; that line is a comment, so nothing is lost, but a kit setting moved there would be" + remedy);
+    return;
+  }
+  findings.Note(mark + " before its first line " + shown +
+                "; the doors find their keys anywhere in a line, so it is read, but a kit setting moved there would "
+                "not be" +
+                remedy);
 }
 
 // The kit keeps the last DOORFILE= line; a second one is most often an old
@@ -145,8 +172,11 @@ void CheckDoorFileLines(const Configuration& config, Findings& findings) {
 void CheckConfigurationLines(const Configuration& config, Findings& findings) {
   CheckByteOrderMark(config, findings);
   CheckDoorFileLines(config, findings);
-  for (const doorkit::ConfigWarning& warning :
-       doorkit::FindConfigNearMisses(config.text, doorcommon::kDoorConfigKeys)) {
+  // A mark before the first line has its own finding above; the doors' keys
+  // are read past it, so it does not make a near miss of one.
+  std::string_view text = config.text;
+  if (text.starts_with(kUtf8ByteOrderMark)) text.remove_prefix(kUtf8ByteOrderMark.size());
+  for (const doorkit::ConfigWarning& warning : doorkit::FindConfigNearMisses(text, doorcommon::kDoorConfigKeys)) {
     findings.Problem(config.name + " " + doorkit::DescribeConfigWarning(warning));
   }
   const doorkit::KitSettings& kit = config.parsed.kit;
@@ -562,6 +592,23 @@ void CheckExclusionLists(Findings& findings) {
   }
 }
 
+// "bytes E2 95 94 for U+2554": the first character beyond ASCII of a UTF-8
+// text, as its bytes and its code point.
+std::string FirstBeyondAscii(std::string_view text) {
+  size_t at = 0;
+  while (at < text.size() && static_cast<unsigned char>(text[at]) < 0x80) ++at;
+  size_t end = at + 1;
+  while (end < text.size() && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) ++end;
+  std::string bytes;
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  for (size_t k = at; k < end && k < text.size(); ++k) {
+    const unsigned char byte = static_cast<unsigned char>(text[k]);
+    bytes += std::string(k == at ? "" : " ") + kHex[byte >> 4] + kHex[byte & 15];
+  }
+  const std::optional<std::vector<char32_t>> point = DecodeUtf8(text.substr(at, end - at));
+  return "bytes " + bytes + (point && !point->empty() ? " for " + CodePointName(point->front()) : "");
+}
+
 void CheckScreens(Findings& findings) {
   for (std::string_view screen : kScreens) {
     const std::optional<std::string> path = doorkit::FindFile(std::string(screen));
@@ -577,6 +624,12 @@ void CheckScreens(Findings& findings) {
       findings.Problem(std::string(screen) +
                        " is empty, so the caller would see a blank screen: put the "
                        "screen's text in it");
+    } else if (IsUtf8BeyondAscii(shown)) {
+      findings.Note(std::string(screen) + " is saved as UTF-8 (" + FirstBeyondAscii(shown) +
+                    "), but a screen is CP437 and the doors send its bytes as they are, so callers see two or three "
+                    "odd characters for each of those: save it as CP437 (in the drawing program, or iconv -f UTF-8 "
+                    "-t CP437); CHARSET=UTF-8 does not help, as the doors turn CP437 into UTF-8 for such a caller, "
+                    "not back");
     } else if (screen.ends_with(".asc") && shown.find('\x1b') != std::string::npos) {
       findings.Note(std::string(screen) +
                     " holds escape sequences; plain callers get it without them, which "
@@ -594,11 +647,41 @@ std::string Absolute(const std::string& path) {
   return path == "." ? here : here + "/" + path;
 }
 
+// The board writes the node's drop file before each session and the doors
+// read it: its user must be able to, or the kit waits for it and ends with
+// "File sharing timeout error". Between sessions it is not there, so the
+// directory is looked at instead.
+template <typename Refused>
+void CheckDropFileAccess(const Account& user, const doorkit::KitSettings& kit, Refused& refused_access,
+                         Findings& findings) {
+  if (!kit.door_file || base::UpperCaseCp437(*kit.door_file) == "DIRECT") return;
+  const std::string path = doorkit::ExpandEnvironment(*kit.door_file);
+  if (path.empty()) return;  // named with the drop file's findings
+  if (const std::optional<std::string> found = doorkit::FindFile(path)) {
+    if (const std::string refused = refused_access(*found, kMayRead); !refused.empty()) {
+      findings.Problem(refused +
+                       ", so the doors wait for the drop file and end with \"File sharing timeout error\" "
+                       "at every logon: let " +
+                       user.name + " read it (have the board write it as " + user.name +
+                       ", or with a mode others may read)");
+    }
+    return;
+  }
+  const std::string directory = std::filesystem::path(path).parent_path().string();
+  const std::optional<std::string> found = doorkit::FindPath(directory.empty() ? "." : directory);
+  if (!found || doorkit::KindOf(*found) != doorkit::EntryKind::kDirectory) return;  // named with the drop file's
+  if (const std::string refused = refused_access(*found, kMaySearch | kMayRead); !refused.empty()) {
+    findings.Problem(refused + ", so the doors cannot reach the drop file " + Quoted(path) +
+                     " the board writes there, and every logon fails: give " + user.name +
+                     " read and enter access to it");
+  }
+}
+
 // What the board's user must be able to do for the doors to work: write
 // the door directory (the error files are made there) and the error files,
 // read the door's own files, write USERS.DAT and DOORS.TMP and read the
 // other board files.
-void CheckUserAccess(const Account& user, const std::string& config_path,
+void CheckUserAccess(const Account& user, const std::string& config_path, const doorkit::KitSettings* kit,
                      const doorcommon::WorkDirectories& directories, Findings& findings) {
   fileseam::FileSystem& files = boarddata::file_io::Files();
   // A directory on the way that the user may not enter is named once, not
@@ -632,6 +715,7 @@ void CheckUserAccess(const Account& user, const std::string& config_path,
       findings.Problem(refused + ": let " + user.name + " read it");
     }
   }
+  if (kit) CheckDropFileAccess(user, *kit, refused_access, findings);
   const struct {
     const std::string& node;
     std::string_view sub;
@@ -700,6 +784,12 @@ std::vector<Finding> CheckInstallation(const std::string& config_name, const Acc
   Findings findings;
   const std::optional<Configuration> config = ReadConfiguration(config_name, findings);
   doorcommon::WorkDirectories directories;
+  if (config && config->utf16) {
+    // Only the files that do not hang on the configuration.
+    CheckExclusionLists(findings);
+    CheckScreens(findings);
+    return findings.Take();
+  }
   if (config) {
     CheckConfigurationLines(*config, findings);
     const std::vector<std::string>& lines = config->parsed.stored_lines;
@@ -707,11 +797,13 @@ std::vector<Finding> CheckInstallation(const std::string& config_name, const Acc
     directories.this_node = doorcommon::TrimCrLf(doorkit::LookUpConfigVar(lines, doorcommon::kThisNodeKey));
   }
   CheckDoorInstallation(directories, findings);
+  for (Finding& finding : CheckHelpFilesAgainstSample()) findings.Note(std::move(finding.text));
   CheckExclusionLists(findings);
   CheckScreens(findings);
   CheckBoard(directories, findings);
   if (config) CheckDropFile(config->parsed.kit, findings);
-  if (user) CheckUserAccess(*user, config ? config->name : "", directories, findings);
+  if (user)
+    CheckUserAccess(*user, config ? config->name : "", config ? &config->parsed.kit : nullptr, directories, findings);
   return findings.Take();
 }
 
@@ -744,6 +836,7 @@ int RunInstallCheck(const std::vector<std::string>& args, std::ostream& out, std
   // One section for each configuration file to check: the one named, or
   // every *.cfg here when there are several (one a node).
   std::vector<std::pair<std::string, std::vector<Finding>>> sections;
+  std::vector<Finding> together;  // the node files held against each other
   std::string where;
   {
     InDirectory in(directory);
@@ -756,6 +849,7 @@ int RunInstallCheck(const std::vector<std::string>& args, std::ostream& out, std
     if (config_name.empty() && configs.size() > 1) {
       for (const std::string& name : configs)
         sections.emplace_back(name, CheckInstallation(name, user ? &*user : nullptr));
+      together = CheckNodeFilesTogether(configs);
     } else {
       sections.emplace_back("", CheckInstallation(config_name, user ? &*user : nullptr));
     }
@@ -775,6 +869,15 @@ int RunInstallCheck(const std::vector<std::string>& args, std::ostream& out, std
       problems += problem ? 1 : 0;
       out << (name.empty() ? "" : "  ") << (problem ? "problem: " : "note: ") << finding.text << "\n";
     }
+  }
+  if (sections.size() > 1) {
+    out << "The " << sections.size() << " configuration files held against each other"
+        << (together.empty() ? ": none shares a THISNODE or a drop file with another.\n" : ":\n");
+  }
+  for (const Finding& finding : together) {
+    const bool problem = finding.severity == Severity::kProblem;
+    problems += problem ? 1 : 0;
+    out << "  " << (problem ? "problem: " : "note: ") << finding.text << "\n";
   }
   if (problems == 0) {
     out << "All is well: nothing here would make a door fail.\n";

@@ -289,20 +289,44 @@ struct SlipCase {
 
 std::string Bom(const std::string& text) { return "\xEF\xBB\xBF" + text; }
 
+// The test's root is the user's own (0700), as /bbs is not.
+void OpenToOthers(const std::string& root) {
+  using std::filesystem::perms;
+  std::filesystem::permissions(
+      root, perms::owner_all | perms::group_read | perms::group_exec | perms::others_read | perms::others_exec);
+}
+
 // Slips a sysop new to the doors makes while setting them up, each caught
 // with what it does and what to do about it.
 const SlipCase kSlips[] = {
     {"a byte-order mark before the first key of DOOR.CFG",
      [](const InstallCheckTest& t) { t.Write("door/DOOR.CFG", Bom("BBSNAME=Wren\r\n" + t.Read("door/DOOR.CFG"))); },
      Verdict::kProblem,
-     {"problem: DOOR.CFG starts with a UTF-8 byte-order mark (bytes EF BB BF), so its first line \"BBSNAME=Wren\" "
-      "does not start with its key",
+     {"problem: DOOR.CFG starts with a UTF-8 byte-order mark (bytes EF BB BF, U+FEFF), so its first line "
+      "\"<U+FEFF>BBSNAME=Wren\" does not start with its key BBSNAME= and the kit does not read it",
       "save the file without the mark"}},
     {"a byte-order mark before a comment of DOOR.CFG",
      [](const InstallCheckTest& t) { t.Write("door/DOOR.CFG", Bom(t.Read("door/DOOR.CFG"))); },
      Verdict::kNote,
-     {"note: DOOR.CFG starts with a UTF-8 byte-order mark", "its first line is a comment",
+     {"note: DOOR.CFG starts with a UTF-8 byte-order mark", "that line is a comment",
       "save the file without the mark"}},
+    // The doors' keys may stand anywhere in a line: both doors run.
+    {"a byte-order mark before MAINNODE= on line 1",
+     [](const InstallCheckTest& t) {
+       t.SetConfig("MAINNODE=../board/main\r\n", "");
+       t.Write("door/DOOR.CFG", Bom("MAINNODE=../board/main\r\n" + t.Read("door/DOOR.CFG")));
+     },
+     Verdict::kNote,
+     {"note: DOOR.CFG starts with a UTF-8 byte-order mark (bytes EF BB BF, U+FEFF) before its first line "
+      "\"<U+FEFF>MAINNODE=../board/main\"; the doors find their keys anywhere in a line, so it is read",
+      "save the file without the mark"}},
+    {"a screen saved as UTF-8",
+     [](const InstallCheckTest& t) {
+       t.Write(InDoor(doorcommon::kMainScreen.ansi), "\x1b[1;37m\xE2\x95\x94\xE2\x95\x90\xE2\x95\x97 Menu\r\n");
+     },
+     Verdict::kNote,
+     {"note: main.ans is saved as UTF-8 (bytes E2 95 94 for U+2554), but a screen is CP437", "save it as CP437",
+      "CHARSET=UTF-8 does not help, as the doors turn CP437 into UTF-8 for such a caller, not back"}},
     {"a byte-order mark at the start of exclude.sec",
      [](const InstallCheckTest& t) { t.Write(InDoor(doorcommon::kExcludedLevelsFile), Bom("20\r\n")); },
      Verdict::kProblem,
@@ -422,6 +446,33 @@ const SlipCase kSlips[] = {
       "problem: nobody may not read and write ", "USERS.DAT (mode 0644", "(exit code 20): give nobody read and write",
       "DOORS.TMP (mode 0644"},
      "--user nobody"},
+    // The board writes the drop file as its own user, with a umask or
+    // mode that keeps the doors' user out.
+    {"a drop file the board's user cannot read",
+     [](const InstallCheckTest& t) {
+       OpenToOthers(t.Path(""));
+       t.Append("door/DOOR.CFG", "DOORFILE=../board/node1/DOOR.SYS\r\n");
+       t.Write("board/node1/DOOR.SYS", "COM0:\r\n");
+       std::filesystem::permissions(t.Path("board/node1/DOOR.SYS"),
+                                    std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+     },
+     Verdict::kProblem,
+     {"problem: nobody may not read ", "DOOR.SYS (mode 0600",
+      "so the doors wait for the drop file and end with \"File sharing timeout error\" at every logon: let nobody "
+      "read it"},
+     "--user nobody"},
+    {"a drop file's directory the board's user cannot enter",
+     [](const InstallCheckTest& t) {
+       OpenToOthers(t.Path(""));
+       std::filesystem::create_directories(t.Path("board/drop/node1"));
+       std::filesystem::permissions(t.Path("board/drop/node1"), std::filesystem::perms::owner_all);
+       t.Append("door/DOOR.CFG", "DOORFILE=../board/drop/node1/DOOR.SYS\r\n");
+     },
+     Verdict::kProblem,
+     {"problem: nobody may not read and enter ", "node1 (mode 0700",
+      "so the doors cannot reach the drop file \"../board/drop/node1/DOOR.SYS\" the board writes there",
+      "give nobody read and enter access to it"},
+     "--user nobody"},
     {"an exclusion list saved as UTF-8",
      [](const InstallCheckTest& t) { t.Write(InDoor(doorcommon::kExcludedNamesFile), "Jos\xC3\xA9 Marsh\r\n"); },
      Verdict::kNote,
@@ -454,6 +505,72 @@ TEST_F(InstallCheckTest, EachSetUpSlipHasItsVerdictAndRemedy) {
     } else {
       EXPECT_EQ(LastLine(run.out), kAllIsWell) << run.out;
     }
+  }
+}
+
+// After an upgrade the help files copied into the door directory are the
+// old ones. A wrnboard installed with its sample compares them with the
+// sample's; one run from the build tree says it could not.
+TEST_F(InstallCheckTest, HelpFilesOlderThanTheInstalledSampleAreNoted) {
+  const std::string prefix = Path("usr");
+  std::filesystem::create_directories(prefix + "/bin");
+  std::filesystem::create_directories(prefix + "/share/wrendoors");
+  std::filesystem::copy_file(DOORS_BIN_DIR "/wrnboard", prefix + "/bin/wrnboard");
+  std::filesystem::copy(DOORS_SOURCE_DIR "/examples/door", prefix + "/share/wrendoors/door",
+                        std::filesystem::copy_options::recursive);
+  const auto installed_check = [&] {
+    return RunShellCommand("cd '" + DoorDir() + "' && '" + prefix + "/bin/wrnboard' check 2>&1");
+  };
+  testing::ProgramRun run = installed_check();
+  EXPECT_EQ(run.out.find(".hlp differs"), std::string::npos) << run.out;
+  EXPECT_EQ(run.out.find("help files were not compared"), std::string::npos) << run.out;
+
+  Write("door/wrnfd.hlp", Read("door/wrnfd.hlp") + "  6 MAINNODE empty or not found\r\n");
+  run = installed_check();
+  EXPECT_EQ(run.exit_code, 0) << run.out;
+  EXPECT_NE(run.out.find("note: wrnfd.hlp differs from the installed sample's (" + prefix +
+                         "/share/wrendoors/door/wrnfd.hlp), so \"wrnfd ?\" may show old exit codes and settings: "
+                         "after an upgrade copy it again, cp " +
+                         prefix + "/share/wrendoors/door/wrnfd.hlp ."),
+            std::string::npos)
+      << run.out;
+  EXPECT_EQ(run.out.find("wrnms.hlp differs"), std::string::npos) << run.out;
+  EXPECT_EQ(LastLine(run.out), kAllIsWell);
+
+  run = Check();
+  EXPECT_NE(run.out.find("note: the help files were not compared with the installed sample's"), std::string::npos)
+      << run.out;
+}
+
+// A configuration saved as UTF-16 is said to be once, with the remedy,
+// not as every setting it holds missing.
+TEST_F(InstallCheckTest, AUtf16ConfigurationIsNamedOnce) {
+  struct Case {
+    const char* name;
+    bool mark;
+    const char* sign;
+  };
+  for (const Case& c : {Case{"with its mark", true, "it opens with the bytes FF FE"},
+                        Case{"without a mark", false, "it holds a NUL after or before each byte"}}) {
+    SCOPED_TRACE(c.name);
+    TearDown();
+    SetUp();
+    std::string utf16 = c.mark ? "\xFF\xFE" : "";
+    for (char byte : Read("door/DOOR.CFG")) utf16 += std::string(1, byte) + '\0';
+    Write("door/DOOR.CFG", utf16);
+    const testing::ProgramRun run = Check();
+    EXPECT_EQ(run.exit_code, 1) << run.out;
+    EXPECT_NE(run.out.find("problem: DOOR.CFG is saved as UTF-16 (\"Unicode\"; " + std::string(c.sign) +
+                           "), so neither the kit nor the doors read a line of it and no door starts with it: save "
+                           "it as plain text"),
+              std::string::npos)
+        << run.out;
+    EXPECT_NE(run.out.find("iconv -f UTF-16 -t CP437 DOOR.CFG >DOOR.CFG.new"), std::string::npos) << run.out;
+    for (const char* not_said : {"is not set", "no DOORFILE= line", "is no key"}) {
+      EXPECT_EQ(run.out.find(not_said), std::string::npos) << not_said << "\nin\n" << run.out;
+    }
+    EXPECT_EQ(LastLine(run.out),
+              "1 problem: a door would fail here, or not do what its configuration says; mend the lines above.");
   }
 }
 

@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "applydoor/wrenmarsh_info.h"
+#include "doorkit/version.h"
 #include "savedoor/wrenfield_info.h"
 #include "tools/testing/program_run.h"
 #include "tools/tool_info.h"
@@ -73,6 +74,12 @@ TEST_F(ProgramInfoTest, TheVersionIsTheProjectsAndTheHelpNamesTheDocs) {
   EXPECT_EQ(run.out,
             "wrnfd (Wrenfield, the save-preferences door) " + std::string(doorcommon::ProgramVersion()) + "\n");
   EXPECT_FALSE(doorcommon::ProgramVersion().empty());
+  // One version, set in the top CMakeLists.txt: the programs' and the kit's
+  // (its version.h, and so its CMake and pkg-config packages) are the same.
+  EXPECT_EQ(doorcommon::ProgramVersion(), DOORKIT_VERSION_STRING);
+  EXPECT_EQ(std::string(DOORKIT_VERSION_STRING), std::to_string(DOORKIT_VERSION_MAJOR) + "." +
+                                                     std::to_string(DOORKIT_VERSION_MINOR) + "." +
+                                                     std::to_string(DOORKIT_VERSION_PATCH));
   for (const doorcommon::ProgramInfo* info :
        {&savedoor::WrenfieldInfo(), &applydoor::WrenmarshInfo(), &kWrnboardInfo}) {
     SCOPED_TRACE(info->command);

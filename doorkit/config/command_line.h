@@ -1,5 +1,7 @@
 // The door's command line: one word that picks the mode and the
-// configuration file.
+// configuration file, or LOCAL, NONE or DEBUG, a blank and the *.CFG file
+// to take instead of the first *.CFG (any node's file tried at the
+// console).
 #ifndef DOORKIT_COMMAND_LINE_H_
 #define DOORKIT_COMMAND_LINE_H_
 
@@ -18,7 +20,9 @@ enum class StartMode {
 
 struct CommandLine {
   StartMode mode = StartMode::kLocal;
-  std::string config_file;  // kBoard only
+  // kBoard, and LOCAL, NONE or DEBUG followed by a name; "" for the first
+  // *.CFG of the current directory.
+  std::string config_file;
 };
 
 // `word` is the whole command tail; it is upper-cased and its surrounding

@@ -379,6 +379,7 @@ void ConnectCaller(Session& session) {
   }
 
   session.from_drop_file = true;
+  session.drop_file_path = *found;
   session.caller_name = info.caller_name;
   const std::optional<std::string> stale = StaleDropFileNote(*found, session.clock().WallSeconds());
   session.caller_alias = DropFileAlias(*format, drop_bytes);

@@ -132,7 +132,8 @@ std::optional<KitFile> ReadNamedKitFile(Session& session, const std::string& nam
 
 void ReadConfigFile(Session& session) {
   constexpr std::string_view kPart = "DoorInit SUB.";
-  if (session.command_line.mode == StartMode::kBoard) {
+  // A board names its node's file; LOCAL, NONE or DEBUG may name one too.
+  if (session.command_line.mode == StartMode::kBoard || !session.command_line.config_file.empty()) {
     const std::string& name = session.command_line.config_file;
     std::optional<KitFile> file = ReadNamedKitFile(session, name, kPart);
     if (!file) session.Fatal(KitError::kConfigMissing, kPart, {NotFoundDetail(name)});

@@ -79,6 +79,12 @@ int StatPath(const std::string& path) {
   return -Files().Stat(path, status);
 }
 
+std::optional<int64_t> ModifiedTime(const std::string& path) {
+  fileseam::FileStatus status;
+  if (path.empty() || Files().Stat(path, status) != 0) return std::nullopt;
+  return status.modified_s;
+}
+
 std::optional<std::string> FindPath(const std::string& path) { return fileseam::FindPath(Files(), path); }
 
 std::optional<std::string> FindFile(const std::string& name) {

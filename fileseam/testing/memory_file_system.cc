@@ -315,6 +315,14 @@ int MemoryFileSystem::DoCurrentDirectory(std::string& path) {
   return End(0);
 }
 
+// There are no links: every entry that is there is none, as readlink says
+// of a file or directory.
+int MemoryFileSystem::DoReadLink(const std::string& given, std::string&) {
+  const std::string path = Absolute(given);
+  if (const int error = Begin({Call::kReadLink, path})) return End(-error);
+  return End(directories_.count(path) || files_.count(path) ? -EINVAL : -ENOENT);
+}
+
 int MemoryFileSystem::DoChangeDirectory(const std::string& given) {
   const std::string path = Absolute(given);
   if (const int error = Begin({Call::kChangeDirectory, path})) return End(-error);

@@ -128,6 +128,7 @@ class MemoryFileSystem final : public FileSystem {
   int DoDropCache(int fd) override;
   int DoSyncData(int fd) override;
   int DoTruncate(int fd, int64_t length) override;
+  int DoReadLink(const std::string& path, std::string& target) override;
 
  private:
   // A file's contents, shared by the path and every descriptor open on it,

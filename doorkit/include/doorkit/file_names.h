@@ -7,6 +7,7 @@
 #ifndef DOORKIT_FILE_NAMES_H_
 #define DOORKIT_FILE_NAMES_H_
 
+#include <cstdint>
 #include <ctime>
 #include <optional>
 #include <string>
@@ -27,6 +28,10 @@ EntryKind KindOf(const std::string& path);
 // ENOTCONN from a network file system whose servers are gone, means the
 // place could not be looked at).
 int StatPath(const std::string& path);
+
+// When the data of the file the path names last changed, in seconds since
+// 1970; nullopt when it is not there.
+std::optional<int64_t> ModifiedTime(const std::string& path);
 
 // The existing path that `path` names: itself when it exists, otherwise the
 // path whose components equal it without regard to case (a-z and the
