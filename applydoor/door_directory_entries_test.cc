@@ -362,7 +362,9 @@ TEST_F(DoorDirectoryEntriesTest, AHugeNameGivesABoundedEntry) {
   door.HangUp();
   EXPECT_EQ(door.WaitForExit(5000), 7);
   const std::string log = Read("door/wrnfd.err");
-  EXPECT_LT(log.size(), 2048u) << log.size();
+  // Two entries quote the name, each cut at 1024 bytes: the note that the
+  // drop file's caller is not the one DOORS.TMP names, and the hang-up.
+  EXPECT_LT(log.size(), 4096u) << log.size();
   EXPECT_NE(log.find(", caller " + std::string(1024, 'N') + "... (1048576 bytes in all)\r\n"), std::string::npos);
 }
 

@@ -33,8 +33,10 @@ std::optional<std::string> CrossedNodeNote(const DropFileCaller& drop, const std
   const int64_t apart =
       drop.modified > doors_tmp_modified ? drop.modified - doors_tmp_modified : doors_tmp_modified - drop.modified;
   if (apart > kWrittenTogetherSeconds) return std::nullopt;
-  return "the drop file " + drop.path + " names the caller " + Trimmed(drop.name) + ", but " + doors_tmp_path +
-         ", written with it, names user record " + std::to_string(caller.user_record) + ", " + Trimmed(caller.name) +
+  // The drop file's name is outside text: quoted, and cut where it is long.
+  return "the drop file " + drop.path + " names the caller " + doorkit::QuotedText(Trimmed(drop.name)) + ", but " +
+         doors_tmp_path + ", written with it, names user record " + std::to_string(caller.user_record) + ", " +
+         Trimmed(caller.name) +
          ": this node's files may be crossed with another node's (THISNODE= or DOORFILE= of another node in the "
          "configuration; wrnboard check names both files); the door goes on with " +
          Trimmed(caller.name) + ", as DOORS.TMP says.";

@@ -129,8 +129,8 @@ const BrokenCase kBroken[] = {
            "A\0",
            6);
      },
-     {"problem: DOOR.CFG is saved as UTF-16 (\"Unicode\"), so no key of it is read (kit error 16 when a door "
-      "starts)"}},
+     {"problem: DOOR.CFG is saved as UTF-16 (\"Unicode\"; it opens with the bytes FF FE), so neither the "
+      "kit nor the doors read a line of it and a door ends with kit error 16 at its start"}},
     {"help file missing",
      [](const InstallCheckTest& t) { std::filesystem::remove(t.Path("door/wrnms.hlp")); },
      {"problem: wrnms.hlp is missing (kit error 5 when wrnms is started with ?)"}},
@@ -561,8 +561,8 @@ TEST_F(InstallCheckTest, AUtf16ConfigurationIsNamedOnce) {
     const testing::ProgramRun run = Check();
     EXPECT_EQ(run.exit_code, 1) << run.out;
     EXPECT_NE(run.out.find("problem: DOOR.CFG is saved as UTF-16 (\"Unicode\"; " + std::string(c.sign) +
-                           "), so neither the kit nor the doors read a line of it and no door starts with it: save "
-                           "it as plain text"),
+                           "), so neither the kit nor the doors read a line of it and a door ends with kit error "
+                           "16 at its start: save it as plain text"),
               std::string::npos)
         << run.out;
     EXPECT_NE(run.out.find("iconv -f UTF-16 -t CP437 DOOR.CFG >DOOR.CFG.new"), std::string::npos) << run.out;

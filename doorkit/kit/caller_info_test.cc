@@ -62,33 +62,39 @@ TEST_F(CallerInfoTest, WhatTheDropFileGives) {
     std::string drop;
     std::string extra;
     CallerInfo info;
+    const char* drop_file;  // the end of the path the kit found
   };
   const Case cases[] = {
       {"DOOR.SYS, ANSI",
        "DOOR.SYS",
        DoorSys("GR"),
        "",
-       {"Pat Quill", "pq", std::nullopt, 1800, true, false, 25, 80, CallerCharset::kCp437, "/DOOR.SYS"}},
+       {"Pat Quill", "pq", std::nullopt, 1800, true, false, 25, 80, CallerCharset::kCp437},
+       "/DOOR.SYS"},
       {"DOOR.SYS, plain, MAXTIME=",
        "DOOR.SYS",
        DoorSys("NG"),
        "MAXTIME=10\r\n",
-       {"Pat Quill", "pq", std::nullopt, 600, false, false, 25, 80, CallerCharset::kCp437, "/DOOR.SYS"}},
+       {"Pat Quill", "pq", std::nullopt, 600, false, false, 25, 80, CallerCharset::kCp437},
+       "/DOOR.SYS"},
       {"DOOR32.SYS on standard I/O, node 3, UTF-8",
        "door32.sys",
        Door32Sys(0, 1),
        "CHARSET=UTF-8\r\n",
-       {"Pat Quill", "Quill", 3, 1200, true, false, 25, 80, CallerCharset::kUtf8, "/door32.sys"}},
+       {"Pat Quill", "Quill", 3, 1200, true, false, 25, 80, CallerCharset::kUtf8},
+       "/door32.sys"},
       {"DORINFO1.DEF has no alias",
        "DORINFO1.DEF",
        "B\r\nS\r\nL\r\nCOM1\r\n2400 BAUD,N,8,1\r\n0\r\nPAT\r\nQUILL\r\nX\r\n2\r\n20\r\n9\r\n",
        "",
-       {"PAT QUILL", "", 1, 540, true, false, 25, 80, CallerCharset::kCp437, "/DORINFO1.DEF"}},
+       {"PAT QUILL", "", 1, 540, true, false, 25, 80, CallerCharset::kCp437},
+       "/DORINFO1.DEF"},
       {"DOOR.SYS on COM0 is the sysop",
        "DOOR.SYS",
        TextDropFile(52, {{1, "COM0:"}, {10, "Sam Sysop"}, {19, "45"}, {20, "GR"}}),
        "",
-       {"Sam Sysop", "", std::nullopt, 2700, true, true, 25, 80, CallerCharset::kCp437, "/DOOR.SYS"}},
+       {"Sam Sysop", "", std::nullopt, 2700, true, true, 25, 80, CallerCharset::kCp437},
+       "/DOOR.SYS"},
   };
   for (const Case& c : cases) {
     Start(c.drop_name, c.drop, c.extra);
@@ -103,7 +109,7 @@ TEST_F(CallerInfoTest, WhatTheDropFileGives) {
     EXPECT_EQ(info.columns, c.info.columns) << c.what;
     EXPECT_EQ(info.charset, c.info.charset) << c.what;
     // The file the caller came from, as the kit found it.
-    EXPECT_TRUE(info.drop_file.starts_with('/') && info.drop_file.ends_with(c.info.drop_file))
+    EXPECT_TRUE(info.drop_file.starts_with('/') && info.drop_file.ends_with(c.drop_file))
         << c.what << ": " << info.drop_file;
     EndSession();
   }
