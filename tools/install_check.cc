@@ -103,7 +103,8 @@ std::optional<Configuration> ReadConfiguration(const std::string& config_name, F
     // Said once: every setting it holds would otherwise be named as missing.
     config.utf16 = true;
     findings.Problem(config.name + " is saved as UTF-16 (\"Unicode\"; " + Utf16Sign(config.text) +
-                     "), so neither the kit nor the doors read a line of it and a door ends with kit error 16 at its start: save it as "
+                     "), so neither the kit nor the doors read a line of it and a door ends with kit error 16 at its "
+                     "start: save it as "
                      "plain text (ANSI, ASCII or CP437), e.g. iconv -f UTF-16 -t CP437 " +
                      config.name + " >" + config.name + ".new && mv " + config.name + ".new " + config.name);
     return config;
