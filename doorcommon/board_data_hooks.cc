@@ -6,6 +6,7 @@
 #include "boarddata/doors_tmp.h"
 #include "boarddata/lock_wait.h"
 #include "boarddata/users.h"
+#include "boarddata/work_dir.h"
 #include "doorcommon/caller.h"
 #include "doorcommon/common_exit.h"
 #include "doorcommon/error_detail.h"
@@ -93,6 +94,12 @@ namespace {
 std::string CallerNamed(const Caller& caller) { return caller.name.empty() ? "the caller" : caller.name; }
 
 }  // namespace
+
+void OpenCallersRecordForChange(const DoorIdentity& door, const std::string& main_node, const Caller& caller) {
+  boarddata::WorkDir = main_node;
+  RequireCallerStillOnFile(door, caller.user_record);
+  boarddata::UsersOpenRead(caller.user_record);
+}
 
 void WriteCallersRecord(const DoorIdentity& door, const Caller& caller) {
   try {

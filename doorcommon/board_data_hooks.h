@@ -51,6 +51,12 @@ std::string NoticeLine(std::string_view notice, const std::tm& when);
 // short or removed since the caller was identified.
 void RequireCallerStillOnFile(const DoorIdentity& door, uint16_t user);
 
+// Opens the caller's record for a change, with its lock held (UsersOpenRead),
+// in USERS.DAT below `main_node`'s work directory, once
+// RequireCallerStillOnFile has found it there. Every change a door makes to
+// its caller's record starts here and ends with WriteCallersRecord.
+void OpenCallersRecordForChange(const DoorIdentity& door, const std::string& main_node, const Caller& caller);
+
 // Writes the caller's record (UsersWriteClose). The library takes the
 // length of USERS.DAT right before and right after each transfer; a record
 // found no longer wholly inside it (cut short by another process between

@@ -3,8 +3,6 @@
 // is taken again, or during the write itself. Each ends as error 15 with a
 // detail line naming the file, the record and the lengths, and USERS.DAT is
 // never lengthened.
-#include "savedoor/callers_record.h"
-
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 

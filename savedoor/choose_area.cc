@@ -10,8 +10,8 @@
 #include "doorcommon/dos_text.h"
 #include "doorcommon/numeric_reading.h"
 #include "doorkit/door_kit.h"
-#include "savedoor/callers_record.h"
 #include "savedoor/menu_text.h"
+#include "savedoor/wrenfield.h"
 
 namespace savedoor {
 
@@ -54,9 +54,9 @@ int32_t CountAreas(const AreaKind& kind) {
 }
 
 void StoreChoice(const DoorSession& session, const AreaKind& kind, int16_t chosen) {
-  OpenCallersRecordForChange(session);
+  doorcommon::OpenCallersRecordForChange(kWrenfield, session.directories.main_node, session.caller);
   kind.files->set_saved(chosen);
-  WriteCallersRecord(session);
+  doorcommon::WriteCallersRecord(kWrenfield, session.caller);
 
   // Without DOORS.TMP there is no current value to set; the file is never
   // made, and the saved value above stands.

@@ -4,10 +4,10 @@
 #include "boarddata/doors_tmp.h"
 #include "boarddata/users.h"
 #include "boarddata/work_dir.h"
+#include "doorcommon/board_data_hooks.h"
 #include "doorcommon/common_exit.h"
 #include "doorcommon/door_files.h"
 #include "doorkit/door_kit.h"
-#include "savedoor/callers_record.h"
 #include "savedoor/choose_area.h"
 #include "savedoor/menu_text.h"
 #include "savedoor/wrenfield.h"
@@ -35,10 +35,10 @@ void SaveCurrentAsSaved(const DoorSession& session) {
   const int16_t file_area = boarddata::DoorsTmpGetFileArea();
   boarddata::DoorsTmpClose();
 
-  OpenCallersRecordForChange(session);
+  doorcommon::OpenCallersRecordForChange(kWrenfield, session.directories.main_node, session.caller);
   boarddata::UsersSetSavedConference(conference);
   boarddata::UsersSetSavedFileArea(file_area);
-  WriteCallersRecord(session);
+  doorcommon::WriteCallersRecord(kWrenfield, session.caller);
 }
 
 void ResetSaved(const DoorSession& session) {
@@ -46,10 +46,10 @@ void ResetSaved(const DoorSession& session) {
   doorkit::PrintText(CountColour(), 1, "Setting your saved message conference to: 1");
   doorkit::PrintText(CountColour(), 1, "Setting your save file area to          : 1");
 
-  OpenCallersRecordForChange(session);
+  doorcommon::OpenCallersRecordForChange(kWrenfield, session.directories.main_node, session.caller);
   boarddata::UsersSetSavedConference(1);
   boarddata::UsersSetSavedFileArea(1);
-  WriteCallersRecord(session);
+  doorcommon::WriteCallersRecord(kWrenfield, session.caller);
 }
 
 void ShowValues(const DoorSession& session) {
