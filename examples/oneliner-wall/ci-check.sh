@@ -3,8 +3,8 @@
 # once with CMake's find_package (the prefix in CMAKE_PREFIX_PATH) and once
 # with pkg-config (the prefix's .pc file, and no other), each binary then run
 # by drive_wall.py as a board of two nodes runs it: one caller on a
-# pseudo-terminal with DOOR.SYS, one on a socket handed over in DOOR32.SYS,
-# writing the shared wall at once and hanging up mid-round.
+# pseudo-terminal with DOOR.SYS, one on a telnet socket handed over in
+# DOOR32.SYS, writing the shared files at once and hanging up mid-round.
 #
 # Usage: ci-check.sh PREFIX WORK_DIR
 # Without pkg-config the second build is skipped, unless CI is set.

@@ -1,16 +1,18 @@
 #!/usr/bin/env python3
 """Drives a built oneliner-wall as a board with two nodes runs it: node 1's
 caller on a pseudo-terminal with a DOOR.SYS (the door's standard I/O), node
-2's on a socket handed over in a DOOR32.SYS (comm type 2, the descriptor's
-number on line 2; a bridge's plain bytes, TELNET=NO). Both nodes share the
-door directory, its WALL.TXT and PLAYERS.DAT.
+2's on a telnet connection on loopback whose socket the board hands over in
+a DOOR32.SYS (comm type 2, the descriptor's number on line 2; the door
+speaks telnet on it). Both nodes share the door directory, its WALL.TXT and
+PLAYERS.DAT.
 
 1. Both callers write N lines on the wall at the same time: the wall then
    holds all 2N lines, each whole and each node's in its order, and
    PLAYERS.DAT both players with N lines and N points.
 2. On each node a caller hangs up in the middle of a round of guesses: the
    door ends with 7 and PLAYERS.DAT holds the round (the end hook saved
-   it); called again, the round goes on where it was and is won.
+   it); called again, the round goes on where it was and is won. The
+   error file then holds the two hang-ups and nothing else.
 
 Usage: drive_wall.py DOOR_BINARY EXAMPLE_DIR WORK_DIR [LINES_PER_NODE]
 """
@@ -55,6 +57,10 @@ def door32_sys(caller, fd):
     return "\r\n".join(lines) + "\r\n"
 
 
+IAC, DONT, DO, WONT, WILL, SB, SE = 255, 254, 253, 252, 251, 250, 240
+BINARY, ECHO, SGA, NAWS = 0, 1, 3, 31
+
+
 class Caller:
     """One node's caller: the door started on its line, and what they saw."""
 
@@ -66,7 +72,9 @@ class Caller:
                                             start_new_session=True, close_fds=True)
             os.close(slave)
         else:
-            ours, doors = socket.socketpair()
+            with socket.create_server(("127.0.0.1", 0)) as board:
+                ours = socket.create_connection(board.getsockname())
+                doors, _ = board.accept()
             with open(os.path.join(door_dir, "node2", "DOOR32.SYS"), "w", newline="") as f:
                 f.write(door32_sys(CALLERS[2], doors.fileno()))
             with open(os.devnull, "r+b") as null:
@@ -76,6 +84,7 @@ class Caller:
             self.socket = ours
             self.fd = ours.fileno()
         self.node = node
+        self.telnet_pending = b""
         self.seen = b""
         self.read_to = 0  # what expect has already matched
 
@@ -103,9 +112,50 @@ class Caller:
                 if not chunk:
                     fail(f"node {self.node}: the door closed its line before {texts!r}; it showed at the end: "
                          f"{self.seen[-600:]!r}")
-                self.seen += chunk
+                self.seen += self.from_telnet(chunk) if self.node == 2 else chunk
+
+    def from_telnet(self, chunk):
+        """The caller's telnet client: the door's bytes without its commands,
+        its offers answered as a terminal's client does (echo, go-ahead
+        suppression and binary taken; the window size sent: 80 x 25)."""
+        data, buf, i, replies = bytearray(), self.telnet_pending + chunk, 0, bytearray()
+        while i < len(buf):
+            if buf[i] != IAC:
+                data.append(buf[i])
+                i += 1
+                continue
+            if i + 1 >= len(buf):
+                break
+            command = buf[i + 1]
+            if command == IAC:
+                data.append(IAC)
+                i += 2
+            elif command in (WILL, WONT, DO, DONT):
+                if i + 2 >= len(buf):
+                    break
+                option = buf[i + 2]
+                i += 3
+                if command == WILL:
+                    replies += bytes([IAC, DO if option in (BINARY, ECHO, SGA) else DONT, option])
+                elif command == DO and option == NAWS:
+                    replies += bytes([IAC, WILL, NAWS, IAC, SB, NAWS, 0, 80, 0, 25, IAC, SE])
+                elif command == DO:
+                    replies += bytes([IAC, WILL if option in (BINARY, SGA) else WONT, option])
+            elif command == SB:
+                end = buf.find(bytes([IAC, SE]), i)
+                if end < 0:
+                    break
+                i = end + 2
+            else:
+                i += 2
+        self.telnet_pending = bytes(buf[i:])
+        if replies:
+            os.write(self.fd, bytes(replies))
+        return bytes(data)
 
     def type(self, keys):
+        if self.node == 2:
+            keys = keys.replace("\r", "\r\0")  # Enter as a telnet client sends it
         os.write(self.fd, keys.encode("cp437"))
 
     def hang_up(self):
@@ -258,9 +308,9 @@ def main():
         shutil.copy(os.path.join(example, name), door_dir)
     with open(os.path.join(door_dir, "node1", "DOOR.SYS"), "w", newline="") as f:
         f.write(door_sys(CALLERS[1]))
-    for node, drop, extra in ((1, "DOOR.SYS", ""), (2, "DOOR32.SYS", "TELNET=NO\r\n")):
+    for node, drop in ((1, "DOOR.SYS"), (2, "DOOR32.SYS")):
         with open(os.path.join(door_dir, f"NODE{node}.CFG"), "w", newline="") as f:
-            f.write(f"BBSNAME=Wren Valley BBS\r\nSYSOPF=Sam\r\nSYSOPL=Sysop\r\nWRITELEVEL=10\r\n{extra}"
+            f.write(f"BBSNAME=Wren Valley BBS\r\nSYSOPF=Sam\r\nSYSOPL=Sysop\r\nWRITELEVEL=10\r\n"
                     f"DOORFILE={door_dir}/node{node}/{drop}\r\n")
 
     problems = []
@@ -276,8 +326,15 @@ def main():
 
     for node in (1, 2):
         made = hang_up_mid_round(binary, door_dir, node, count)
-        line = "a pty" if node == 1 else "a socket"
+        line = "a pty" if node == 1 else "a telnet socket"
         print(f"oneliner-wall check: node {node} on {line}: a hang-up mid-round kept the round; won in {made}")
+    # The door's error file holds the two hang-ups and nothing else: no lock
+    # given up, no save that failed, no line that did not fit its settings.
+    with open(os.path.join(door_dir, "wall.err"), "rb") as f:
+        errors = f.read().decode("cp437")
+    entries = errors.count("Error # 7 occured within the EditLine SUB.\r\n      * Carrier lost")
+    if entries != 2 or len(errors.split("\r\n")) != 7:
+        fail(f"wall.err holds more than the two hang-ups: {errors!r}")
 
 
 if __name__ == "__main__":
