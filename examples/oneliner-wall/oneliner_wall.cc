@@ -14,8 +14,10 @@
 // Exit codes: 0 the caller left; the kit's own (1 to 8, 16, 20) on its
 // fatal errors and ends (kit.md).
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
 #include <chrono>
+#include <cstring>
 #include <optional>
 #include <random>
 #include <string>
@@ -103,9 +105,15 @@ std::string PlayersText(const std::vector<Player>& players) {
   return text;
 }
 
+// A line in the error file: what failed and why, for whom and when
+// ("cannot lock WALL.TXT: another node held it for 3000 ms (node 2, caller
+// Pat Quill) 01-03-2027 10:01:14").
 void LogProblem(const std::string& what) {
-  AppendToErrorFile(ErrorFileName, what + " " + ErrorFileStamp(LocalTimeNow()) + CrLf);
+  AppendToErrorFile(ErrorFileName, what + " (" + SessionPlace() + ", caller " + GetCallerInfo().name + ") " +
+                                       ErrorFileStamp(LocalTimeNow()) + CrLf);
 }
+
+std::string Reason(int error) { return std::strerror(error); }
 
 // A shared file read whole under a shared lock; "" when it is not there yet.
 std::string ReadShared(const std::string& name) {
@@ -116,7 +124,7 @@ std::string ReadShared(const std::string& name) {
   }
   std::string bytes;
   if (const int error = ReadWholeFile(lock.result().path, bytes); error != 0) {
-    LogProblem("cannot read " + lock.result().path + ": error " + std::to_string(error));
+    LogProblem("cannot read " + lock.result().path + ": " + Reason(error));
   }
   return bytes;
 }
@@ -143,7 +151,6 @@ void SavePlayer(const Player& player) {
 
 Player LoadPlayer(const CallerInfo& caller) {
   Player me;
-  me.name = Field(caller.name);
   me.key = caller.user_number ? std::string("#").append(std::to_string(*caller.user_number))
                               : Field(UpperCaseCp437(caller.name));
   for (const Player& p : ParsePlayers(ReadShared(kPlayersFile))) {
@@ -169,12 +176,12 @@ void WriteOnTheWall(Player& me, const CallerInfo& caller) {
   // Under an exclusive lock: on a network file system O_APPEND alone may
   // let two machines write over each other's line.
   FileLock lock = LockFile(kWallFile, LockMode::kExclusive, kLockWait);
-  if (!lock.held()) {
-    LogProblem(lock.result().Describe());
-    return;
-  }
-  if (const int error = AppendToFile(lock.result().path, from + ": " + Field(*text) + CrLf); error != 0) {
-    LogProblem("cannot append to " + lock.result().path + ": error " + std::to_string(error));
+  const int error = lock.held() ? AppendToFile(lock.result().path, from + ": " + Field(*text) + CrLf) : 0;
+  if (!lock.held() || error != 0) {
+    LogProblem(lock.held() ? "cannot append to " + lock.result().path + ": " + Reason(error)
+                           : lock.result().Describe());
+    PrintText(Attribute(kLightRed), 1, "The wall could not take your line; the sysop has been told.");
+    PressAnyKey();
     return;
   }
   lock.Release();
