@@ -5,7 +5,7 @@
 # doorkit/version.h; the CMake package wrendoorkit (target
 # wrendoorkit::doorkit, a version file accepting the same major version);
 # the pkg-config file wrendoorkit.pc; the author's guide and the example
-# door. The board library's face is for the doors alone and is not
+# doors. The board library's face is for the doors alone and is not
 # installed.
 include(CMakePackageConfigHelpers)
 include(cmake/KitHeaders.cmake)
@@ -57,8 +57,10 @@ install(FILES ${KIT_STAGE}/wrendoorkit.pc DESTINATION ${CMAKE_INSTALL_LIBDIR}/pk
 # (KitReference.TheInstalledPagesPointOnlyAtWhatIsInstalled).
 install(FILES ${PROJECT_SOURCE_DIR}/docs/kit.md ${PROJECT_SOURCE_DIR}/docs/kit-reference.md DESTINATION ${KIT_DOC_DIR}
         COMPONENT ${KIT_COMPONENT})
-install(DIRECTORY ${PROJECT_SOURCE_DIR}/examples/hello-door/ DESTINATION ${KIT_DOC_DIR}/examples/hello-door
-        COMPONENT ${KIT_COMPONENT} FILE_PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
+foreach(example hello-door oneliner-wall)
+  install(DIRECTORY ${PROJECT_SOURCE_DIR}/examples/${example}/ DESTINATION ${KIT_DOC_DIR}/examples/${example}
+          COMPONENT ${KIT_COMPONENT} FILE_PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
+endforeach()
 
 # The build compiles every installed header alone, seeing only the staged
 # include directory: a header that needs one not installed fails the build.
@@ -77,7 +79,7 @@ if(DOORS_TESTS)
   target_link_libraries(kit_installed_headers PRIVATE doors::build_settings)
 endif()
 
-# The kit as an outside door uses it: installed into a scratch prefix, the
+# The kit as an outside door uses it: installed into a scratch prefix, each
 # example door built against that alone (find_package, then pkg-config) and
 # driven through a pty in board mode (examples/hello-door/ci-check.sh). Not
 # with the sanitizers: an outside door would have to link their runtimes.
@@ -88,4 +90,13 @@ if(DOORS_TESTS AND NOT DOORS_SANITIZE)
 '${scratch}/prefix' --component ${KIT_COMPONENT} >/dev/null && \
 bash '${PROJECT_SOURCE_DIR}/examples/hello-door/ci-check.sh' '${scratch}/prefix' '${scratch}/work'")
   set_tests_properties(KitPackage.hello_door PROPERTIES LABELS kit-package TIMEOUT 240)
+  # The multi-node example the same way, in a scratch of its own: two nodes
+  # (a pty and a handed-over socket) writing the shared files at once, and a
+  # hang-up mid-round that the end hook saves (examples/oneliner-wall/).
+  set(wall_scratch ${CMAKE_BINARY_DIR}/kit-package/check-wall)
+  add_test(NAME KitPackage.oneliner_wall
+           COMMAND bash -c "rm -rf '${wall_scratch}' && '${CMAKE_COMMAND}' --install '${CMAKE_BINARY_DIR}' --prefix \
+'${wall_scratch}/prefix' --component ${KIT_COMPONENT} >/dev/null && \
+bash '${PROJECT_SOURCE_DIR}/examples/oneliner-wall/ci-check.sh' '${wall_scratch}/prefix' '${wall_scratch}/work'")
+  set_tests_properties(KitPackage.oneliner_wall PROPERTIES LABELS kit-package TIMEOUT 240)
 endif()

@@ -73,12 +73,13 @@ TEST(KitReference, NamesEveryDeclarationOfTheInstalledHeaders) {
   EXPECT_GT(headers, 10);
 }
 
-// The guide and the reference are installed with the example door; they
-// and the example's README may name each other, nothing else of the tree.
+// The guide and the reference are installed with the example doors; they
+// and the examples' READMEs may name each other, nothing else of the tree.
 TEST(KitReference, TheInstalledPagesPointOnlyAtWhatIsInstalled) {
   const std::filesystem::path source = DOORS_SOURCE_DIR;
   const std::set<std::string> installed = {"kit.md", "kit-reference.md", "README.md"};
-  for (const char* page : {"docs/kit.md", "docs/kit-reference.md", "examples/hello-door/README.md"}) {
+  for (const char* page :
+       {"docs/kit.md", "docs/kit-reference.md", "examples/hello-door/README.md", "examples/oneliner-wall/README.md"}) {
     const std::string text = ReadText(source / page);
     ASSERT_FALSE(text.empty()) << page;
     const std::regex markdown_name(R"([\w.-]+\.md\b)");

@@ -35,12 +35,15 @@ bool MayReadStale(int fd) {
 }
 
 // One sleep between attempts, in the kit's wait when there is a session.
+// Inside the end hook that wait comes back at once when the caller has gone
+// (nobody to pause for): the rest is slept on the clock, for the other
+// node still has to let the lock go, and the hook's save is worth the wait.
 void PauseBetweenAttempts(int64_t ms, const std::string& path) {
-  if (Session* session = ActiveSession()) {
-    session->PauseWatchingLimits(ms, kPart, "the lock on " + path);
-  } else {
-    CurrentPlatform().clock->SleepMs(ms);
-  }
+  Clock& clock = *CurrentPlatform().clock;
+  const int64_t until = clock.NowMs() + ms;
+  if (Session* session = ActiveSession()) session->PauseWatchingLimits(ms, kPart, "the lock on " + path);
+  const int64_t now = clock.NowMs();
+  if (now < until) clock.SleepMs(until - now);
 }
 
 // Asks for the lock on `fd` until it is had or `wait` runs out.
@@ -49,14 +52,17 @@ SharedFileResult WaitForLock(int fd, const std::string& path, LockMode mode, std
   const fileseam::LockKind kind =
       mode == LockMode::kExclusive ? fileseam::LockKind::kExclusive : fileseam::LockKind::kShared;
   Clock& clock = *CurrentPlatform().clock;
-  const int64_t give_up = clock.NowMs() + std::max<int64_t>(0, wait.count());
+  const int64_t start = clock.NowMs();
+  int64_t give_up = start + std::max<int64_t>(0, wait.count());
+  // Inside the end hook the wait is one of the hook's, within its time.
+  if (Session* session = ActiveSession()) give_up = std::max(start, session->WaitEndMs(give_up));
   for (;;) {
     const int rc = Files().LockRange(fd, offset, length, kind);
     if (rc == 0) return {SharedFileResult::Outcome::kDone, path, "", 0};
     if (rc != -EAGAIN && rc != -EACCES && rc != -EINTR) return Failed(path, "lock", rc);
     const int64_t now = clock.NowMs();
     if (now >= give_up) {
-      return {SharedFileResult::Outcome::kTimedOut, path, "lock", 0, wait.count()};
+      return {SharedFileResult::Outcome::kTimedOut, path, "lock", 0, give_up - start};
     }
     PauseBetweenAttempts(std::min<int64_t>(kLockRetryMs.count(), give_up - now), path);
   }

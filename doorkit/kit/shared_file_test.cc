@@ -8,10 +8,12 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <optional>
 #include <stdexcept>
 #include <string>
 
 #include "doorkit/door_kit.h"
+#include "doorkit/end_hook.h"
 #include "doorkit/testing/drop_files.h"
 #include "doorkit/testing/kit_fixture.h"
 #include "doorkit/testing/log_text.h"
@@ -161,6 +163,60 @@ TEST_F(SharedFileTest, ALockHeldAtTheCallersHangUpIsLetGo) {
   const int other = fake_.files().Open("SCORES.DAT", fileseam::kReadWrite);
   EXPECT_EQ(fake_.files().LockRange(other, 0, 0, fileseam::LockKind::kExclusive), 0);
   fake_.files().Close(other);
+}
+
+// A game saves its player in the end hook, where another node may hold the
+// table's lock a moment. There the lock's wait still sleeps between its
+// attempts (also with the caller gone, when the hook's pauses return at
+// once) and keeps to the hook's time, kEndHookTime, whatever wait the door
+// asked for.
+TEST_F(SharedFileTest, ALockWaitInTheEndHookSleepsAndKeepsToTheHooksTime) {
+  struct Case {
+    const char* what;
+    bool hang_up;
+    int exit_code;
+  };
+  const Case cases[] = {
+      {"the door's own exit", false, 0},
+      // Last: the fake caller stays gone.
+      {"a hang-up", true, 7},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    WriteFile("SCORES.DAT", "x");
+    const int other = HoldElsewhere("SCORES.DAT", fileseam::LockKind::kExclusive);
+    // Should the wait not sleep, the fake clock stands still: a jump after
+    // many attempts ends it, and the checks below fail instead of a hang.
+    fake_.files().During(
+        Call::kLockRange, "SCORES.DAT", [&] { fake_.clock.Advance(600000); }, 1000);
+    fake_.files().ClearCalls();
+    std::optional<SharedFileResult> result;
+    int64_t hook_ms = 0;
+    EXPECT_EQ(Run([&] {
+                StartBoardCaller();
+                SetEndHook([&](const SessionEnd&) {
+                  const int64_t start = fake_.clock.NowMs();
+                  result = LockFile("SCORES.DAT", LockMode::kExclusive, milliseconds(60000)).result();
+                  hook_ms = fake_.clock.NowMs() - start;
+                });
+                if (c.hang_up) {
+                  fake_.console.EndInput();
+                  for (;;) GetKey();
+                }
+                ExitDoor(0);
+              }),
+              c.exit_code);
+    SetEndHook({});
+    ASSERT_TRUE(result.has_value());
+    EXPECT_EQ(result->outcome, SharedFileResult::Outcome::kTimedOut);
+    EXPECT_GT(hook_ms, 0);
+    EXPECT_LE(hook_ms, kEndHookTime.count());
+    EXPECT_EQ(result->waited_ms, hook_ms);
+    EXPECT_LE(fake_.files().RecordsOf(Call::kLockRange).size(),
+              static_cast<size_t>(hook_ms / kLockRetryMs.count() + 2));
+    fake_.files().Close(other);
+    EndSession();
+  }
 }
 
 TEST_F(SharedFileTest, TheUpdateReadsFreshAndWritesInPlaceWithTheLengthSet) {

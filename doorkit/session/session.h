@@ -184,6 +184,9 @@ class Session {
   // A pause while the door waits on something else (another node's lock):
   // as PauseMs, and the time limit and the keyboard limit end it too.
   void PauseWatchingLimits(int64_t ms, std::string_view part, std::string_view waiting_for);
+  // When a wait meant to end at `until_ms` must end: inside the end hook no
+  // later than the hook's own time (kEndHookTime), else then.
+  int64_t WaitEndMs(int64_t until_ms) const { return EndHookCapMs(until_ms); }
 
   // The caller is gone (carrier lost, a hang-up or termination signal):
   // kit error 7, logged, with nothing more sent to the caller and no pause.

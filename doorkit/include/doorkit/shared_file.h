@@ -14,7 +14,10 @@
 // kLockRetryMs while the kit watches what every wait watches (the caller's
 // line hanging up, an ending signal, the time limit and the keyboard limit
 // end the program, as in GetKey), until the wait given runs out; then the
-// result says kTimedOut and nothing is held.
+// result says kTimedOut and nothing is held. In the end hook (end_hook.h)
+// the wait is one of the hook's: it ends with the hook's time if that comes
+// first, and it still sleeps between attempts when the caller has gone, so
+// a save in the hook waits out another node's moment with the lock.
 //
 // On a network or FUSE file system (NFS, SMB, GlusterFS; see the guide) a
 // machine may keep cached pages of the file that another machine has since
