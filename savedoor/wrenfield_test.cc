@@ -233,6 +233,9 @@ TEST_F(WrenfieldStartTest, ExcludedCallersSeeTheirScreenForFifteenSeconds) {
       {"JO CALLER\r\n", "5\r\n", "[baduser.ans]"},
       {"", "20\r\n1\r\n1\r\n1\r\n1\r\n1\r\n1\r\n1\r\n1\r\n1\r\n", "[badsec.ans]"},
       {"X\r\nJO CALLER\r\n", "20\r\n", "[baduser.ans]"},  // on both lists: the name comes first
+      // Saved by a Linux editor, LF alone at each line's end: read alike.
+      {"TWIT USER\nJO CALLER\n", "5\n", "[baduser.ans]"},
+      {"", "20\n1\n1\n1\n1\n1\n1\n1\n1\n1\n", "[badsec.ans]"},
   };
   for (const Case& c : cases) {
     WriteFile(kNamesFile, c.names);
