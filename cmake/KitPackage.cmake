@@ -84,5 +84,5 @@ if(DOORS_TESTS AND NOT DOORS_SANITIZE)
            COMMAND bash -c "rm -rf '${scratch}' && '${CMAKE_COMMAND}' --install '${CMAKE_BINARY_DIR}' --prefix \
 '${scratch}/prefix' --component ${KIT_COMPONENT} >/dev/null && \
 bash '${PROJECT_SOURCE_DIR}/examples/hello-door/ci-check.sh' '${scratch}/prefix' '${scratch}/work'")
-  set_tests_properties(KitPackage.hello_door PROPERTIES LABELS kit-package TIMEOUT 240)
+  set_tests_properties(KitPackage.hello_door PROPERTIES LABELS kit-package TIMEOUT 240 SKIP_RETURN_CODE 77)
 endif()

@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <thread>
 #include <vector>
@@ -16,6 +17,15 @@ namespace {
 
 class WrnfdLocalScreenTest : public doorcommon::testing::SampleInstallationTest {
  protected:
+  void SetUp() override {
+    if (std::system("command -v tmux >/dev/null 2>&1") != 0) {
+      // CI installs it; a developer's machine may not have it yet.
+      if (std::getenv("CI")) FAIL() << "tmux is missing: apt-get install tmux";
+      GTEST_SKIP() << "tmux is missing: apt-get install tmux";
+    }
+    SampleInstallationTest::SetUp();
+  }
+
   void TearDown() override {
     Tmux("kill-server");
     SampleInstallationTest::TearDown();
