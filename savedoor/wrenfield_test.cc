@@ -85,7 +85,8 @@ TEST_F(WrenfieldStartTest, EachMissingPieceGivesItsNumberAndLine) {
     ASSERT_TRUE(Rename(c.missing, moved)) << c.missing;
     const std::string users = Users();
     EXPECT_EQ(RunDoor("6"), c.code) << c.missing;
-    // The specified line as it is, then where it was found.
+    // The door's numbered error line, byte for byte as sysops and their
+    // scripts know it, then a detail line saying where it was found.
     EXPECT_EQ(ErrorFile(), std::string(c.line) + "01-31-1996 23:59:59\r\n      * " + c.looked_for +
                                (c.code == 6 || c.code == 7 ? "" : " in any letter case") +
                                "; configuration /door/door.cfg, local session, current directory /door\r\n")
