@@ -11,6 +11,7 @@
 #include <thread>
 #include <vector>
 
+#include "doorcommon/testing/missing_program.h"
 #include "doorcommon/testing/sample_installation.h"
 
 namespace {
@@ -18,10 +19,8 @@ namespace {
 class WrnfdLocalScreenTest : public doorcommon::testing::SampleInstallationTest {
  protected:
   void SetUp() override {
-    if (std::system("command -v tmux >/dev/null 2>&1") != 0) {
-      // CI installs it; a developer's machine may not have it yet.
-      if (std::getenv("CI")) FAIL() << "tmux is missing: apt-get install tmux";
-      GTEST_SKIP() << "tmux is missing: apt-get install tmux";
+    if (!doorcommon::testing::ProgramInstalled("tmux")) {
+      DOORS_SKIP_FOR_MISSING_PROGRAM("tmux is missing: apt-get install tmux");
     }
     SampleInstallationTest::SetUp();
   }
