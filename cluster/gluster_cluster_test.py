@@ -679,7 +679,12 @@ def preconditions(args):
     probe = f"wrnc{os.getpid()}-probe"
     if subprocess.run(["ip", "netns", "add", probe], capture_output=True).returncode != 0:
         raise Skip("cannot make a network namespace")
+    # Entering one takes a mount namespace of its own too, which fails where
+    # / is no mount point (a plain chroot): found here, not mid-build.
+    entered = subprocess.run(["ip", "-n", probe, "link", "show"], capture_output=True, text=True)
     subprocess.run(["ip", "netns", "delete", probe], capture_output=True)
+    if entered.returncode != 0:
+        raise Skip(f"cannot enter a network namespace: {entered.stderr.strip()}")
     for path in [args.bin, args.increment, args.door]:
         if not os.path.exists(path):
             raise RuntimeError(f"no {path}")
