@@ -676,6 +676,21 @@ def preconditions(args):
     for tool in ["ip", "nsenter", "unshare", "glusterd", "gluster", "mount.glusterfs"]:
         if shutil.which(tool) is None:
             raise MissingProgram(f"no {tool} (Debian's glusterfs-server and glusterfs-client, iproute2, util-linux)")
+    # Entering a machine's mount namespace (nsenter -m) puts a process at
+    # that namespace's own root: from inside a chroot it lands outside, where
+    # nothing of this run is. Tried on one process first.
+    holder = subprocess.Popen(["unshare", "-m", "--", "sh", "-c", "echo up; exec sleep 60"], stdout=subprocess.PIPE,
+                              stderr=subprocess.DEVNULL, text=True)
+    try:
+        if holder.stdout.readline().strip() != "up":
+            raise Skip("cannot make a mount namespace")
+        seen = subprocess.run(["nsenter", "-t", str(holder.pid), "-m", "--", "test", "-e", os.path.abspath(__file__)],
+                              capture_output=True)
+        if seen.returncode != 0:
+            raise Skip("a process entering a new mount namespace does not see this root (a chroot?)")
+    finally:
+        holder.kill()
+        holder.wait()
     probe = f"wrnc{os.getpid()}-probe"
     if subprocess.run(["ip", "netns", "add", probe], capture_output=True).returncode != 0:
         raise Skip("cannot make a network namespace")
