@@ -142,11 +142,10 @@ Transfer Length(int fd) {
   return {status.size, 0};
 }
 
-LockResult TryLockRange(int fd, int64_t offset, int64_t length, bool exclusive) {
+LockResult TryLockRange(int fd, int64_t offset, int64_t length, fileseam::LockKind kind) {
   int rc;
   do {
-    rc =
-        Files().LockRange(fd, offset, length, exclusive ? fileseam::LockKind::kExclusive : fileseam::LockKind::kShared);
+    rc = Files().LockRange(fd, offset, length, kind);
   } while (rc == -EINTR);
   if (rc == 0) return {LockOutcome::kHeld, 0};
   if (rc == -EAGAIN || rc == -EACCES) return {LockOutcome::kBusy, 0};

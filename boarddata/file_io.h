@@ -97,9 +97,9 @@ struct LockResult {
 };
 
 // One non-blocking attempt at an open-file-description lock of `length`
-// bytes at `offset`, exclusive or shared. The lock goes away when the
+// bytes at `offset`, of the kind asked for. The lock goes away when the
 // descriptor is closed.
-LockResult TryLockRange(int fd, int64_t offset, int64_t length, bool exclusive);
+LockResult TryLockRange(int fd, int64_t offset, int64_t length, fileseam::LockKind kind);
 
 // True when `path` names a regular file or a directory. Other kinds of entry
 // (devices, pipes, sockets) and missing entries give false.

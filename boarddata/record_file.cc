@@ -295,10 +295,12 @@ void RecordFile::DropStaleCache(std::string_view when) {
 
 void RecordFile::WaitForLock(Operation op, int64_t offset, int64_t length, LockKind kind, std::string_view record) {
   locked_offset_ = offset;
-  const bool exclusive = kind == LockKind::kExclusive && access_ != file_io::Access::kReadOnly;
+  // A file open for reading only can hold no exclusive lock: it takes a
+  // shared one, which keeps out every exclusive lock just the same.
+  const LockKind held = access_ == file_io::Access::kReadOnly ? LockKind::kShared : kind;
   int waited = 0;
   for (int step = 0;; ++step) {
-    const file_io::LockResult result = file_io::TryLockRange(fd_, offset, length, exclusive);
+    const file_io::LockResult result = file_io::TryLockRange(fd_, offset, length, held);
     switch (result.outcome) {
       case file_io::LockOutcome::kHeld: return;
       case file_io::LockOutcome::kUnavailable:

@@ -49,7 +49,8 @@ std::string ResolvedPath(const BoardFile& file, bool* missing = nullptr);
 void SetKeptAsFound(const BoardFile& file, bool kept);
 bool IsKeptAsFound(const BoardFile& file);
 
-enum class LockKind { kExclusive, kShared };
+// A record lock is shared or exclusive: the file seam's one kind of lock.
+using fileseam::LockKind;
 
 // The bytes of one record (or entry) of a file, `length` bytes at `offset`.
 struct RecordBytes {

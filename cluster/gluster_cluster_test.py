@@ -34,7 +34,10 @@ docs say the defaults lose updates; the control must lose some.
 
 Exit 0 when every case came out as expected, 1 when one did not, 77 (the
 ctest skip code) when the machine cannot build the cluster (not root, no
-/dev/fuse, no network namespaces, no glusterd), with the reason. Everything
+/dev/fuse, no network namespaces, no glusterd), with the reason. A missing
+program (glusterd, ip, ...) is a failure instead where CI is set: CI
+installs it, so its absence is CI's own fault; what the machine cannot give
+(root, FUSE, namespaces) stays a skip there too. Everything
 it starts is torn down at the end, also after a failure or a signal; and a
 watchdog of its own, in a session apart, tears it all down too when the test
 is killed outright or runs past its time (--lifetime).
@@ -92,7 +95,12 @@ def log(text):
 
 
 class Skip(Exception):
-    pass
+    """What the machine cannot give (root, FUSE, namespaces): a skip, also in CI."""
+
+
+class MissingProgram(Skip):
+    """A program the test calls is not installed: a skip on a developer's
+    machine, but a failure where CI is set, since .ci/run installs it."""
 
 
 class Machine:
@@ -667,11 +675,31 @@ def preconditions(args):
         raise Skip("no /dev/fuse")
     for tool in ["ip", "nsenter", "unshare", "glusterd", "gluster", "mount.glusterfs"]:
         if shutil.which(tool) is None:
-            raise Skip(f"no {tool} (Debian's glusterfs-server and glusterfs-client)")
+            raise MissingProgram(f"no {tool} (Debian's glusterfs-server and glusterfs-client, iproute2, util-linux)")
+    # Entering a machine's mount namespace (nsenter -m) puts a process at
+    # that namespace's own root: from inside a chroot it lands outside, where
+    # nothing of this run is. Tried on one process first.
+    holder = subprocess.Popen(["unshare", "-m", "--", "sh", "-c", "echo up; exec sleep 60"], stdout=subprocess.PIPE,
+                              stderr=subprocess.DEVNULL, text=True)
+    try:
+        if holder.stdout.readline().strip() != "up":
+            raise Skip("cannot make a mount namespace")
+        seen = subprocess.run(["nsenter", "-t", str(holder.pid), "-m", "--", "test", "-e", os.path.abspath(__file__)],
+                              capture_output=True)
+        if seen.returncode != 0:
+            raise Skip("a process entering a new mount namespace does not see this root (a chroot?)")
+    finally:
+        holder.kill()
+        holder.wait()
     probe = f"wrnc{os.getpid()}-probe"
     if subprocess.run(["ip", "netns", "add", probe], capture_output=True).returncode != 0:
         raise Skip("cannot make a network namespace")
+    # Entering one takes a mount namespace of its own too, which fails where
+    # / is no mount point (a plain chroot): found here, not mid-build.
+    entered = subprocess.run(["ip", "-n", probe, "link", "show"], capture_output=True, text=True)
     subprocess.run(["ip", "netns", "delete", probe], capture_output=True)
+    if entered.returncode != 0:
+        raise Skip(f"cannot enter a network namespace: {entered.stderr.strip()}")
     for path in [args.bin, args.increment, args.door]:
         if not os.path.exists(path):
             raise RuntimeError(f"no {path}")
@@ -697,6 +725,12 @@ def main():
                "duels": max(1, round(6 * scale))}
     try:
         preconditions(args)
+    except MissingProgram as reason:
+        if os.environ.get("CI"):
+            print(f"FAILED: {reason}: CI installs it", flush=True)
+            return 1
+        print(f"SKIPPED: {reason}", flush=True)
+        return SKIP
     except Skip as reason:
         print(f"SKIPPED: {reason}", flush=True)
         return SKIP

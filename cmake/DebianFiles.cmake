@@ -12,11 +12,19 @@ if(NOT CPACK_GENERATOR STREQUAL "DEB")
 endif()
 
 # CPack computes Depends with dpkg-shlibdeps; without it the package would be
-# made all the same, silently with no Depends at all.
+# made all the same, silently with no Depends at all. It finds the programs
+# to give dpkg-shlibdeps with `file`, and without that stops with a message
+# that names no package: both are checked here, before anything is packed.
 find_program(DOORS_DPKG_SHLIBDEPS dpkg-shlibdeps)
 if(NOT DOORS_DPKG_SHLIBDEPS)
   message(FATAL_ERROR "DebianFiles: dpkg-shlibdeps is missing, so the package would have no Depends: "
                       "install dpkg-dev (sudo apt-get install dpkg-dev) and make the package again")
+endif()
+find_program(DOORS_FILE_UTILITY file)
+if(NOT DOORS_FILE_UTILITY)
+  message(FATAL_ERROR "DebianFiles: the file utility is missing, which CPack needs to find the programs "
+                      "whose libraries give the package its Depends: install it (sudo apt-get install file) "
+                      "and make the package again")
 endif()
 
 # The copyright file and a changelog of one entry for the version being

@@ -89,7 +89,7 @@ if(DOORS_TESTS AND NOT DOORS_SANITIZE)
            COMMAND bash -c "rm -rf '${scratch}' && '${CMAKE_COMMAND}' --install '${CMAKE_BINARY_DIR}' --prefix \
 '${scratch}/prefix' --component ${KIT_COMPONENT} >/dev/null && \
 bash '${PROJECT_SOURCE_DIR}/examples/hello-door/ci-check.sh' '${scratch}/prefix' '${scratch}/work'")
-  set_tests_properties(KitPackage.hello_door PROPERTIES LABELS kit-package TIMEOUT 240)
+  set_tests_properties(KitPackage.hello_door PROPERTIES LABELS kit-package TIMEOUT 240 SKIP_RETURN_CODE 77)
   # The multi-node example the same way, in a scratch of its own: two nodes
   # (a pty and a handed-over socket) writing the shared files at once, and a
   # hang-up mid-round that the end hook saves (examples/oneliner-wall/).
@@ -98,5 +98,5 @@ bash '${PROJECT_SOURCE_DIR}/examples/hello-door/ci-check.sh' '${scratch}/prefix'
            COMMAND bash -c "rm -rf '${wall_scratch}' && '${CMAKE_COMMAND}' --install '${CMAKE_BINARY_DIR}' --prefix \
 '${wall_scratch}/prefix' --component ${KIT_COMPONENT} >/dev/null && \
 bash '${PROJECT_SOURCE_DIR}/examples/oneliner-wall/ci-check.sh' '${wall_scratch}/prefix' '${wall_scratch}/work'")
-  set_tests_properties(KitPackage.oneliner_wall PROPERTIES LABELS kit-package TIMEOUT 240)
+  set_tests_properties(KitPackage.oneliner_wall PROPERTIES LABELS kit-package TIMEOUT 240 SKIP_RETURN_CODE 77)
 endif()

@@ -16,11 +16,6 @@ bool CheckPasses(const InstallCheck& check, const WorkDirectories& directories) 
   return false;
 }
 
-int FirstFailedCheck(std::span<const InstallCheck> checks, const WorkDirectories& directories) {
-  const InstallCheck* failed = FirstFailingCheck(checks, directories);
-  return failed ? failed->number : 0;
-}
-
 const InstallCheck* FirstFailingCheck(std::span<const InstallCheck> checks, const WorkDirectories& directories) {
   for (const InstallCheck& check : checks) {
     if (!CheckPasses(check, directories)) return &check;

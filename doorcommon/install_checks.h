@@ -33,8 +33,6 @@ bool DoorFileExists(const std::string& name);
 // Whether one check passes.
 bool CheckPasses(const InstallCheck& check, const WorkDirectories& directories);
 
-// The number of the first check that fails, or 0 when all pass.
-int FirstFailedCheck(std::span<const InstallCheck> checks, const WorkDirectories& directories);
 // The first check that fails, or nullptr when all pass.
 const InstallCheck* FirstFailingCheck(std::span<const InstallCheck> checks, const WorkDirectories& directories);
 

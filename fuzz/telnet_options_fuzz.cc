@@ -21,7 +21,6 @@
 namespace {
 
 namespace telnet = doorkit::telnet;
-using State = doorkit::TelnetProtocol::OptionState;
 
 std::string Bytes(std::initializer_list<unsigned char> bytes) {
   std::string text;
@@ -144,10 +143,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (const std::optional<doorkit::WindowSize> window = protocol.window_size()) {
     FUZZ_CHECK(window->rows >= 1 && window->rows <= 65535);
     FUZZ_CHECK(window->columns >= 1 && window->columns <= 65535);
-  }
-  for (int option = 0; option < 256; ++option) {
-    FUZZ_CHECK(protocol.us(static_cast<unsigned char>(option)) != State::kWantNo);
-    FUZZ_CHECK(protocol.him(static_cast<unsigned char>(option)) != State::kWantNo);
   }
   return 0;
 }

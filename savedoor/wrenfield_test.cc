@@ -85,7 +85,8 @@ TEST_F(WrenfieldStartTest, EachMissingPieceGivesItsNumberAndLine) {
     ASSERT_TRUE(Rename(c.missing, moved)) << c.missing;
     const std::string users = Users();
     EXPECT_EQ(RunDoor("6"), c.code) << c.missing;
-    // The specified line as it is, then where it was found.
+    // The door's numbered error line, byte for byte as sysops and their
+    // scripts know it, then a detail line saying where it was found.
     EXPECT_EQ(ErrorFile(), std::string(c.line) + "01-31-1996 23:59:59\r\n      * " + c.looked_for +
                                (c.code == 6 || c.code == 7 ? "" : " in any letter case") +
                                "; configuration /door/door.cfg, local session, current directory /door\r\n")
@@ -277,6 +278,9 @@ TEST_F(WrenfieldStartTest, ExcludedCallersSeeTheirScreenForFifteenSeconds) {
       {"JO CALLER\r\n", "5\r\n", "[baduser.ans]"},
       {"", "20\r\n1\r\n1\r\n1\r\n1\r\n1\r\n1\r\n1\r\n1\r\n1\r\n", "[badsec.ans]"},
       {"X\r\nJO CALLER\r\n", "20\r\n", "[baduser.ans]"},  // on both lists: the name comes first
+      // Saved by a Linux editor, LF alone at each line's end: read alike.
+      {"TWIT USER\nJO CALLER\n", "5\n", "[baduser.ans]"},
+      {"", "20\n1\n1\n1\n1\n1\n1\n1\n1\n1\n", "[badsec.ans]"},
   };
   for (const Case& c : cases) {
     WriteFile(kNamesFile, c.names);

@@ -6,16 +6,25 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "doorcommon/testing/missing_program.h"
 #include "doorcommon/testing/sample_installation.h"
 
 namespace {
 
 class WrnfdLocalScreenTest : public doorcommon::testing::SampleInstallationTest {
  protected:
+  void SetUp() override {
+    if (!doorcommon::testing::ProgramInstalled("tmux")) {
+      DOORS_SKIP_FOR_MISSING_PROGRAM("tmux is missing: apt-get install tmux");
+    }
+    SampleInstallationTest::SetUp();
+  }
+
   void TearDown() override {
     Tmux("kill-server");
     SampleInstallationTest::TearDown();

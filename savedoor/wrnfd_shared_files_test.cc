@@ -15,6 +15,7 @@
 #include <thread>
 
 #include "boarddata/testing/lock_probe.h"
+#include "doorcommon/testing/missing_program.h"
 #include "doorcommon/testing/sample_installation.h"
 #include "doorkit/testing/pty_runner.h"
 
@@ -139,8 +140,11 @@ std::string TracerOrEmpty() {
 // into it is found by the length taken right after the write: error 15,
 // logged with the lengths, and the file left no longer than the cut left it.
 TEST_F(WrnfdSharedFilesTest, AUserFileCutShortDuringAStalledWriteEndsAsError15OnlyWhenTheRecordIsCut) {
+  if (!doorcommon::testing::ProgramInstalled("strace")) {
+    DOORS_SKIP_FOR_MISSING_PROGRAM("strace is missing (apt-get install strace); it stalls the door's write");
+  }
   const std::string strace = TracerOrEmpty();
-  if (strace.empty()) GTEST_SKIP() << "strace is not installed, or cannot trace here; it stalls the door's write";
+  if (strace.empty()) GTEST_SKIP() << "strace cannot trace here; it stalls the door's write";
   struct Case {
     const char* what;
     off_t cut_to;
@@ -202,8 +206,11 @@ TEST_F(WrnfdSharedFilesTest, AUserFileCutShortDuringAStalledWriteEndsAsError15On
 // failure (for a close after the write, also that the change may not have
 // been stored); DOORS.TMP, which comes after USERS.DAT, is not touched.
 TEST_F(WrnfdSharedFilesTest, ABoardFileFailingAfterTheCallerHungUpEndsWithSeven) {
+  if (!doorcommon::testing::ProgramInstalled("strace")) {
+    DOORS_SKIP_FOR_MISSING_PROGRAM("strace is missing (apt-get install strace); it makes the file call fail");
+  }
   const std::string strace = TracerOrEmpty();
-  if (strace.empty()) GTEST_SKIP() << "strace is not installed, or cannot trace here; it makes the file call fail";
+  if (strace.empty()) GTEST_SKIP() << "strace cannot trace here; it makes the file call fail";
   struct Case {
     const char* what;
     const char* call;

@@ -29,6 +29,7 @@
 #include <vector>
 
 #include "doorcommon/testing/board_builder.h"
+#include "doorcommon/testing/missing_program.h"
 #include "doorcommon/testing/sample_installation.h"
 #include "doorkit/testing/drop_files.h"
 #include "doorkit/testing/pty_runner.h"
@@ -368,8 +369,11 @@ TEST_F(BoardSoakTest, ConcurrentWritersLoseNothing) {
 }
 
 TEST_F(BoardSoakTest, StalledWriterLosesNothing) {
+  if (!doorcommon::testing::ProgramInstalled("strace")) {
+    DOORS_SKIP_FOR_MISSING_PROGRAM("strace is missing (apt-get install strace): the stalled writer cannot be made");
+  }
   if (RunToEnd({"strace", "-o", "/dev/null", "true"}) != 0) {
-    GTEST_SKIP() << "strace is missing or cannot trace here: the stalled writer cannot be made";
+    GTEST_SKIP() << "strace cannot trace here: the stalled writer cannot be made";
   }
   const uint16_t record = nodes_[0].user_record;
   const std::string trace = root_ + "/stall.trace";

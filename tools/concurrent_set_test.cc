@@ -18,6 +18,7 @@
 #include "boarddata/testing/test_board.h"
 #include "boarddata/users.h"
 #include "boarddata/work_dir.h"
+#include "doorcommon/testing/missing_program.h"
 
 namespace {
 
@@ -55,6 +56,9 @@ TEST(ConcurrentSet, AStalledWriterLosesNobodysChange) {
   TestBoard board;
   const std::string main_dir = board.Path("main");
   const std::string tool = std::string(DOORS_BIN_DIR) + "/wrnboard";
+  if (!doorcommon::testing::ProgramInstalled("strace")) {
+    DOORS_SKIP_FOR_MISSING_PROGRAM("strace is missing (apt-get install strace): it stalls the writer");
+  }
   if (!StraceWorks(board.Path("strace.out"))) GTEST_SKIP() << "strace cannot trace here";
   ASSERT_EQ(ExitCodeOf(Spawn({tool, "sample", main_dir, board.Path("node")}, board.Path("s.out"))), 0);
   const std::string users = main_dir + "/MWORK/USERS.DAT";

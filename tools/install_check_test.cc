@@ -11,6 +11,7 @@
 #include <iostream>
 
 #include "doorcommon/door_files.h"
+#include "doorcommon/testing/missing_program.h"
 #include "doorcommon/testing/sample_installation.h"
 #include "tools/testing/program_run.h"
 
@@ -590,7 +591,9 @@ const RefusedCase kRefused[] = {
 };
 
 TEST_F(InstallCheckTest, BoardFilesTheDoorsCannotOpenAsTheyNeed) {
-  if (RunShellCommand("command -v strace >/dev/null && echo yes").out != "yes\n") GTEST_SKIP() << "no strace";
+  if (!doorcommon::testing::ProgramInstalled("strace")) {
+    DOORS_SKIP_FOR_MISSING_PROGRAM("strace is missing (apt-get install strace): it makes the doors' opens fail");
+  }
   for (const RefusedCase& c : kRefused) {
     SCOPED_TRACE(c.file);
     // strace matches a path as the program names it: relative to the door's

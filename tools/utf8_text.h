@@ -9,14 +9,12 @@
 #include <string_view>
 #include <vector>
 
+#include "doorkit/utf8.h"
+
 namespace boardtools {
 
 // The UTF-8 byte-order mark some editors put at the start of a file.
 inline constexpr std::string_view kUtf8ByteOrderMark = "\xEF\xBB\xBF";
-
-// The code points of a text that is well-formed UTF-8; nullopt for any
-// other text (a CP437 file with bytes above 127 is seldom well-formed).
-std::optional<std::vector<char32_t>> DecodeUtf8(std::string_view text);
 
 // Whether the text is well-formed UTF-8 and holds at least one character
 // beyond ASCII, so it was saved as UTF-8 rather than CP437.
@@ -25,8 +23,9 @@ bool IsUtf8BeyondAscii(std::string_view text);
 // "U+00E9" for a code point.
 std::string CodePointName(char32_t code_point);
 
-// The UTF-8 bytes of one code point (a valid one).
-std::string EncodeUtf8(char32_t code_point);
+// The kit's UTF-8 coder, which these build on.
+using doorkit::DecodeUtf8;
+using doorkit::EncodeUtf8;
 
 struct Cp437Text {
   std::string bytes;                 // the CP437 text, when every character has a glyph

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "doorcommon/testing/missing_program.h"
 #include "doorcommon/testing/sample_installation.h"
 #include "doorkit/testing/drop_files.h"
 #include "doorkit/testing/loopback_board.h"
@@ -95,9 +96,7 @@ class TelnetClientTest : public SampleInstallationTest {
 
   void SetUp() override {
     if (access(kTelnet, X_OK) != 0) {
-      // CI installs it; a developer's machine may not have it yet.
-      if (std::getenv("CI")) FAIL() << kTelnet << " is missing: apt-get install telnet";
-      GTEST_SKIP() << kTelnet << " is missing: apt-get install telnet";
+      DOORS_SKIP_FOR_MISSING_PROGRAM(std::string(kTelnet) + " is missing: apt-get install telnet");
     }
     SampleInstallationTest::SetUp();
   }

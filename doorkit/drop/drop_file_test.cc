@@ -25,7 +25,6 @@ namespace {
 constexpr DropLineKind kLocal = DropLineKind::kLocal;
 constexpr DropLineKind kRemote = DropLineKind::kRemote;
 constexpr DropLineKind kSocket = DropLineKind::kSocket;
-constexpr DropLineKind kUnknown = DropLineKind::kUnknown;
 
 DropFileInfo Info(std::string name, std::optional<bool> ansi, std::optional<int64_t> seconds, DropLine line) {
   return {std::move(name), ansi, seconds, line};

@@ -59,7 +59,6 @@ void TelnetProtocol::Negotiate(unsigned char verb, unsigned char option, std::st
       state = OptionState::kNo;
       replies += Command(about_us ? kWont : kDont, option);
       return;
-    case OptionState::kWantNo: state = OptionState::kNo; return;
     case OptionState::kWantYes:
       // The answer to the door's own offer or ask.
       state = turn_on ? OptionState::kYes : OptionState::kNo;

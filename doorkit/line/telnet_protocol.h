@@ -52,9 +52,9 @@ inline constexpr size_t kMaxSubnegotiationBytes = 1024;
 class TelnetProtocol {
  public:
   // One side of one option (RFC 1143): off, on, or asked for and not yet
-  // answered. The door never asks to turn an option off while asking to
-  // turn it on, so the RFC's queue bit is never needed.
-  enum class OptionState { kNo, kYes, kWantNo, kWantYes };
+  // answered. The door only ever asks to turn an option on, so the RFC's
+  // WANTNO state and its queue bit are never needed.
+  enum class OptionState { kNo, kYes, kWantYes };
 
   // What to send when the line is first used: the door's offers and asks.
   std::string Start();

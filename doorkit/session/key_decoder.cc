@@ -4,11 +4,13 @@
 #include "doorkit/session/key_decoder.h"
 
 #include <cstddef>
+#include <optional>
 #include <utility>
 #include <vector>
 
 #include "doorkit/cp437.h"
 #include "doorkit/screen/ansi_facts.h"
+#include "doorkit/utf8.h"
 
 namespace doorkit {
 namespace {
@@ -255,38 +257,21 @@ Step DecodeEscape(std::string_view pending, bool more_may_follow) {
   return OutOfBytes(pending.size(), more_may_follow);
 }
 
-// One UTF-8 character from a local terminal, as its CP437 byte.
+// One UTF-8 character from a local terminal, as its CP437 byte. A lead
+// byte that starts no character, or one whose character turns out to be no
+// UTF-8, is taken as the byte it is.
 Step DecodeUtf8(std::string_view pending, bool more_may_follow) {
-  const unsigned char lead = ByteAt(pending, 0);
   const Step as_is = KeyStep(pending.substr(0, 1), 1);
-  std::size_t continuations = 0;
-  unsigned char second_low = 0x80;
-  unsigned char second_high = 0xBF;
-  char32_t code_point = 0;
-  if (lead >= 0xC2 && lead <= 0xDF) {
-    continuations = 1;
-    code_point = lead & 0x1F;
-  } else if (lead >= 0xE0 && lead <= 0xEF) {
-    continuations = 2;
-    code_point = lead & 0x0F;
-    if (lead == 0xE0) second_low = 0xA0;   // no overlong forms
-    if (lead == 0xED) second_high = 0x9F;  // no surrogates
-  } else if (lead >= 0xF0 && lead <= 0xF4) {
-    continuations = 3;
-    code_point = lead & 0x07;
-    if (lead == 0xF0) second_low = 0x90;
-    if (lead == 0xF4) second_high = 0x8F;  // nothing above U+10FFFF
-  } else {
-    return as_is;
-  }
-  for (std::size_t k = 1; k <= continuations; ++k) {
+  const std::size_t length = Utf8LengthFromLead(ByteAt(pending, 0));
+  if (length < 2) return as_is;
+  for (std::size_t k = 1; k < length; ++k) {
     if (k >= pending.size()) return more_may_follow ? UnfinishedStep() : as_is;
-    const unsigned char c = ByteAt(pending, k);
-    const unsigned char low = k == 1 ? second_low : 0x80;
-    const unsigned char high = k == 1 ? second_high : 0xBF;
-    if (c < low || c > high) return as_is;
-    code_point = code_point << 6 | (c & 0x3F);
+    if ((ByteAt(pending, k) & 0xC0) != 0x80) return as_is;
   }
+  const std::optional<char32_t> decoded = DecodeUtf8Character(pending.substr(0, length));
+  if (!decoded) return as_is;
+  const std::size_t continuations = length - 1;
+  const char32_t code_point = *decoded;
   const int byte = Cp437FromUnicode(code_point);
   // The picture glyphs of the control range map back to control bytes; typed
   // as text they must not act as Enter, Backspace or Escape.

@@ -228,9 +228,11 @@ TEST(KeyDecoder, Utf8TerminalGivesCp437Bytes) {
             "a"},
            {"\xC3", "a"}},  // invalid: bytes as they are
           {{"\xA4"}, {"\xA4"}},
-          {{"\xC0\x80"}, {"\xC0", "\x80"}},              // overlong NUL
-          {{"\xED\xA0\x80"}, {"\xED", "\xA0", "\x80"}},  // a surrogate
-          {{"\xE2\x94"}, {"\xE2", "\x94"}},              // cut off at the end
+          {{"\xC0\x80"}, {"\xC0", "\x80"}},                          // overlong NUL
+          {{"\xED\xA0\x80"}, {"\xED", "\xA0", "\x80"}},              // a surrogate
+          {{"\xE0\x80\xAF"}, {"\xE0", "\x80", "\xAF"}},              // an overlong slash in three bytes
+          {{"\xF4\x90\x80\x80"}, {"\xF4", "\x90", "\x80", "\x80"}},  // beyond U+10FFFF
+          {{"\xE2\x94"}, {"\xE2", "\x94"}},                          // cut off at the end
           {{"\xC3\xA4\x1B[A"}, {"\x84", K(kUpArrow)}},
       },
       true);

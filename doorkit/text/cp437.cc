@@ -4,6 +4,8 @@
 #include <array>
 #include <unordered_map>
 
+#include "doorkit/utf8.h"
+
 namespace doorkit {
 namespace {
 
@@ -46,21 +48,6 @@ constexpr std::array<char32_t, 256> kUnicodeOf = {
     0x00B0, 0x2219, 0x00B7, 0x221A, 0x207F, 0x00B2, 0x25A0, 0x00A0,
 };
 // clang-format on
-
-std::string EncodeUtf8(char32_t cp) {
-  std::string out;
-  if (cp < 0x80) {
-    out += static_cast<char>(cp);
-  } else if (cp < 0x800) {
-    out += static_cast<char>(0xC0 | (cp >> 6));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else {
-    out += static_cast<char>(0xE0 | (cp >> 12));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  }
-  return out;
-}
 
 struct Tables {
   std::array<std::string, 256> utf8;

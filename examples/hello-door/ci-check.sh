@@ -5,7 +5,9 @@
 # through a pseudo-terminal in board mode (drive_door.py).
 #
 # Usage: ci-check.sh PREFIX WORK_DIR
-# Without pkg-config the second build is skipped, unless CI is set.
+# Without pkg-config the second build is skipped, unless CI is set. Without
+# python3, which drives the door, the whole check is skipped (exit 77, the
+# test's skip code), unless CI is set: then it fails, as CI installs it.
 set -euo pipefail
 prefix=$(cd "$1" && pwd)
 work=$2
@@ -17,6 +19,12 @@ fail() {
   echo "hello-door check: $*" >&2
   exit 1
 }
+
+if ! command -v python3 >/dev/null; then
+  [ -z "${CI:-}" ] || fail "python3 is not installed (apt-get install python3)"
+  echo "hello-door check: python3 is not installed (apt-get install python3); skipped"
+  exit 77
+fi
 
 # find_package: the example's own CMake project, seeing the prefix only.
 rm -rf "$work/cmake-build"
