@@ -26,6 +26,7 @@ using doorcommon::testing::DoorUnderBoard;
 using doorkit::testing::LoopbackBoard;
 using doorkit::testing::PtyProcess;
 
+constexpr char kMenuPrompt[] = "Your choice (1-6): ";
 constexpr char kClosingLine[] = "Returning to the Wren Valley BBS";
 // A byte telnet must escape, put into the menu screen between brackets.
 constexpr char kMarkedFF[] = "[\xff]";
