@@ -204,39 +204,47 @@ TEST_F(WrnfdBoardTest, DebugWithoutATerminalWritesItsReport) {
 // name reports that file's settings and its drop file, not the first *.CFG
 // of the directory, and LOCAL with a name that is not there is the kit's
 // missing-file error naming it.
-TEST_F(WrnfdBoardTest, DebugOfANamedNodeFileReportsThatFile) {
+// The two words as a console runs them, and what the error file must hold
+// in order; each case is a test of its own, so their kit pauses overlap.
+struct NamedNodeFileCase {
+  const char* name;
+  std::vector<std::string> words;
+  int exit_code;
+  std::vector<std::string> logged;
+};
+
+class WrnfdNamedNodeFileTest : public WrnfdBoardTest, public ::testing::WithParamInterface<NamedNodeFileCase> {};
+
+TEST_P(WrnfdNamedNodeFileTest, ReportsThatFile) {
+  const NamedNodeFileCase& c = GetParam();
   std::ofstream(root_ + "/board/node1/DOOR32.SYS", std::ios::binary) << Door32Sys(-1);
   std::ofstream(DoorDir() + "/NODE3.CFG", std::ios::binary)
       << Read("door/DOOR.CFG") << "\r\nBBSNAME=Node Three\r\nDOORFILE=" << root_ << "/board/node1/DOOR32.SYS\r\n";
-  struct Case {
-    std::vector<std::string> words;
-    int exit_code;
-    std::vector<std::string> logged;
-  };
-  const Case cases[] = {
-      {{"DEBUG", "NODE3.CFG"},
-       7,
-       {"  Config file ..... NODE3.CFG\r\n", "  Caller .......... Ada Reed\r\n",
-        "  BBSNAME= ........ \"Node Three\"\r\n"}},
-      {{"LOCAL", "NODE9.CFG"}, 4, {"      * NODE9.CFG file not found.\r\n"}},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.words.front() + " " + c.words.back());
-    std::filesystem::remove(DoorDir() + "/wrnfd.err");
-    const std::string command = "cd '" + DoorDir() + "' && '" + wrnfd_ + "' " + c.words.front() + " " + c.words.back() +
-                                " </dev/null >debug.out 2>&1";
-    const int status = std::system(command.c_str());
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), c.exit_code);
-    const std::string log = ErrorFile();
-    size_t from = 0;
-    for (const std::string& line : c.logged) {
-      const size_t at = log.find(line, from);
-      EXPECT_NE(at, std::string::npos) << line << "\n" << log;
-      if (at != std::string::npos) from = at;
-    }
+  std::filesystem::remove(DoorDir() + "/wrnfd.err");
+  const std::string command = "cd '" + DoorDir() + "' && '" + wrnfd_ + "' " + c.words.front() + " " + c.words.back() +
+                              " </dev/null >debug.out 2>&1";
+  const int status = std::system(command.c_str());
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), c.exit_code);
+  const std::string log = ErrorFile();
+  size_t from = 0;
+  for (const std::string& line : c.logged) {
+    const size_t at = log.find(line, from);
+    EXPECT_NE(at, std::string::npos) << line << "\n" << log;
+    if (at != std::string::npos) from = at;
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    ConsoleWords, WrnfdNamedNodeFileTest,
+    ::testing::Values(NamedNodeFileCase{"DebugOfNode3",
+                                        {"DEBUG", "NODE3.CFG"},
+                                        7,
+                                        {"  Config file ..... NODE3.CFG\r\n", "  Caller .......... Ada Reed\r\n",
+                                         "  BBSNAME= ........ \"Node Three\"\r\n"}},
+                      NamedNodeFileCase{
+                          "LocalOfAMissingFile", {"LOCAL", "NODE9.CFG"}, 4, {"      * NODE9.CFG file not found.\r\n"}}),
+    [](const ::testing::TestParamInfo<NamedNodeFileCase>& param) { return std::string(param.param.name); });
 
 // A board that runs "wrnfd DEBUG" as a standard-I/O door: the terminal is
 // the caller's, nobody there is asked a name, and the report is written at

@@ -16,7 +16,7 @@ work=$2
 here=$(cd "$(dirname "$0")" && pwd)
 mkdir -p "$work"
 work=$(cd "$work" && pwd)
-lines_per_node=100
+lines_per_node=40
 
 fail() {
   echo "oneliner-wall check: $*" >&2
