@@ -8,7 +8,6 @@
 #include <set>
 #include <span>
 
-#include "applydoor/wrenmarsh.h"
 #include "base/letter_case.h"
 #include "boarddata/board_files.h"
 #include "boarddata/file_io.h"
@@ -27,13 +26,14 @@
 #include "doorkit/dos_text.h"
 #include "doorkit/drop_file.h"
 #include "doorkit/file_names.h"
-#include "savedoor/wrenfield.h"
 #include "tools/file_system_note.h"
 #include "tools/installed_sample.h"
 #include "tools/node_files_check.h"
 #include "tools/record_display.h"
 #include "tools/user_access.h"
 #include "tools/utf8_text.h"
+#include "wrenfield/wrenfield.h"
+#include "wrenmarsh/wrenmarsh.h"
 
 namespace boardtools {
 namespace {
@@ -50,7 +50,7 @@ constexpr std::string_view kScreens[] = {doorcommon::kMainScreen.ansi,     doorc
 constexpr std::string_view kSampleDoor =
     "the sample installation, /usr/share/wrendoors/door (examples/door in the source)";
 
-const doorcommon::DoorIdentity* const kDoors[] = {&savedoor::kWrenfield, &applydoor::kWrenmarsh};
+const doorcommon::DoorIdentity* const kDoors[] = {&wrenfield::kWrenfield, &wrenmarsh::kWrenmarsh};
 
 class Findings {
  public:

@@ -4,11 +4,11 @@
 
 #include <filesystem>
 
-#include "applydoor/wrenmarsh.h"
 #include "boarddata/file_io.h"
 #include "doorcommon/door_identity.h"
 #include "doorkit/file_names.h"
-#include "savedoor/wrenfield.h"
+#include "wrenfield/wrenfield.h"
+#include "wrenmarsh/wrenmarsh.h"
 
 namespace boardtools {
 
@@ -35,7 +35,7 @@ std::vector<Finding> CheckHelpFilesAgainstSample() {
              "(share/wrendoors/door) lies beside this wrnboard"}};
   }
   std::vector<Finding> findings;
-  for (const doorcommon::DoorIdentity* door : {&savedoor::kWrenfield, &applydoor::kWrenmarsh}) {
+  for (const doorcommon::DoorIdentity* door : {&wrenfield::kWrenfield, &wrenmarsh::kWrenmarsh}) {
     const std::string name(door->help_file);
     const std::optional<std::string> here = doorkit::FindFile(name);
     std::string ours, theirs;

@@ -9,11 +9,11 @@
 #include <fstream>
 #include <sstream>
 
-#include "applydoor/wrenmarsh_info.h"
 #include "doorkit/version.h"
-#include "savedoor/wrenfield_info.h"
 #include "tools/testing/program_run.h"
 #include "tools/tool_info.h"
+#include "wrenfield/wrenfield_info.h"
+#include "wrenmarsh/wrenmarsh_info.h"
 
 namespace boardtools {
 namespace {
@@ -28,9 +28,9 @@ struct InfoCase {
 };
 
 const InfoCase kInfoCases[] = {
-    {"wrnfd", "--help", &savedoor::WrenfieldInfo(), false},  {"wrnfd", "--version", &savedoor::WrenfieldInfo(), true},
-    {"wrnfd", "--HELP", &savedoor::WrenfieldInfo(), false},  // as a board's upper-cased command line
-    {"wrnms", "--help", &applydoor::WrenmarshInfo(), false}, {"wrnms", "--version", &applydoor::WrenmarshInfo(), true},
+    {"wrnfd", "--help", &wrenfield::WrenfieldInfo(), false}, {"wrnfd", "--version", &wrenfield::WrenfieldInfo(), true},
+    {"wrnfd", "--HELP", &wrenfield::WrenfieldInfo(), false},  // as a board's upper-cased command line
+    {"wrnms", "--help", &wrenmarsh::WrenmarshInfo(), false}, {"wrnms", "--version", &wrenmarsh::WrenmarshInfo(), true},
     {"wrnboard", "--help", &kWrnboardInfo, false},           {"wrnboard", "-h", &kWrnboardInfo, false},
     {"wrnboard", "--version", &kWrnboardInfo, true},
 };
@@ -81,7 +81,7 @@ TEST_F(ProgramInfoTest, TheVersionIsTheProjectsAndTheHelpNamesTheDocs) {
                                                      std::to_string(DOORKIT_VERSION_MINOR) + "." +
                                                      std::to_string(DOORKIT_VERSION_PATCH));
   for (const doorcommon::ProgramInfo* info :
-       {&savedoor::WrenfieldInfo(), &applydoor::WrenmarshInfo(), &kWrnboardInfo}) {
+       {&wrenfield::WrenfieldInfo(), &wrenmarsh::WrenmarshInfo(), &kWrnboardInfo}) {
     SCOPED_TRACE(info->command);
     EXPECT_TRUE(info->help.starts_with("Usage: " + std::string(info->command)));
     EXPECT_NE(info->help.find("README.md"), std::string::npos);

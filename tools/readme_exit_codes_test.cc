@@ -5,10 +5,10 @@
 
 #include <set>
 
-#include "applydoor/wrenmarsh.h"
 #include "doorcommon/door_exit_codes.h"
 #include "doorcommon/testing/exit_code_documents.h"
-#include "savedoor/wrenfield.h"
+#include "wrenfield/wrenfield.h"
+#include "wrenmarsh/wrenmarsh.h"
 
 namespace boardtools {
 namespace {
@@ -20,7 +20,7 @@ TEST(ReadmeExitCodes, ListsTheCodesOfBothDoorsAndNoOther) {
   std::set<std::string> listed;
   for (const auto& [label, text] : readme) listed.insert(label);
   std::set<std::string> doors;
-  for (const doorcommon::DoorIdentity* door : {&savedoor::kWrenfield, &applydoor::kWrenmarsh}) {
+  for (const doorcommon::DoorIdentity* door : {&wrenfield::kWrenfield, &wrenmarsh::kWrenmarsh}) {
     for (const doorcommon::ExitCodeRow& row : doorcommon::DoorExitCodes(*door)) {
       std::string label = row.label;
       std::erase(label, ' ');
