@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "doorkit/door_kit.h"
+#include "doorkit/line_edit.h"
 #include "doorkit/os/platform.h"
 #include "doorkit/program.h"
 #include "doorkit/testing/drop_files.h"
@@ -157,6 +158,7 @@ TEST_F(EndHookTest, TheHooksWaitsEndWithinItsTime) {
   const Case cases[] = {
       {"GetKey", [] { GetKey(); }},
       {"InputLine", [] { InputLine(7, 10, 0, "", 7, "", "Name: "); }},
+      {"EditLine", [] { EditLine(LineEditOptions{.prompt = "Name: ", .initial = "Pat"}); }},
       {"PressAnyKey", [] { PressAnyKey(); }},
       {"a pause", [] { PauseSeconds(60); }},
       {"WaitKey", [] { WaitKey(std::chrono::milliseconds(60000)); }},

@@ -29,7 +29,11 @@ std::optional<std::string> EditLine(const LineEditOptions& options) {
   show();
   for (;;) {
     const int warnings = session.TimeWarningsShown();
-    const std::string key = session.WaitForKey(-1, "EditLine SUB.").value_or("");
+    // No key comes only inside the end hook, when its time is spent or the
+    // caller is gone: the line stands as typed, as InputLine's does.
+    const std::optional<std::string> waited = session.WaitForKey(-1, "EditLine SUB.");
+    if (!waited) return line.text();
+    const std::string& key = *waited;
     if (session.TimeWarningsShown() != warnings) show();
     if (key == kEnter) {
       session.Send(CrLf);

@@ -10,9 +10,9 @@
 //
 // Inside the hook:
 //   - the kit's waits and output take at most kEndHookTime in all, counted
-//     on the kit's clock: a key wait then returns nullopt (InputLine its
-//     text so far, PressAnyKey returns), a pause ends, and output the line
-//     does not take is dropped;
+//     on the kit's clock: a key wait then returns nullopt (InputLine and
+//     EditLine their text so far, PressAnyKey returns), a pause ends, and
+//     output the line does not take is dropped;
 //   - with the caller gone (a hang-up, an ending signal) nothing reaches
 //     them: output is dropped and every key wait returns at once;
 //   - the limits, a hang-up and the ending signals do not end the program:
