@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "boarddata/doors_tmp.h"
 #include "boarddata/record_file.h"
 
 namespace boarddata {
@@ -21,7 +22,6 @@ inline constexpr int32_t kFAreaRecordLength = 4096;
 inline constexpr int32_t kMConfRecordLength = 1024;
 inline constexpr int32_t kNetworkRecordLength = 256;
 inline constexpr int32_t kUsersRecordLength = 1024;
-inline constexpr int32_t kDoorsTmpRecordLength = 42;
 
 }  // namespace boarddata
 

@@ -22,6 +22,7 @@ constexpr auto kInt4 = Int16("Int4", 10);
 constexpr auto kInt5 = Int16("Int5", 12);
 constexpr auto kInt6 = Int16("Int6", 14);
 constexpr auto kUserRecord = Int32("UserRecord", 16);
+static_assert(Field(kUserRecord).end() == kDoorsTmpUserRecordEnd);
 constexpr auto kLong1 = Int32("Long1", 20);
 constexpr auto kLong2 = Int32("Long2", 24);
 constexpr auto kLong3 = Int32("Long3", 28);

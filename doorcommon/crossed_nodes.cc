@@ -21,15 +21,18 @@ bool SameName(const std::string& a, const std::string& b) {
   return !Trimmed(a).empty() && doorkit::UpperCaseCp437(Trimmed(a)) == doorkit::UpperCaseCp437(Trimmed(b));
 }
 
+// Whether the drop file names another caller than DOORS.TMP's user; a drop
+// file without a name says nothing of who the caller is.
+bool NamesAnotherCaller(const std::string& drop_name, const std::string& drop_alias, const Caller& caller) {
+  return caller.user_on_file && !Trimmed(drop_name).empty() && !SameName(drop_name, caller.name) &&
+         !SameName(drop_alias, caller.name);
+}
+
 }  // namespace
 
 std::optional<std::string> CrossedNodeNote(const DropFileCaller& drop, const std::string& doors_tmp_path,
                                            int64_t doors_tmp_modified, const Caller& caller) {
-  // A drop file without a name says nothing of who the caller is.
-  if (!caller.user_on_file || Trimmed(drop.name).empty() || SameName(drop.name, caller.name) ||
-      SameName(drop.alias, caller.name)) {
-    return std::nullopt;
-  }
+  if (!NamesAnotherCaller(drop.name, drop.alias, caller)) return std::nullopt;
   const int64_t apart =
       drop.modified > doors_tmp_modified ? drop.modified - doors_tmp_modified : doors_tmp_modified - drop.modified;
   if (apart > kWrittenTogetherSeconds) return std::nullopt;
@@ -44,7 +47,8 @@ std::optional<std::string> CrossedNodeNote(const DropFileCaller& drop, const std
 
 void NoteIfNodeFilesCrossed(const DoorIdentity& door, const WorkDirectories& directories, const Caller& caller) {
   const doorkit::CallerInfo info = doorkit::GetCallerInfo();
-  if (info.drop_file.empty()) return;
+  // The names settle it at almost every logon, before any file is looked at.
+  if (info.drop_file.empty() || !NamesAnotherCaller(info.name, info.alias, caller)) return;
   const std::optional<std::string> doors_tmp = doorkit::FindFile(directories.this_node + "/NWORK/DOORS.TMP");
   if (!doors_tmp) return;
   const std::optional<int64_t> drop_modified = doorkit::ModifiedTime(info.drop_file);

@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <optional>
 
+#include "boarddata/doors_tmp.h"
 #include "doorkit/door_kit.h"
 #include "doorkit/file_names.h"
 #include "fileseam/call_failure.h"
@@ -81,16 +82,15 @@ std::string CallerNotOnFileDetail(const Caller& caller, const WorkDirectories& d
   // A hand-off file too short to hold the record number names no caller at
   // all: the number read is the zeros past its end, and the file to look at
   // is DOORS.TMP, not USERS.DAT.
-  constexpr int32_t kHandoffRecordBytes = 42;
-  constexpr int32_t kRecordNumberEnd = 20;  // the number is bytes 16 to 19
   const std::string handoff = directories.this_node + "/NWORK/DOORS.TMP";
   const std::string not_in = " is not in " + directories.main_node + "/MWORK/USERS.DAT";
   if (caller.handoff_bytes == 0) return ErrorDetail(handoff + " is empty, so it names no caller's record");
-  if (caller.handoff_bytes < kHandoffRecordBytes) {
+  if (caller.handoff_bytes < boarddata::kDoorsTmpRecordLength) {
     const std::string too_short = handoff + " is " + std::to_string(caller.handoff_bytes) +
-                                  " bytes long, too short for its " + std::to_string(kHandoffRecordBytes) +
+                                  " bytes long, too short for its " + std::to_string(boarddata::kDoorsTmpRecordLength) +
                                   "-byte record";
-    if (caller.handoff_bytes < kRecordNumberEnd) return ErrorDetail(too_short + ", so it names no caller's record");
+    if (caller.handoff_bytes < boarddata::kDoorsTmpUserRecordEnd)
+      return ErrorDetail(too_short + ", so it names no caller's record");
     return ErrorDetail(too_short + "; the record number it holds, " + std::to_string(caller.stored_record) + "," +
                        not_in);
   }

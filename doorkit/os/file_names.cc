@@ -165,13 +165,14 @@ int AppendToFile(const std::string& path, std::string_view text) {
   // regular file of one name: a link or a second name could make the
   // entry land in a board file.
   constexpr unsigned kAppending = fileseam::kWrite | fileseam::kAppend | fileseam::kNonBlocking | fileseam::kNoFollow;
+  // The file is there at almost every append: it is opened as it is first,
+  // and made, exclusively, only when it is missing.
   bool created = false;
-  int fd = -ENOENT;
-  // The file may come and go between the two opens; a third look is not
-  // worth it.
-  for (int attempt = 0; attempt < 2 && fd == -ENOENT; ++attempt) {
+  int fd = files.Open(path, kAppending);
+  if (fd == -ENOENT) {
     fd = files.Open(path, kAppending | fileseam::kCreate | fileseam::kExclusive, 0644);
     created = fd >= 0;
+    // Another node made it between the two opens.
     if (fd == -EEXIST) fd = files.Open(path, kAppending);
   }
   if (fd < 0) return -fd;

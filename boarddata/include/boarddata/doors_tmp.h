@@ -15,6 +15,11 @@
 
 namespace boarddata {
 
+// The record's length, and where its caller's USERS.DAT record number ends
+// (it is bytes 16 to 19): a shorter file names no caller.
+inline constexpr int32_t kDoorsTmpRecordLength = 42;
+inline constexpr int32_t kDoorsTmpUserRecordEnd = 20;
+
 int16_t DoorsTmpOpen();
 void DoorsTmpClose();
 void DoorsTmpRead();         // a shorter file reads zero-filled
