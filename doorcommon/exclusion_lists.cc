@@ -30,8 +30,7 @@ std::string ReadListFile(const std::string& file_name) {
   // Saved as UTF-16, no line of the list would match any caller: a ban
   // list that bans nobody. The sysop is told to save it as plain text.
   if (doorkit::LooksLikeUtf16(text)) {
-    throw std::runtime_error(path +
-                             " is saved as UTF-16 (\"Unicode\"); save it as plain text (ASCII or code page 437)");
+    throw std::runtime_error(doorkit::Utf16Refusal(path));
   }
   return text;
 }

@@ -32,6 +32,13 @@ enum class EntryType { kRegular, kDirectory, kFifo, kCharacterDevice, kBlockDevi
 // "a socket", "a symbolic link".
 std::string_view EntryTypeName(EntryType type);
 
+// The kind an entry of that type is: a file, a directory, or other.
+constexpr EntryKind EntryKindOf(EntryType type) {
+  return type == EntryType::kRegular     ? EntryKind::kFile
+         : type == EntryType::kDirectory ? EntryKind::kDirectory
+                                         : EntryKind::kOther;
+}
+
 // What stat tells of an entry, as far as the layers use it.
 struct FileStatus {
   EntryKind kind = EntryKind::kMissing;

@@ -54,10 +54,8 @@ EntryType TypeOf(mode_t mode) {
 
 FileStatus StatusOf(const struct stat& info) {
   FileStatus status;
-  status.kind = S_ISREG(info.st_mode)   ? EntryKind::kFile
-                : S_ISDIR(info.st_mode) ? EntryKind::kDirectory
-                                        : EntryKind::kOther;
   status.type = TypeOf(info.st_mode);
+  status.kind = EntryKindOf(status.type);
   status.links = static_cast<uint64_t>(info.st_nlink);
   status.size = static_cast<int64_t>(info.st_size);
   status.device = static_cast<uint64_t>(info.st_dev);

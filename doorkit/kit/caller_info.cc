@@ -8,8 +8,7 @@
 namespace doorkit {
 
 CallerInfo GetCallerInfo() {
-  Session* active = ActiveSession();
-  Session& session = active ? *active : StartSession();
+  Session& session = SessionForOperation();
   CallerInfo info;
   info.name = session.caller_name;
   info.alias = session.caller_alias;

@@ -22,10 +22,7 @@ namespace {
 
 // Operations other than DoorInit need the session; a door that calls one
 // first has a bug, and gets a session with the defaults rather than a crash.
-Session& S() {
-  Session* session = ActiveSession();
-  return session ? *session : StartSession();
-}
+Session& S() { return SessionForOperation(); }
 
 }  // namespace
 

@@ -149,9 +149,7 @@ void ReadConfigFile(Session& session) {
   // the caller would be asked for a name and the door would find no
   // setting, so the sysop is told what is wrong with the file instead.
   if (LooksLikeUtf16(session.config_text)) {
-    session.Fatal(KitError::kNotPlainText, kPart,
-                  {"      * " + session.config_path +
-                   " is saved as UTF-16 (\"Unicode\"); save it as plain text (ASCII or code page 437)."});
+    session.Fatal(KitError::kNotPlainText, kPart, {"      * " + Utf16Refusal(session.config_path) + "."});
   }
 }
 

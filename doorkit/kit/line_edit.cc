@@ -10,8 +10,7 @@
 namespace doorkit {
 
 std::optional<std::string> EditLine(const LineEditOptions& options) {
-  Session* active = ActiveSession();
-  Session& session = active ? *active : StartSession();
+  Session& session = SessionForOperation();
   constexpr int kRowWidth = 79;
   const int wanted = options.max_length > 0 ? options.max_length : kRowWidth - static_cast<int>(options.prompt.size());
   const size_t limit = static_cast<size_t>(wanted < 1 ? 1 : wanted);

@@ -8,6 +8,7 @@
 #include "doorkit/os/platform.h"
 #include "doorkit/os/unwinding_run.h"
 #include "doorkit/session/active_session.h"
+#include "doorkit/session/run_time_error_line.h"
 #include "doorkit/visible_text.h"
 
 namespace doorkit {
@@ -24,13 +25,11 @@ namespace {
 // A caller already gone makes it the kit's carrier lost instead
 // (Session::EndIfCallerGone), which ends the program from here.
 void ReportRunTimeError(const std::string& what, const std::vector<std::string>& details) {
-  const std::string message = QuotedText(what);
   Session* session = ActiveSession();
   if (session) session->EndIfCallerGone(what, details);
   const std::tm now = session ? session->clock().LocalTime() : CurrentPlatform().clock->LocalTime();
   if (!ErrorFileName.empty()) {
-    std::string lines =
-        "Error " + std::to_string(kRunTimeErrorExitCode) + " - " + message + ". " + ErrorFileStamp(now) + CrLf;
+    std::string lines = RunTimeErrorLine(what, now);
     for (const std::string& detail : details) lines += QuotedText(detail) + CrLf;
     AppendToErrorFile(ErrorFileName, lines);
   }
@@ -38,7 +37,7 @@ void ReportRunTimeError(const std::string& what, const std::vector<std::string>&
   // The screen is put back before the message, so the sysop can read it.
   DiscardSession();
   const std::string program = ProgramName.empty() ? "door" : ProgramName;
-  TellSysop(program + ": " + message);
+  TellSysop(program + ": " + QuotedText(what));
   for (const std::string& detail : details) {
     const size_t text = detail.find_first_not_of(' ');
     TellSysop(program + ": " + QuotedText(text == std::string::npos ? detail : detail.substr(text)));

@@ -103,7 +103,6 @@ FileLock::~FileLock() { Release(); }
 
 FileLock::FileLock(FileLock&& other) noexcept
     : fd_(std::exchange(other.fd_, -1)),
-      exclusive_(other.exclusive_),
       sync_before_release_(other.sync_before_release_),
       result_(std::move(other.result_)) {}
 
@@ -111,7 +110,6 @@ FileLock& FileLock::operator=(FileLock&& other) noexcept {
   if (this != &other) {
     Release();
     fd_ = std::exchange(other.fd_, -1);
-    exclusive_ = other.exclusive_;
     sync_before_release_ = other.sync_before_release_;
     result_ = std::move(other.result_);
   }
@@ -123,7 +121,7 @@ void FileLock::Release() {
   const int fd = std::exchange(fd_, -1);
   // What the door wrote while it held the lock reaches the servers before
   // the next machine may lock and read.
-  if (exclusive_ && sync_before_release_) {
+  if (sync_before_release_) {
     if (const int rc = Files().SyncData(fd); rc != 0) result_ = Failed(result_.path, "fdatasync", rc);
   }
   if (const int rc = Files().Close(fd); rc != 0 && result_.ok()) result_ = Failed(result_.path, "close", rc);
@@ -134,8 +132,7 @@ FileLock LockFile(const std::string& path, LockMode mode, std::chrono::milliseco
   FileLock lock;
   bool stale = false;
   lock.result_ = OpenLocked(PathForName(path), mode, wait, offset, length, lock.fd_, stale);
-  lock.exclusive_ = mode == LockMode::kExclusive;
-  lock.sync_before_release_ = stale;
+  lock.sync_before_release_ = stale && mode == LockMode::kExclusive;
   return lock;
 }
 

@@ -9,8 +9,7 @@
 namespace doorkit {
 
 void SetTimeWarnings(std::vector<int> minutes_left) {
-  Session* active = ActiveSession();
-  Session& session = active ? *active : StartSession();
+  Session& session = SessionForOperation();
   session.SetTimeWarnings(std::move(minutes_left));
 }
 

@@ -7,8 +7,7 @@
 namespace doorkit {
 
 std::optional<std::string> WaitKey(std::chrono::milliseconds timeout) {
-  Session* active = ActiveSession();
-  Session& session = active ? *active : StartSession();
+  Session& session = SessionForOperation();
   // At least one look at the line: a key typed already but not yet read is
   // waiting too.
   const int64_t ms = timeout.count() > 1 ? static_cast<int64_t>(timeout.count()) : 1;
@@ -16,15 +15,13 @@ std::optional<std::string> WaitKey(std::chrono::milliseconds timeout) {
 }
 
 std::optional<KeyEvent> ReadKeyEvent() {
-  Session* active = ActiveSession();
-  Session& session = active ? *active : StartSession();
+  Session& session = SessionForOperation();
   const std::optional<std::string> key = session.NextKey("ReadKeyEvent SUB.");
   return key ? KeyEventOf(*key) : std::nullopt;
 }
 
 std::optional<KeyEvent> WaitKeyEvent(std::chrono::milliseconds timeout) {
-  Session* active = ActiveSession();
-  Session& session = active ? *active : StartSession();
+  Session& session = SessionForOperation();
   const int64_t ms = timeout.count() > 1 ? static_cast<int64_t>(timeout.count()) : 1;
   const std::optional<std::string> key = session.WaitForKey(ms, "WaitKeyEvent SUB.");
   return key ? KeyEventOf(*key) : std::nullopt;

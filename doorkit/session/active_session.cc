@@ -19,6 +19,11 @@ Session& StartSession() {
   return *g_session;
 }
 
+Session& SessionForOperation() {
+  Session* session = ActiveSession();
+  return session ? *session : StartSession();
+}
+
 void DiscardSession() { g_session.reset(); }
 
 }  // namespace doorkit

@@ -12,6 +12,9 @@ namespace doorkit {
 Session* ActiveSession();
 // A new session on the current platform, replacing any before it.
 Session& StartSession();
+// The session a kit operation works on: the active one, or a new one for
+// an operation called before DoorInit.
+Session& SessionForOperation();
 
 // Ends and forgets the session; for tests and the program's last step.
 void DiscardSession();

@@ -3,14 +3,12 @@
 // on the kit's clock, and nothing sent to a caller who has gone.
 #include <exception>
 
-#include "base/exit_codes.h"
-#include "doorkit/dos_text.h"
 #include "doorkit/file_names.h"
 #include "doorkit/program_exit.h"
 #include "doorkit/program_names.h"
 #include "doorkit/session/active_session.h"
+#include "doorkit/session/run_time_error_line.h"
 #include "doorkit/session/session.h"
-#include "doorkit/visible_text.h"
 
 namespace doorkit {
 
@@ -42,9 +40,7 @@ void Session::RunEndHook(EndReason reason, int exit_code) {
   closing_until_ms_ = closing_before;
   output_stopped_ = false;
   if (!failure.empty() && !ErrorFileName.empty()) {
-    AppendToErrorFile(ErrorFileName, "Error " + std::to_string(base::kRunTimeErrorExitCode) +
-                                         " - The end hook failed: " + VisibleText(failure) + ". " +
-                                         ErrorFileStamp(clock().LocalTime()) + CrLf);
+    AppendToErrorFile(ErrorFileName, RunTimeErrorLine("The end hook failed: " + failure, clock().LocalTime()));
   }
 }
 

@@ -65,4 +65,8 @@ bool LooksLikeUtf16(std::string_view text) {
   return nul_after_each || nul_before_each;
 }
 
+std::string Utf16Refusal(std::string_view path) {
+  return std::string(path) + " is saved as UTF-16 (\"Unicode\"); save it as plain text (ASCII or code page 437)";
+}
+
 }  // namespace doorkit

@@ -287,8 +287,7 @@ int MemoryFileSystem::DoListDirectory(const std::string& given, std::vector<std:
       if (kinds) kinds->push_back(kind);
     }
   };
-  for (const auto& [file, node] : files_)
-    add(file, node->type == EntryType::kRegular ? EntryKind::kFile : EntryKind::kOther);
+  for (const auto& [file, node] : files_) add(file, EntryKindOf(node->type));
   for (const std::string& directory : directories_) add(directory, EntryKind::kDirectory);
   return End(0);
 }
@@ -394,7 +393,7 @@ void MemoryFileSystem::MakeSpecial(const std::string& path, EntryType type) {
 
 FileStatus MemoryFileSystem::NodeStatus(const Node& node) {
   FileStatus status;
-  status.kind = node.type == EntryType::kRegular ? EntryKind::kFile : EntryKind::kOther;
+  status.kind = EntryKindOf(node.type);
   status.type = node.type;
   status.size = static_cast<int64_t>(node.contents.size());
   status.inode = node.inode;

@@ -65,6 +65,10 @@ std::vector<std::string> SplitDosLines(std::string_view text, LineEnds ends = Li
 // this instead of what it failed to find.
 bool LooksLikeUtf16(std::string_view text);
 
+// "<path> is saved as UTF-16 ("Unicode"); save it as plain text (ASCII or
+// code page 437)": the one line for a file LooksLikeUtf16 finds.
+std::string Utf16Refusal(std::string_view path);
+
 }  // namespace doorkit
 
 #endif  // DOORKIT_DOS_TEXT_H_

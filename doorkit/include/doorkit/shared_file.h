@@ -87,7 +87,8 @@ class FileLock {
  private:
   friend FileLock LockFile(const std::string&, LockMode, std::chrono::milliseconds, int64_t, int64_t);
   int fd_ = -1;
-  bool exclusive_ = false;
+  // An exclusive lock on a file system that may read stale pages: what was
+  // written under it is synced before the lock goes.
   bool sync_before_release_ = false;
   SharedFileResult result_;
 };
