@@ -4,12 +4,13 @@
 namespace boarddata {
 
 BoardFileError::BoardFileError(const std::string& operation, const std::string& action, const std::string& path,
-                               const std::string& reason)
+                               const std::string& reason, int error)
     : std::runtime_error(operation + ": cannot " + action + " " + path + ": " + reason),
       operation_(operation),
       action_(action),
       failed_path_(path),
-      reason_(reason) {}
+      reason_(reason),
+      error_(error) {}
 
 RecordOutsideFile::RecordOutsideFile(const std::string& operation, const std::string& path, int64_t record_offset,
                                      int64_t record_length, int64_t length, int64_t length_before,

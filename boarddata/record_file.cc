@@ -118,7 +118,7 @@ void RecordFile::OpenAt(Operation op, std::string path) {
 
 void RecordFile::Take(Operation op, const file_io::Opened& opened, std::string path) {
   if (opened.fd < 0) {
-    throw BoardFileError(op.Name(), "open", path, file_io::ErrorText(opened.error));
+    throw BoardFileError(op.Name(), "open", path, file_io::ErrorText(opened.error), opened.error);
   }
   fd_ = opened.fd;
   locked_offset_ = -1;
@@ -356,7 +356,7 @@ std::string RecordFile::Reason(int error) const {
 }
 
 void RecordFile::Fail(Operation op, std::string_view action, int error) const {
-  throw BoardFileError(op.Name(), std::string(action), path_, Reason(error));
+  throw BoardFileError(op.Name(), std::string(action), path_, Reason(error), error);
 }
 
 void RecordFile::FailWrite(Operation op, int error, int64_t written, size_t total) const {
@@ -380,7 +380,7 @@ int64_t LengthOfBoardFile(Operation op, const BoardFile& file) {
   if (file_io::Exists(path)) {
     const file_io::Transfer length = file_io::LengthOfPath(path);
     if (length.error != 0) {
-      throw BoardFileError(op.Name(), "take the length of", path, file_io::ErrorText(length.error));
+      throw BoardFileError(op.Name(), "take the length of", path, file_io::ErrorText(length.error), length.error);
     }
     return length.bytes;
   }

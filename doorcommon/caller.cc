@@ -1,8 +1,6 @@
 // Identifying the caller.
 #include "doorcommon/caller.h"
 
-#include <cstring>
-
 #include "boarddata/board_file_error.h"
 #include "boarddata/doors_tmp.h"
 #include "boarddata/users.h"
@@ -22,10 +20,7 @@ void OpenUsersBelowMainNode(const WorkDirectories& directories, uint16_t user_re
   try {
     boarddata::UsersOpenReadShared(user_record);
   } catch (const boarddata::BoardFileError& failure) {
-    if (failure.action() != "open" ||
-        (failure.reason() != std::strerror(ENOENT) && failure.reason() != std::strerror(ENOTDIR))) {
-      throw;
-    }
+    if (failure.action() != "open" || (failure.error() != ENOENT && failure.error() != ENOTDIR)) throw;
     throw doorkit::RunTimeError("USERS.DAT not found below MAINNODE " + directories.main_node +
                                     ": MAINNODE must be the directory that holds MWORK",
                                 {ErrorDetail(failure.what())});

@@ -17,7 +17,7 @@ class BoardFileError : public std::runtime_error {
   // what() is "<operation>: cannot <action> <path>: <reason>", for example
   // "FAreaRead: cannot read /bbs/MWORK/FAREA.DAT: Input/output error".
   BoardFileError(const std::string& operation, const std::string& action, const std::string& path,
-                 const std::string& reason);
+                 const std::string& reason, int error = 0);
 
   // The parts of what(), for a program that says more about the failure
   // than the library can (whose record it was, what a failed close of a
@@ -26,12 +26,15 @@ class BoardFileError : public std::runtime_error {
   const std::string& action() const { return action_; }        // "open", "read", "write", "close", ...
   const std::string& failed_path() const { return failed_path_; }
   const std::string& reason() const { return reason_; }  // the errno text, or what else went wrong
+  // The errno of the failed call, where the failure is one; 0 otherwise.
+  int error() const { return error_; }
 
  private:
   std::string operation_;
   std::string action_;
   std::string failed_path_;
   std::string reason_;
+  int error_;
 };
 
 // A write whose record no longer lies wholly inside its file: another
