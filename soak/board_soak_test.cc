@@ -29,9 +29,9 @@
 #include <vector>
 
 #include "doorcommon/testing/board_builder.h"
-#include "doorcommon/testing/missing_program.h"
 #include "doorcommon/testing/sample_installation.h"
 #include "doorkit/testing/drop_files.h"
+#include "doorkit/testing/missing_program.h"
 #include "doorkit/testing/pty_runner.h"
 
 extern char** environ;
@@ -369,7 +369,7 @@ TEST_F(BoardSoakTest, ConcurrentWritersLoseNothing) {
 }
 
 TEST_F(BoardSoakTest, StalledWriterLosesNothing) {
-  if (!doorcommon::testing::ProgramInstalled("strace")) {
+  if (!doorkit::testing::ProgramInstalled("strace")) {
     DOORS_SKIP_FOR_MISSING_PROGRAM("strace is missing (apt-get install strace): the stalled writer cannot be made");
   }
   if (RunToEnd({"strace", "-o", "/dev/null", "true"}) != 0) {

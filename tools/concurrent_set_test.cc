@@ -18,7 +18,7 @@
 #include "boarddata/testing/test_board.h"
 #include "boarddata/users.h"
 #include "boarddata/work_dir.h"
-#include "doorcommon/testing/missing_program.h"
+#include "doorkit/testing/missing_program.h"
 
 namespace {
 
@@ -56,7 +56,7 @@ TEST(ConcurrentSet, AStalledWriterLosesNobodysChange) {
   TestBoard board;
   const std::string main_dir = board.Path("main");
   const std::string tool = std::string(DOORS_BIN_DIR) + "/wrnboard";
-  if (!doorcommon::testing::ProgramInstalled("strace")) {
+  if (!doorkit::testing::ProgramInstalled("strace")) {
     DOORS_SKIP_FOR_MISSING_PROGRAM("strace is missing (apt-get install strace): it stalls the writer");
   }
   if (!StraceWorks(board.Path("strace.out"))) GTEST_SKIP() << "strace cannot trace here";

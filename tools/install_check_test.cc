@@ -11,8 +11,8 @@
 #include <iostream>
 
 #include "doorcommon/door_files.h"
-#include "doorcommon/testing/missing_program.h"
 #include "doorcommon/testing/sample_installation.h"
+#include "doorkit/testing/missing_program.h"
 #include "tools/testing/program_run.h"
 
 namespace boardtools {
@@ -591,7 +591,7 @@ const RefusedCase kRefused[] = {
 };
 
 TEST_F(InstallCheckTest, BoardFilesTheDoorsCannotOpenAsTheyNeed) {
-  if (!doorcommon::testing::ProgramInstalled("strace")) {
+  if (!doorkit::testing::ProgramInstalled("strace")) {
     DOORS_SKIP_FOR_MISSING_PROGRAM("strace is missing (apt-get install strace): it makes the doors' opens fail");
   }
   for (const RefusedCase& c : kRefused) {

@@ -11,15 +11,15 @@
 #include <thread>
 #include <vector>
 
-#include "doorcommon/testing/missing_program.h"
 #include "doorcommon/testing/sample_installation.h"
+#include "doorkit/testing/missing_program.h"
 
 namespace {
 
 class WrnfdLocalScreenTest : public doorcommon::testing::SampleInstallationTest {
  protected:
   void SetUp() override {
-    if (!doorcommon::testing::ProgramInstalled("tmux")) {
+    if (!doorkit::testing::ProgramInstalled("tmux")) {
       DOORS_SKIP_FOR_MISSING_PROGRAM("tmux is missing: apt-get install tmux");
     }
     SampleInstallationTest::SetUp();

@@ -15,8 +15,8 @@
 #include <thread>
 
 #include "boarddata/testing/lock_probe.h"
-#include "doorcommon/testing/missing_program.h"
 #include "doorcommon/testing/sample_installation.h"
+#include "doorkit/testing/missing_program.h"
 #include "doorkit/testing/pty_runner.h"
 
 namespace {
@@ -140,7 +140,7 @@ std::string TracerOrEmpty() {
 // into it is found by the length taken right after the write: error 15,
 // logged with the lengths, and the file left no longer than the cut left it.
 TEST_F(WrnfdSharedFilesTest, AUserFileCutShortDuringAStalledWriteEndsAsError15OnlyWhenTheRecordIsCut) {
-  if (!doorcommon::testing::ProgramInstalled("strace")) {
+  if (!doorkit::testing::ProgramInstalled("strace")) {
     DOORS_SKIP_FOR_MISSING_PROGRAM("strace is missing (apt-get install strace); it stalls the door's write");
   }
   const std::string strace = TracerOrEmpty();
@@ -206,7 +206,7 @@ TEST_F(WrnfdSharedFilesTest, AUserFileCutShortDuringAStalledWriteEndsAsError15On
 // failure (for a close after the write, also that the change may not have
 // been stored); DOORS.TMP, which comes after USERS.DAT, is not touched.
 TEST_F(WrnfdSharedFilesTest, ABoardFileFailingAfterTheCallerHungUpEndsWithSeven) {
-  if (!doorcommon::testing::ProgramInstalled("strace")) {
+  if (!doorkit::testing::ProgramInstalled("strace")) {
     DOORS_SKIP_FOR_MISSING_PROGRAM("strace is missing (apt-get install strace); it makes the file call fail");
   }
   const std::string strace = TracerOrEmpty();

@@ -14,10 +14,10 @@
 #include <string>
 #include <vector>
 
-#include "doorcommon/testing/missing_program.h"
 #include "doorcommon/testing/sample_installation.h"
 #include "doorkit/testing/drop_files.h"
 #include "doorkit/testing/loopback_board.h"
+#include "doorkit/testing/missing_program.h"
 #include "doorkit/testing/pty_runner.h"
 
 namespace doorcommon::testing {

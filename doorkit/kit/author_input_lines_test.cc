@@ -14,6 +14,7 @@
 #include <string>
 
 #include "doorkit/testing/loopback_board.h"
+#include "doorkit/testing/missing_program.h"
 #include "doorkit/testing/pty_runner.h"
 
 namespace doorkit {
@@ -152,8 +153,7 @@ TEST_F(AuthorInputLinesTest, OnTheLocalConsole) {
 TEST_F(AuthorInputLinesTest, WithDebiansTelnet) {
   static constexpr char kTelnet[] = "/usr/bin/telnet";
   if (access(kTelnet, X_OK) != 0) {
-    if (std::getenv("CI")) FAIL() << kTelnet << " is missing: apt-get install telnet";
-    GTEST_SKIP() << kTelnet << " is missing: apt-get install telnet";
+    DOORS_SKIP_FOR_MISSING_PROGRAM(std::string(kTelnet) + " is missing: apt-get install telnet");
   }
   LoopbackBoard board;
   PtyProcess client(kTelnet, {"127.0.0.1", std::to_string(board.port())}, dir_, {"TERM=ansi"});
