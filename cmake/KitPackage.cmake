@@ -79,24 +79,21 @@ if(DOORS_TESTS)
   target_link_libraries(kit_installed_headers PRIVATE doors::build_settings)
 endif()
 
-# The kit as an outside door uses it: installed into a scratch prefix, each
-# example door built against that alone (find_package, then pkg-config) and
-# driven through a pty in board mode (examples/hello-door/ci-check.sh). Not
-# with the sanitizers: an outside door would have to link their runtimes.
+# The kit as an outside door uses it: installed into a scratch prefix of the
+# example's own, each example door built against that alone (find_package,
+# then pkg-config) and driven by its ci-check.sh: hello-door through a pty
+# in board mode; oneliner-wall as two nodes (a pty and a handed-over socket)
+# writing the shared files at once, and a hang-up mid-round that the end
+# hook saves. Not with the sanitizers: an outside door would have to link
+# their runtimes.
 if(DOORS_TESTS AND NOT DOORS_SANITIZE)
-  set(scratch ${CMAKE_BINARY_DIR}/kit-package/check)
-  add_test(NAME KitPackage.hello_door
-           COMMAND bash -c "rm -rf '${scratch}' && '${CMAKE_COMMAND}' --install '${CMAKE_BINARY_DIR}' --prefix \
+  foreach(example hello-door oneliner-wall)
+    string(REPLACE "-" "_" test ${example})
+    set(scratch ${CMAKE_BINARY_DIR}/kit-package/${example})
+    add_test(NAME KitPackage.${test}
+             COMMAND bash -c "rm -rf '${scratch}' && '${CMAKE_COMMAND}' --install '${CMAKE_BINARY_DIR}' --prefix \
 '${scratch}/prefix' --component ${KIT_COMPONENT} >/dev/null && \
-bash '${PROJECT_SOURCE_DIR}/examples/hello-door/ci-check.sh' '${scratch}/prefix' '${scratch}/work'")
-  set_tests_properties(KitPackage.hello_door PROPERTIES LABELS kit-package TIMEOUT 240 SKIP_RETURN_CODE 77)
-  # The multi-node example the same way, in a scratch of its own: two nodes
-  # (a pty and a handed-over socket) writing the shared files at once, and a
-  # hang-up mid-round that the end hook saves (examples/oneliner-wall/).
-  set(wall_scratch ${CMAKE_BINARY_DIR}/kit-package/check-wall)
-  add_test(NAME KitPackage.oneliner_wall
-           COMMAND bash -c "rm -rf '${wall_scratch}' && '${CMAKE_COMMAND}' --install '${CMAKE_BINARY_DIR}' --prefix \
-'${wall_scratch}/prefix' --component ${KIT_COMPONENT} >/dev/null && \
-bash '${PROJECT_SOURCE_DIR}/examples/oneliner-wall/ci-check.sh' '${wall_scratch}/prefix' '${wall_scratch}/work'")
-  set_tests_properties(KitPackage.oneliner_wall PROPERTIES LABELS kit-package TIMEOUT 240 SKIP_RETURN_CODE 77)
+bash '${PROJECT_SOURCE_DIR}/examples/${example}/ci-check.sh' '${scratch}/prefix' '${scratch}/work'")
+    set_tests_properties(KitPackage.${test} PROPERTIES LABELS kit-package TIMEOUT 240 SKIP_RETURN_CODE 77)
+  endforeach()
 endif()
