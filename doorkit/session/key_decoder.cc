@@ -266,7 +266,7 @@ Step DecodeUtf8(std::string_view pending, bool more_may_follow) {
   if (length < 2) return as_is;
   for (std::size_t k = 1; k < length; ++k) {
     if (k >= pending.size()) return more_may_follow ? UnfinishedStep() : as_is;
-    if ((ByteAt(pending, k) & 0xC0) != 0x80) return as_is;
+    if (!IsUtf8Continuation(ByteAt(pending, k))) return as_is;
   }
   const std::optional<char32_t> decoded = DecodeUtf8Character(pending.substr(0, length));
   if (!decoded) return as_is;

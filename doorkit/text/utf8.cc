@@ -4,8 +4,6 @@
 namespace doorkit {
 namespace {
 
-bool IsContinuation(unsigned char byte) { return (byte & 0xC0) == 0x80; }
-
 bool IsScalarValue(char32_t code_point) {
   return code_point <= 0x10FFFF && !(code_point >= 0xD800 && code_point <= 0xDFFF);
 }
@@ -30,7 +28,7 @@ std::optional<char32_t> DecodeUtf8Character(std::string_view character) {
   static constexpr char32_t kLeast[] = {0, 0, 0x80, 0x800, 0x10000};
   char32_t code_point = byte(0) & kLeadBits[length];
   for (std::size_t i = 1; i < length; ++i) {
-    if (!IsContinuation(byte(i))) return std::nullopt;
+    if (!IsUtf8Continuation(byte(i))) return std::nullopt;
     code_point = (code_point << 6) | (byte(i) & 0x3Fu);
   }
   if (code_point < kLeast[length] || !IsScalarValue(code_point)) return std::nullopt;

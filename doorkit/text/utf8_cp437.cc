@@ -7,11 +7,6 @@
 #include "doorkit/utf8.h"
 
 namespace doorkit {
-namespace {
-
-bool IsContinuation(unsigned char byte) { return (byte & 0xC0) == 0x80; }
-
-}  // namespace
 
 std::string Cp437ToUtf8(std::string_view cp437) {
   std::string utf8;
@@ -57,7 +52,7 @@ void Utf8ToCp437::Feed(std::string_view utf8, std::string& cp437) {
   for (char c : utf8) {
     const auto byte = static_cast<unsigned char>(c);
     if (!pending_.empty()) {
-      if (IsContinuation(byte)) {
+      if (IsUtf8Continuation(byte)) {
         pending_ += c;
         if (pending_.size() == expected_) Finish(cp437);
         continue;

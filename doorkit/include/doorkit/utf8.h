@@ -19,6 +19,9 @@ namespace doorkit {
 // that only an over-long form or a point beyond Unicode would start).
 std::size_t Utf8LengthFromLead(unsigned char lead);
 
+// Whether the byte continues a character (10xxxxxx) rather than leading one.
+constexpr bool IsUtf8Continuation(unsigned char byte) { return (byte & 0xC0) == 0x80; }
+
 // The code point of one whole UTF-8 character (its lead and every
 // continuation byte); nullopt when the bytes are no UTF-8 character.
 std::optional<char32_t> DecodeUtf8Character(std::string_view character);
