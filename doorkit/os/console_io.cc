@@ -62,8 +62,6 @@ std::atomic<int> g_forced_end_path_index{0};
 static_assert(std::atomic<int>::is_always_lock_free, "the handler reads the index");
 volatile sig_atomic_t g_utc_offset_s = 0;
 
-const char* ForcedEndPathNow() { return g_forced_end_paths[g_forced_end_path_index.load(std::memory_order_acquire)]; }
-
 // A signal handler's string building: appends to a fixed buffer.
 struct LineBuffer {
   char* out;
@@ -363,7 +361,9 @@ static void KeepForcedEndPath(const std::string& path) {
   g_forced_end_path_index.store(spare, std::memory_order_release);
 }
 
-const char* ForcedEndPathForHandler() { return ForcedEndPathNow(); }
+const char* ForcedEndPathForHandler() {
+  return g_forced_end_paths[g_forced_end_path_index.load(std::memory_order_acquire)];
+}
 
 void LogForcedEndLater(const std::string& name) {
   ForcedEndName() = name;
@@ -428,7 +428,7 @@ size_t FormatForcedEndLine(char* out, size_t size, int signal_number, int64_t lo
 }
 
 void WriteForcedEndLine(int signal_number) {
-  const char* const path = ForcedEndPathNow();
+  const char* const path = ForcedEndPathForHandler();
   if (path[0] == '\0') return;
   timespec now{};
   clock_gettime(CLOCK_REALTIME, &now);

@@ -10,12 +10,13 @@ namespace {
 
 thread_local int g_unwinding_runs = 0;
 
+// True on a thread inside an UnwindingRun.
+bool EndsUnwind() { return g_unwinding_runs > 0; }
+
 }  // namespace
 
 UnwindingRun::UnwindingRun() { ++g_unwinding_runs; }
 UnwindingRun::~UnwindingRun() { --g_unwinding_runs; }
-
-bool EndsUnwind() { return g_unwinding_runs > 0; }
 
 void EndProgram(int exit_code) {
   if (CurrentPlatform().owns_process && !EndsUnwind()) {

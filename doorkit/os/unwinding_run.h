@@ -17,9 +17,6 @@ class UnwindingRun {
   UnwindingRun& operator=(const UnwindingRun&) = delete;
 };
 
-// True on a thread inside an UnwindingRun.
-bool EndsUnwind();
-
 }  // namespace doorkit
 
 #endif  // DOORKIT_OS_UNWINDING_RUN_H_
