@@ -26,6 +26,7 @@
 #include "doorkit/dos_text.h"
 #include "doorkit/drop_file.h"
 #include "doorkit/file_names.h"
+#include "tools/drop_file_path.h"
 #include "tools/file_system_note.h"
 #include "tools/installed_sample.h"
 #include "tools/node_files_check.h"
@@ -488,12 +489,13 @@ void CheckDropFile(const doorkit::KitSettings& kit, Findings& findings) {
                      kit.door_file->substr(0, end + 1));
   }
   std::vector<std::string> unset;
-  const std::string path = doorkit::ExpandEnvironment(*kit.door_file, &unset);
+  const std::optional<std::string> expanded = DropFilePathOf(kit, &unset);
+  const std::string path = expanded.value_or("");
   for (const std::string& name : unset) {
     findings.Note("DOORFILE= uses %" + name + "%, which is not set here; it is checked as " + Quoted(path) +
                   ", and the board must set " + name + " when it starts the doors");
   }
-  if (path.empty()) {
+  if (!expanded) {
     findings.Problem("DOORFILE= is empty (kit error 2 when a door starts): write the path of the node's drop file");
     return;
   }
@@ -655,9 +657,9 @@ std::string Absolute(const std::string& path) {
 template <typename Refused>
 void CheckDropFileAccess(const Account& user, const doorkit::KitSettings& kit, Refused& refused_access,
                          Findings& findings) {
-  if (!kit.door_file || base::UpperCaseCp437(*kit.door_file) == "DIRECT") return;
-  const std::string path = doorkit::ExpandEnvironment(*kit.door_file);
-  if (path.empty()) return;  // named with the drop file's findings
+  const std::optional<std::string> drop_file = DropFilePathOf(kit);
+  if (!drop_file) return;  // named with the drop file's findings
+  const std::string& path = *drop_file;
   if (const std::optional<std::string> found = doorkit::FindFile(path)) {
     if (const std::string refused = refused_access(*found, kMayRead); !refused.empty()) {
       findings.Problem(refused +

@@ -12,6 +12,7 @@
 #include "doorkit/door_kit.h"
 #include "doorkit/dos_text.h"
 #include "doorkit/file_names.h"
+#include "tools/drop_file_path.h"
 
 namespace boardtools {
 namespace {
@@ -82,10 +83,7 @@ std::optional<NodeFile> ReadNodeFile(const std::string& name) {
   const std::string this_node =
       doorcommon::TrimCrLf(doorkit::LookUpConfigVar(config.stored_lines, doorcommon::kThisNodeKey));
   if (!this_node.empty()) node.this_node = PlaceOf(this_node);
-  if (config.kit.door_file && base::UpperCaseCp437(*config.kit.door_file) != "DIRECT") {
-    const std::string drop = doorkit::ExpandEnvironment(*config.kit.door_file);
-    if (!drop.empty()) node.drop_file = PlaceOf(drop);
-  }
+  if (const std::optional<std::string> drop = DropFilePathOf(config.kit)) node.drop_file = PlaceOf(*drop);
   return node;
 }
 
