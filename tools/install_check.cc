@@ -30,6 +30,7 @@
 #include "tools/file_system_note.h"
 #include "tools/installed_sample.h"
 #include "tools/node_files_check.h"
+#include "tools/path_text.h"
 #include "tools/record_display.h"
 #include "tools/user_access.h"
 #include "tools/utf8_text.h"
@@ -62,8 +63,6 @@ class Findings {
  private:
   std::vector<Finding> list_;
 };
-
-std::string Quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
 
 std::string Reason(int error) { return boarddata::file_io::ErrorText(error); }
 
@@ -643,6 +642,10 @@ void CheckScreens(Findings& findings) {
 
 // --- The board's user ------------------------------------------------------
 
+// The path from the root, a relative one taken from the current directory
+// and otherwise as written; unlike AbsoluteNormal it keeps a "/" or "/."
+// at the end, which RefusedAccess reads as a directory to enter and names
+// as such.
 std::string Absolute(const std::string& path) {
   if (path.starts_with('/')) return path;
   std::string here;

@@ -13,6 +13,7 @@
 #include "doorkit/dos_text.h"
 #include "doorkit/file_names.h"
 #include "tools/drop_file_path.h"
+#include "tools/path_text.h"
 
 namespace boardtools {
 namespace {
@@ -27,15 +28,6 @@ struct Place {
   std::string absolute;  // normalized, no "/" at the end
   std::optional<fileseam::FileStatus> status;
 };
-
-std::string AbsoluteNormal(const std::string& path) {
-  std::string here;
-  doorkit::CurrentDirectory(here);
-  std::filesystem::path p = path.starts_with('/') ? std::filesystem::path(path) : std::filesystem::path(here) / path;
-  std::string text = p.lexically_normal().string();
-  while (text.size() > 1 && text.back() == '/') text.pop_back();
-  return text;
-}
 
 std::optional<fileseam::FileStatus> StatusOf(const std::string& path) {
   fileseam::FileStatus status;
@@ -86,8 +78,6 @@ std::optional<NodeFile> ReadNodeFile(const std::string& name) {
   if (const std::optional<std::string> drop = DropFilePathOf(config.kit)) node.drop_file = PlaceOf(*drop);
   return node;
 }
-
-std::string Quoted(const std::string& text) { return "\"" + text + "\""; }
 
 // The sample's DOOR.CFG left beside the node files made from it is most
 // often the one that shares a node with them.
