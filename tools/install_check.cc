@@ -1,6 +1,7 @@
 // Checking a door installation the way the kit and the doors will read it.
 #include "tools/install_check.h"
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <map>
@@ -26,6 +27,7 @@
 #include "doorkit/dos_text.h"
 #include "doorkit/drop_file.h"
 #include "doorkit/file_names.h"
+#include "doorkit/utf8.h"
 #include "tools/drop_file_path.h"
 #include "tools/file_system_note.h"
 #include "tools/installed_sample.h"
@@ -599,16 +601,18 @@ void CheckExclusionLists(Findings& findings) {
 std::string FirstBeyondAscii(std::string_view text) {
   size_t at = 0;
   while (at < text.size() && static_cast<unsigned char>(text[at]) < 0x80) ++at;
-  size_t end = at + 1;
-  while (end < text.size() && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) ++end;
+  if (at == text.size()) return "bytes ";
+  // A byte that leads no character is shown alone.
+  const size_t length = std::max<size_t>(doorkit::Utf8LengthFromLead(static_cast<unsigned char>(text[at])), 1);
+  const std::string_view character = text.substr(at, length);
   std::string bytes;
   static constexpr char kHex[] = "0123456789ABCDEF";
-  for (size_t k = at; k < end && k < text.size(); ++k) {
-    const unsigned char byte = static_cast<unsigned char>(text[k]);
-    bytes += std::string(k == at ? "" : " ") + kHex[byte >> 4] + kHex[byte & 15];
+  for (size_t k = 0; k < character.size(); ++k) {
+    const unsigned char byte = static_cast<unsigned char>(character[k]);
+    bytes += std::string(k == 0 ? "" : " ") + kHex[byte >> 4] + kHex[byte & 15];
   }
-  const std::optional<std::vector<char32_t>> point = DecodeUtf8(text.substr(at, end - at));
-  return "bytes " + bytes + (point && !point->empty() ? " for " + CodePointName(point->front()) : "");
+  const std::optional<char32_t> point = doorkit::DecodeUtf8Character(character);
+  return "bytes " + bytes + (point ? " for " + CodePointName(*point) : "");
 }
 
 void CheckScreens(Findings& findings) {
