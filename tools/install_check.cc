@@ -788,9 +788,11 @@ std::vector<std::string> ConfigFilesHere() {
   return names;
 }
 
-}  // namespace
-
-std::vector<Finding> CheckInstallation(const std::string& config_name, const Account* user) {
+// The findings for the installation in the current directory, with the
+// comparison of its help files with the installed sample's made beforehand:
+// it is the same for every configuration file of a directory.
+std::vector<Finding> CheckInstallationWith(const std::string& config_name, const Account* user,
+                                           const std::vector<Finding>& help_files) {
   Findings findings;
   const std::optional<Configuration> config = ReadConfiguration(config_name, findings);
   doorcommon::WorkDirectories directories;
@@ -807,7 +809,7 @@ std::vector<Finding> CheckInstallation(const std::string& config_name, const Acc
     directories.this_node = doorcommon::TrimCrLf(doorkit::LookUpConfigVar(lines, doorcommon::kThisNodeKey));
   }
   CheckDoorInstallation(directories, findings);
-  for (Finding& finding : CheckHelpFilesAgainstSample()) findings.Note(std::move(finding.text));
+  for (const Finding& finding : help_files) findings.Note(finding.text);
   CheckExclusionLists(findings);
   CheckScreens(findings);
   CheckBoard(directories, findings);
@@ -815,6 +817,12 @@ std::vector<Finding> CheckInstallation(const std::string& config_name, const Acc
   if (user)
     CheckUserAccess(*user, config ? config->name : "", config ? &config->parsed.kit : nullptr, directories, findings);
   return findings.Take();
+}
+
+}  // namespace
+
+std::vector<Finding> CheckInstallation(const std::string& config_name, const Account* user) {
+  return CheckInstallationWith(config_name, user, CheckHelpFilesAgainstSample());
 }
 
 int RunInstallCheck(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
@@ -856,12 +864,15 @@ int RunInstallCheck(const std::vector<std::string>& args, std::ostream& out, std
       return 2;
     }
     const std::vector<std::string> configs = ConfigFilesHere();
+    // The help files are the directory's, not a configuration's: compared
+    // with the sample once, told in each section.
+    const std::vector<Finding> help_files = CheckHelpFilesAgainstSample();
     if (config_name.empty() && configs.size() > 1) {
       for (const std::string& name : configs)
-        sections.emplace_back(name, CheckInstallation(name, user ? &*user : nullptr));
+        sections.emplace_back(name, CheckInstallationWith(name, user ? &*user : nullptr, help_files));
       together = CheckNodeFilesTogether(configs);
     } else {
-      sections.emplace_back("", CheckInstallation(config_name, user ? &*user : nullptr));
+      sections.emplace_back("", CheckInstallationWith(config_name, user ? &*user : nullptr, help_files));
     }
   }
   out << "Checking the door installation in " << where
