@@ -1,6 +1,7 @@
 // Checking a door installation the way the kit and the doors will read it.
 #include "tools/install_check.h"
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <map>
@@ -26,9 +27,12 @@
 #include "doorkit/dos_text.h"
 #include "doorkit/drop_file.h"
 #include "doorkit/file_names.h"
+#include "doorkit/utf8.h"
+#include "tools/drop_file_path.h"
 #include "tools/file_system_note.h"
 #include "tools/installed_sample.h"
 #include "tools/node_files_check.h"
+#include "tools/path_text.h"
 #include "tools/record_display.h"
 #include "tools/user_access.h"
 #include "tools/utf8_text.h"
@@ -61,8 +65,6 @@ class Findings {
  private:
   std::vector<Finding> list_;
 };
-
-std::string Quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
 
 std::string Reason(int error) { return boarddata::file_io::ErrorText(error); }
 
@@ -488,12 +490,13 @@ void CheckDropFile(const doorkit::KitSettings& kit, Findings& findings) {
                      kit.door_file->substr(0, end + 1));
   }
   std::vector<std::string> unset;
-  const std::string path = doorkit::ExpandEnvironment(*kit.door_file, &unset);
+  const std::optional<std::string> expanded = DropFilePathOf(kit, &unset);
+  const std::string path = expanded.value_or("");
   for (const std::string& name : unset) {
     findings.Note("DOORFILE= uses %" + name + "%, which is not set here; it is checked as " + Quoted(path) +
                   ", and the board must set " + name + " when it starts the doors");
   }
-  if (path.empty()) {
+  if (!expanded) {
     findings.Problem("DOORFILE= is empty (kit error 2 when a door starts): write the path of the node's drop file");
     return;
   }
@@ -598,16 +601,18 @@ void CheckExclusionLists(Findings& findings) {
 std::string FirstBeyondAscii(std::string_view text) {
   size_t at = 0;
   while (at < text.size() && static_cast<unsigned char>(text[at]) < 0x80) ++at;
-  size_t end = at + 1;
-  while (end < text.size() && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) ++end;
+  if (at == text.size()) return "bytes ";
+  // A byte that leads no character is shown alone.
+  const size_t length = std::max<size_t>(doorkit::Utf8LengthFromLead(static_cast<unsigned char>(text[at])), 1);
+  const std::string_view character = text.substr(at, length);
   std::string bytes;
   static constexpr char kHex[] = "0123456789ABCDEF";
-  for (size_t k = at; k < end && k < text.size(); ++k) {
-    const unsigned char byte = static_cast<unsigned char>(text[k]);
-    bytes += std::string(k == at ? "" : " ") + kHex[byte >> 4] + kHex[byte & 15];
+  for (size_t k = 0; k < character.size(); ++k) {
+    const unsigned char byte = static_cast<unsigned char>(character[k]);
+    bytes += std::string(k == 0 ? "" : " ") + kHex[byte >> 4] + kHex[byte & 15];
   }
-  const std::optional<std::vector<char32_t>> point = DecodeUtf8(text.substr(at, end - at));
-  return "bytes " + bytes + (point && !point->empty() ? " for " + CodePointName(point->front()) : "");
+  const std::optional<char32_t> point = doorkit::DecodeUtf8Character(character);
+  return "bytes " + bytes + (point ? " for " + CodePointName(*point) : "");
 }
 
 void CheckScreens(Findings& findings) {
@@ -641,6 +646,10 @@ void CheckScreens(Findings& findings) {
 
 // --- The board's user ------------------------------------------------------
 
+// The path from the root, a relative one taken from the current directory
+// and otherwise as written; unlike AbsoluteNormal it keeps a "/" or "/."
+// at the end, which RefusedAccess reads as a directory to enter and names
+// as such.
 std::string Absolute(const std::string& path) {
   if (path.starts_with('/')) return path;
   std::string here;
@@ -655,9 +664,9 @@ std::string Absolute(const std::string& path) {
 template <typename Refused>
 void CheckDropFileAccess(const Account& user, const doorkit::KitSettings& kit, Refused& refused_access,
                          Findings& findings) {
-  if (!kit.door_file || base::UpperCaseCp437(*kit.door_file) == "DIRECT") return;
-  const std::string path = doorkit::ExpandEnvironment(*kit.door_file);
-  if (path.empty()) return;  // named with the drop file's findings
+  const std::optional<std::string> drop_file = DropFilePathOf(kit);
+  if (!drop_file) return;  // named with the drop file's findings
+  const std::string& path = *drop_file;
   if (const std::optional<std::string> found = doorkit::FindFile(path)) {
     if (const std::string refused = refused_access(*found, kMayRead); !refused.empty()) {
       findings.Problem(refused +
@@ -779,9 +788,11 @@ std::vector<std::string> ConfigFilesHere() {
   return names;
 }
 
-}  // namespace
-
-std::vector<Finding> CheckInstallation(const std::string& config_name, const Account* user) {
+// The findings for the installation in the current directory, with the
+// comparison of its help files with the installed sample's made beforehand:
+// it is the same for every configuration file of a directory.
+std::vector<Finding> CheckInstallationWith(const std::string& config_name, const Account* user,
+                                           const std::vector<Finding>& help_files) {
   Findings findings;
   const std::optional<Configuration> config = ReadConfiguration(config_name, findings);
   doorcommon::WorkDirectories directories;
@@ -798,7 +809,7 @@ std::vector<Finding> CheckInstallation(const std::string& config_name, const Acc
     directories.this_node = doorcommon::TrimCrLf(doorkit::LookUpConfigVar(lines, doorcommon::kThisNodeKey));
   }
   CheckDoorInstallation(directories, findings);
-  for (Finding& finding : CheckHelpFilesAgainstSample()) findings.Note(std::move(finding.text));
+  for (const Finding& finding : help_files) findings.Note(finding.text);
   CheckExclusionLists(findings);
   CheckScreens(findings);
   CheckBoard(directories, findings);
@@ -806,6 +817,12 @@ std::vector<Finding> CheckInstallation(const std::string& config_name, const Acc
   if (user)
     CheckUserAccess(*user, config ? config->name : "", config ? &config->parsed.kit : nullptr, directories, findings);
   return findings.Take();
+}
+
+}  // namespace
+
+std::vector<Finding> CheckInstallation(const std::string& config_name, const Account* user) {
+  return CheckInstallationWith(config_name, user, CheckHelpFilesAgainstSample());
 }
 
 int RunInstallCheck(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
@@ -847,12 +864,15 @@ int RunInstallCheck(const std::vector<std::string>& args, std::ostream& out, std
       return 2;
     }
     const std::vector<std::string> configs = ConfigFilesHere();
+    // The help files are the directory's, not a configuration's: compared
+    // with the sample once, told in each section.
+    const std::vector<Finding> help_files = CheckHelpFilesAgainstSample();
     if (config_name.empty() && configs.size() > 1) {
       for (const std::string& name : configs)
-        sections.emplace_back(name, CheckInstallation(name, user ? &*user : nullptr));
+        sections.emplace_back(name, CheckInstallationWith(name, user ? &*user : nullptr, help_files));
       together = CheckNodeFilesTogether(configs);
     } else {
-      sections.emplace_back("", CheckInstallation(config_name, user ? &*user : nullptr));
+      sections.emplace_back("", CheckInstallationWith(config_name, user ? &*user : nullptr, help_files));
     }
   }
   out << "Checking the door installation in " << where

@@ -12,6 +12,8 @@
 #include "doorkit/door_kit.h"
 #include "doorkit/dos_text.h"
 #include "doorkit/file_names.h"
+#include "tools/drop_file_path.h"
+#include "tools/path_text.h"
 
 namespace boardtools {
 namespace {
@@ -26,15 +28,6 @@ struct Place {
   std::string absolute;  // normalized, no "/" at the end
   std::optional<fileseam::FileStatus> status;
 };
-
-std::string AbsoluteNormal(const std::string& path) {
-  std::string here;
-  doorkit::CurrentDirectory(here);
-  std::filesystem::path p = path.starts_with('/') ? std::filesystem::path(path) : std::filesystem::path(here) / path;
-  std::string text = p.lexically_normal().string();
-  while (text.size() > 1 && text.back() == '/') text.pop_back();
-  return text;
-}
 
 std::optional<fileseam::FileStatus> StatusOf(const std::string& path) {
   fileseam::FileStatus status;
@@ -82,14 +75,9 @@ std::optional<NodeFile> ReadNodeFile(const std::string& name) {
   const std::string this_node =
       doorcommon::TrimCrLf(doorkit::LookUpConfigVar(config.stored_lines, doorcommon::kThisNodeKey));
   if (!this_node.empty()) node.this_node = PlaceOf(this_node);
-  if (config.kit.door_file && base::UpperCaseCp437(*config.kit.door_file) != "DIRECT") {
-    const std::string drop = doorkit::ExpandEnvironment(*config.kit.door_file);
-    if (!drop.empty()) node.drop_file = PlaceOf(drop);
-  }
+  if (const std::optional<std::string> drop = DropFilePathOf(config.kit)) node.drop_file = PlaceOf(*drop);
   return node;
 }
-
-std::string Quoted(const std::string& text) { return "\"" + text + "\""; }
 
 // The sample's DOOR.CFG left beside the node files made from it is most
 // often the one that shares a node with them.

@@ -3,29 +3,25 @@
 
 #include <filesystem>
 #include <optional>
+#include <span>
 
 #include "base/letter_case.h"
 #include "boarddata/file_io.h"
 #include "doorcommon/work_directories.h"
 #include "doorkit/file_names.h"
+#include "tools/path_text.h"
 
 namespace boardtools {
 namespace {
 
 namespace io = boarddata::file_io;
 
-std::string Absolute(const std::string& path) {
-  if (path.starts_with('/')) return std::filesystem::path(path).lexically_normal().string();
-  std::string here;
-  doorkit::CurrentDirectory(here);
-  return (std::filesystem::path(here) / path).lexically_normal().string();
-}
-
 // A directory as a node file names it: relative to the door directory,
 // where the doors run, when the sysop gave it relative; as given otherwise.
 std::string AsSeenFrom(const std::string& door_dir, const std::string& dir) {
   if (dir.starts_with('/')) return dir;
-  std::string relative = std::filesystem::path(Absolute(dir)).lexically_relative(Absolute(door_dir)).string();
+  std::string relative =
+      std::filesystem::path(AbsoluteNormal(dir)).lexically_relative(AbsoluteNormal(door_dir)).string();
   while (relative.size() > 1 && relative.back() == '/') relative.pop_back();
   return relative.empty() ? "." : relative;
 }
@@ -52,14 +48,11 @@ int WriteWholeFile(const std::string& path, const std::string& text) {
   fileseam::FileSystem& files = io::Files();
   const int fd = files.Open(path, fileseam::kWrite | fileseam::kCreate | fileseam::kTruncate, 0644);
   if (fd < 0) return -fd;
-  int64_t done = 0;
-  while (done < static_cast<int64_t>(text.size())) {
-    const int64_t wrote = files.WriteAt(fd, text.data() + done, text.size() - static_cast<size_t>(done), done);
-    if (wrote <= 0) {
-      files.Close(fd);
-      return wrote < 0 ? static_cast<int>(-wrote) : EIO;
-    }
-    done += wrote;
+  const io::Transfer written =
+      io::WriteAt(fd, 0, std::span(reinterpret_cast<const uint8_t*>(text.data()), text.size()));
+  if (written.error != 0 || written.bytes < static_cast<int64_t>(text.size())) {
+    files.Close(fd);
+    return written.error != 0 ? written.error : EIO;  // a write that took nothing and said nothing
   }
   const int closed = files.Close(fd);
   return closed < 0 ? -closed : 0;
