@@ -90,10 +90,10 @@ std::optional<int64_t> SecondsUsed(DropFormat format, const DropText& text) {
   return std::nullopt;
 }
 
-DropFileFacts ReadTextFacts(DropFormat format, std::string_view bytes) {
+DropFileFacts ReadTextFacts(DropFormat format, std::string_view bytes, const DropFileInfo& info) {
   const DropText text(bytes);
   DropFileFacts facts;
-  facts.emulation = EmulationOf(format, text, ReadDropFile(format, bytes).ansi);
+  facts.emulation = EmulationOf(format, text, info.ansi);
   const FactLines* lines = LinesOf(format);
   if (!lines || !LayoutHolds(format, text)) return facts;
   const auto line = [&](int n) { return n > 0 ? text.Text(n) : std::string(); };
@@ -116,14 +116,18 @@ DropFileFacts ReadTextFacts(DropFormat format, std::string_view bytes) {
 }  // namespace
 
 DropFileFacts ReadDropFileFacts(DropFormat format, std::string_view bytes) {
+  return ReadDropFileFacts(format, bytes, ReadDropFile(format, bytes));
+}
+
+DropFileFacts ReadDropFileFacts(DropFormat format, std::string_view bytes, const DropFileInfo& info) {
   switch (format) {
     case DropFormat::kPcboardSys:
-    case DropFormat::kUsersSys: return ReadPcboardFacts(bytes);
+    case DropFormat::kUsersSys: return ReadPcboardFacts(bytes, info);
     case DropFormat::kTribbsSys: return ReadTribbsFacts(bytes);
     case DropFormat::kAuntieSys:
     case DropFormat::kUbbsSys:
     case DropFormat::kStandardSys: return {};
-    default: return ReadTextFacts(format, bytes);
+    default: return ReadTextFacts(format, bytes, info);
   }
 }
 
