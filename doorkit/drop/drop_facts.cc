@@ -57,7 +57,9 @@ bool LayoutHolds(DropFormat format, const DropText& text) {
   }
 }
 
-std::optional<Emulation> EmulationOf(DropFormat format, const DropText& text, std::optional<bool> ansi) {
+// The emulation where a format's own line names a finer one than its ANSI
+// flag: DOOR32.SYS line 10 and DOOR.SYS "RIP" on line 20; nullopt elsewhere.
+std::optional<Emulation> EmulationOf(DropFormat format, const DropText& text) {
   if (format == DropFormat::kDoor32Sys) {
     const std::optional<int64_t> value = text.Number(10);
     if (!value || *value < 0) return std::nullopt;
@@ -68,8 +70,7 @@ std::optional<Emulation> EmulationOf(DropFormat format, const DropText& text, st
   if (format == DropFormat::kDoorSys && ComPort(text.Text(1)) && UpperCaseCp437(text.Text(20)) == "RIP") {
     return Emulation::kRip;
   }
-  if (!ansi) return std::nullopt;
-  return *ansi ? Emulation::kAnsi : Emulation::kPlain;
+  return std::nullopt;
 }
 
 std::optional<int64_t> SecondsUsed(DropFormat format, const DropText& text) {
@@ -90,10 +91,10 @@ std::optional<int64_t> SecondsUsed(DropFormat format, const DropText& text) {
   return std::nullopt;
 }
 
-DropFileFacts ReadTextFacts(DropFormat format, std::string_view bytes, const DropFileInfo& info) {
+DropFileFacts ReadTextFacts(DropFormat format, std::string_view bytes) {
   const DropText text(bytes);
   DropFileFacts facts;
-  facts.emulation = EmulationOf(format, text, info.ansi);
+  facts.emulation = EmulationOf(format, text);
   const FactLines* lines = LinesOf(format);
   if (!lines || !LayoutHolds(format, text)) return facts;
   const auto line = [&](int n) { return n > 0 ? text.Text(n) : std::string(); };
@@ -120,15 +121,20 @@ DropFileFacts ReadDropFileFacts(DropFormat format, std::string_view bytes) {
 }
 
 DropFileFacts ReadDropFileFacts(DropFormat format, std::string_view bytes, const DropFileInfo& info) {
+  DropFileFacts facts;
   switch (format) {
     case DropFormat::kPcboardSys:
-    case DropFormat::kUsersSys: return ReadPcboardFacts(bytes, info);
-    case DropFormat::kTribbsSys: return ReadTribbsFacts(bytes);
+    case DropFormat::kUsersSys: facts = ReadPcboardFacts(bytes); break;
+    case DropFormat::kTribbsSys: facts = ReadTribbsFacts(bytes); break;
     case DropFormat::kAuntieSys:
     case DropFormat::kUbbsSys:
-    case DropFormat::kStandardSys: return {};
-    default: return ReadTextFacts(format, bytes, info);
+    case DropFormat::kStandardSys: break;
+    default: facts = ReadTextFacts(format, bytes); break;
   }
+  // Every format's emulation is the one its ANSI flag gives, save where a
+  // text format's line has named a finer one (EmulationOf).
+  if (!facts.emulation && info.ansi) facts.emulation = *info.ansi ? Emulation::kAnsi : Emulation::kPlain;
+  return facts;
 }
 
 }  // namespace doorkit

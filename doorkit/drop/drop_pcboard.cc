@@ -150,11 +150,10 @@ DropFileInfo ReadPcboardSys(std::string_view bytes) {
   return {};
 }
 
-DropFileFacts ReadPcboardFacts(std::string_view bytes, const DropFileInfo& info) {
+DropFileFacts ReadPcboardFacts(std::string_view bytes) {
   DropFileFacts facts;
   const bool v12 = LooksLikeV12(bytes);
   if (!v12 && !LooksLikeV14(bytes)) return facts;
-  if (info.ansi) facts.emulation = *info.ansi ? Emulation::kAnsi : Emulation::kPlain;
   const size_t record = v12 ? kV12UserRecord : kUserRecord;
   if (Fits(bytes, record, 2)) {
     if (const int16_t number = Int16At(bytes, record); number > 0) facts.user_number = number;

@@ -55,9 +55,6 @@ DropFileInfo ReadTribbsSys(std::string_view bytes) {
 DropFileFacts ReadTribbsFacts(std::string_view bytes) {
   const DropText text(bytes);
   DropFileFacts facts;
-  if (const std::optional<bool> ansi = FlagField(text.Text(6), "Y", "N")) {
-    facts.emulation = *ansi ? Emulation::kAnsi : Emulation::kPlain;
-  }
   if (const std::optional<int64_t> number = text.Number(1); number && *number > 0 && *number <= 2147483647) {
     facts.user_number = static_cast<int>(*number);
   }
