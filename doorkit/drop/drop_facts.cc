@@ -41,12 +41,6 @@ const FactLines* LinesOf(DropFormat format) {
   return nullptr;
 }
 
-// A whole number that is no negative count and fits an int.
-std::optional<int> CountField(std::optional<int64_t> number) {
-  if (!number || *number < 0 || *number > 2147483647) return std::nullopt;
-  return static_cast<int>(*number);
-}
-
 // Whether a file's lines sit where its format puts them: the same checks
 // its reader makes before it trusts a line.
 bool LayoutHolds(DropFormat format, const DropText& text) {
@@ -97,18 +91,18 @@ DropFileFacts ReadTextFacts(DropFormat format, std::string_view bytes) {
   facts.emulation = EmulationOf(format, text);
   const FactLines* lines = LinesOf(format);
   if (!lines || !LayoutHolds(format, text)) return facts;
-  const auto line = [&](int n) { return n > 0 ? text.Text(n) : std::string(); };
-  if (lines->security_level > 0) facts.security_level = CountField(text.Number(lines->security_level));
-  if (lines->user_number > 0) facts.user_number = CountField(text.Number(lines->user_number));
-  facts.location = line(lines->location);
-  facts.board_software = line(lines->board_software);
+  // A fact's line 0 is no line, which DropText reads as empty.
+  facts.security_level = CountField(text.Number(lines->security_level));
+  facts.user_number = CountField(text.Number(lines->user_number));
+  facts.location = text.Text(lines->location);
+  facts.board_software = text.Text(lines->board_software);
   // CHAIN.TXT's lines after 20 are the board's only when line 20 is the
   // speed or KB, as its reader checks.
   const bool tail_holds = format != DropFormat::kChainTxt || text.Number(20) || UpperCaseCp437(text.Text(20)) == "KB";
   if (tail_holds) {
-    facts.board_name = line(lines->board_name);
-    facts.sysop_name = line(lines->sysop_name);
-    if (const std::string last = line(lines->sysop_last_name); !last.empty()) facts.sysop_name += " " + last;
+    facts.board_name = text.Text(lines->board_name);
+    facts.sysop_name = text.Text(lines->sysop_name);
+    if (const std::string last = text.Text(lines->sysop_last_name); !last.empty()) facts.sysop_name += " " + last;
     facts.seconds_used = SecondsUsed(format, text);
   }
   return facts;
