@@ -41,12 +41,6 @@ const FactLines* LinesOf(DropFormat format) {
   return nullptr;
 }
 
-// A whole number that is no negative count and fits an int.
-std::optional<int> CountField(std::optional<int64_t> number) {
-  if (!number || *number < 0 || *number > 2147483647) return std::nullopt;
-  return static_cast<int>(*number);
-}
-
 // Whether a file's lines sit where its format puts them: the same checks
 // its reader makes before it trusts a line.
 bool LayoutHolds(DropFormat format, const DropText& text) {
@@ -57,7 +51,9 @@ bool LayoutHolds(DropFormat format, const DropText& text) {
   }
 }
 
-std::optional<Emulation> EmulationOf(DropFormat format, const DropText& text, std::optional<bool> ansi) {
+// The emulation where a format's own line names a finer one than its ANSI
+// flag: DOOR32.SYS line 10 and DOOR.SYS "RIP" on line 20; nullopt elsewhere.
+std::optional<Emulation> EmulationOf(DropFormat format, const DropText& text) {
   if (format == DropFormat::kDoor32Sys) {
     const std::optional<int64_t> value = text.Number(10);
     if (!value || *value < 0) return std::nullopt;
@@ -68,8 +64,7 @@ std::optional<Emulation> EmulationOf(DropFormat format, const DropText& text, st
   if (format == DropFormat::kDoorSys && ComPort(text.Text(1)) && UpperCaseCp437(text.Text(20)) == "RIP") {
     return Emulation::kRip;
   }
-  if (!ansi) return std::nullopt;
-  return *ansi ? Emulation::kAnsi : Emulation::kPlain;
+  return std::nullopt;
 }
 
 std::optional<int64_t> SecondsUsed(DropFormat format, const DropText& text) {
@@ -93,21 +88,21 @@ std::optional<int64_t> SecondsUsed(DropFormat format, const DropText& text) {
 DropFileFacts ReadTextFacts(DropFormat format, std::string_view bytes) {
   const DropText text(bytes);
   DropFileFacts facts;
-  facts.emulation = EmulationOf(format, text, ReadDropFile(format, bytes).ansi);
+  facts.emulation = EmulationOf(format, text);
   const FactLines* lines = LinesOf(format);
   if (!lines || !LayoutHolds(format, text)) return facts;
-  const auto line = [&](int n) { return n > 0 ? text.Text(n) : std::string(); };
-  if (lines->security_level > 0) facts.security_level = CountField(text.Number(lines->security_level));
-  if (lines->user_number > 0) facts.user_number = CountField(text.Number(lines->user_number));
-  facts.location = line(lines->location);
-  facts.board_software = line(lines->board_software);
+  // A fact's line 0 is no line, which DropText reads as empty.
+  facts.security_level = CountField(text.Number(lines->security_level));
+  facts.user_number = CountField(text.Number(lines->user_number));
+  facts.location = text.Text(lines->location);
+  facts.board_software = text.Text(lines->board_software);
   // CHAIN.TXT's lines after 20 are the board's only when line 20 is the
   // speed or KB, as its reader checks.
   const bool tail_holds = format != DropFormat::kChainTxt || text.Number(20) || UpperCaseCp437(text.Text(20)) == "KB";
   if (tail_holds) {
-    facts.board_name = line(lines->board_name);
-    facts.sysop_name = line(lines->sysop_name);
-    if (const std::string last = line(lines->sysop_last_name); !last.empty()) facts.sysop_name += " " + last;
+    facts.board_name = text.Text(lines->board_name);
+    facts.sysop_name = text.Text(lines->sysop_name);
+    if (const std::string last = text.Text(lines->sysop_last_name); !last.empty()) facts.sysop_name += " " + last;
     facts.seconds_used = SecondsUsed(format, text);
   }
   return facts;
@@ -116,15 +111,24 @@ DropFileFacts ReadTextFacts(DropFormat format, std::string_view bytes) {
 }  // namespace
 
 DropFileFacts ReadDropFileFacts(DropFormat format, std::string_view bytes) {
+  return ReadDropFileFacts(format, bytes, ReadDropFile(format, bytes));
+}
+
+DropFileFacts ReadDropFileFacts(DropFormat format, std::string_view bytes, const DropFileInfo& info) {
+  DropFileFacts facts;
   switch (format) {
     case DropFormat::kPcboardSys:
-    case DropFormat::kUsersSys: return ReadPcboardFacts(bytes);
-    case DropFormat::kTribbsSys: return ReadTribbsFacts(bytes);
+    case DropFormat::kUsersSys: facts = ReadPcboardFacts(bytes); break;
+    case DropFormat::kTribbsSys: facts = ReadTribbsFacts(bytes); break;
     case DropFormat::kAuntieSys:
     case DropFormat::kUbbsSys:
-    case DropFormat::kStandardSys: return {};
-    default: return ReadTextFacts(format, bytes);
+    case DropFormat::kStandardSys: break;
+    default: facts = ReadTextFacts(format, bytes); break;
   }
+  // Every format's emulation is the one its ANSI flag gives, save where a
+  // text format's line has named a finer one (EmulationOf).
+  if (!facts.emulation && info.ansi) facts.emulation = *info.ansi ? Emulation::kAnsi : Emulation::kPlain;
+  return facts;
 }
 
 }  // namespace doorkit

@@ -115,18 +115,22 @@ DropFileInfo ReadV14(std::string_view bytes) {
   return info;
 }
 
+// The v12 seconds between logon and the door's start. Times are seconds
+// after midnight; a call across midnight opened the door "before" it logged
+// on.
+double V12SecondsUsed(std::string_view bytes) {
+  const double logon = MbfSingleAt(bytes, kV12LogonSeconds);
+  double door = MbfSingleAt(bytes, kV12DoorSeconds);
+  if (door < logon) door += kSecondsPerDay;
+  return door - logon;
+}
+
 DropFileInfo ReadV12(std::string_view bytes) {
   DropFileInfo info;
   info.caller_name = TrimField(Field(bytes, kV12FullName, 25));
   info.ansi = Field(bytes, kV12Graphics, 2) == "-1";
 
-  const double logon = MbfSingleAt(bytes, kV12LogonSeconds);
-  const double allowed = MbfSingleAt(bytes, kV12AllowedSeconds);
-  double door = MbfSingleAt(bytes, kV12DoorSeconds);
-  // Times are seconds after midnight; a call across midnight opened the door
-  // "before" it logged on.
-  if (door < logon) door += kSecondsPerDay;
-  const double left = allowed - (door - logon);
+  const double left = MbfSingleAt(bytes, kV12AllowedSeconds) - V12SecondsUsed(bytes);
   if (left >= 0 && left < 1e12) info.seconds_left = SecondsField(static_cast<int64_t>(left));
 
   if (Field(bytes, kV12Speed, 4) == "Loca") {
@@ -154,19 +158,13 @@ DropFileFacts ReadPcboardFacts(std::string_view bytes) {
   DropFileFacts facts;
   const bool v12 = LooksLikeV12(bytes);
   if (!v12 && !LooksLikeV14(bytes)) return facts;
-  const DropFileInfo info = v12 ? ReadV12(bytes) : ReadV14(bytes);
-  if (info.ansi) facts.emulation = *info.ansi ? Emulation::kAnsi : Emulation::kPlain;
   const size_t record = v12 ? kV12UserRecord : kUserRecord;
   if (Fits(bytes, record, 2)) {
     if (const int16_t number = Int16At(bytes, record); number > 0) facts.user_number = number;
   }
   if (v12) {
-    // The seconds between logon and the door's start, as the time left is
-    // reckoned.
-    const double logon = MbfSingleAt(bytes, kV12LogonSeconds);
-    double door = MbfSingleAt(bytes, kV12DoorSeconds);
-    if (door < logon) door += kSecondsPerDay;
-    const double used = door - logon;
+    // Reckoned as the time left is.
+    const double used = V12SecondsUsed(bytes);
     if (used >= 0 && used < kSecondsPerDay) facts.seconds_used = static_cast<int64_t>(used);
   }
   return facts;

@@ -18,9 +18,14 @@ DropFileInfo ReadSfdoorsDat(std::string_view bytes);
 DropFileInfo ReadTribbsSys(std::string_view bytes);
 DropFileInfo ReadDoor32Sys(std::string_view bytes);
 
-// The facts of the two formats whose positions depend on the layout found.
+// The facts of the two formats whose positions depend on the layout found,
+// all but the emulation, which ReadDropFileFacts takes from the ANSI flag.
 DropFileFacts ReadPcboardFacts(std::string_view bytes);
 DropFileFacts ReadTribbsFacts(std::string_view bytes);
+
+// ReadDropFileFacts for a file already read: `info` is ReadDropFile(format,
+// bytes), which the kit has at logon, so the file is not read twice.
+DropFileFacts ReadDropFileFacts(DropFormat format, std::string_view bytes, const DropFileInfo& info);
 
 }  // namespace doorkit
 

@@ -60,6 +60,11 @@ std::optional<int64_t> MinutesField(std::optional<int64_t> minutes) {
   return std::min(*minutes, kMaxSecondsLeft / 60) * 60;
 }
 
+std::optional<int> CountField(std::optional<int64_t> number) {
+  if (!number || *number < 0 || *number > 2147483647) return std::nullopt;
+  return static_cast<int>(*number);
+}
+
 std::optional<bool> FlagField(std::string_view text, std::string_view yes, std::string_view no) {
   const std::string field = UpperCaseCp437(TrimField(text));
   if (field == yes) return true;

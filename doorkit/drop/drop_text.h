@@ -29,6 +29,10 @@ std::optional<int> ComPort(std::string_view text);
 std::optional<int64_t> SecondsField(std::optional<int64_t> seconds);
 std::optional<int64_t> MinutesField(std::optional<int64_t> minutes);
 
+// A count field (a security level, a user number): a whole number that is no
+// negative count and fits an int; nullopt otherwise.
+std::optional<int> CountField(std::optional<int64_t> number);
+
 // A yes/no field: `yes` or `no` compared in capitals after trimming; nullopt
 // for anything else.
 std::optional<bool> FlagField(std::string_view text, std::string_view yes, std::string_view no);

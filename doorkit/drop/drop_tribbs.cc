@@ -22,6 +22,15 @@ bool IsWholeNumber(const std::string& text) {
   return true;
 }
 
+// How far the writer's line 10 moves the lines after it: 1 after a birth
+// date, 0 after a node number, nullopt when line 10 is neither.
+std::optional<int> LineShift(const DropText& text) {
+  const std::string tenth = text.Text(10);
+  if (LooksLikeDate(tenth)) return 1;
+  if (IsWholeNumber(tenth)) return 0;
+  return std::nullopt;
+}
+
 }  // namespace
 
 DropFileInfo ReadTribbsSys(std::string_view bytes) {
@@ -31,13 +40,8 @@ DropFileInfo ReadTribbsSys(std::string_view bytes) {
   info.ansi = FlagField(text.Text(6), "Y", "N");
   info.seconds_left = MinutesField(text.Number(7));
 
-  const std::string tenth = text.Text(10);
-  int port_line = 0;
-  if (LooksLikeDate(tenth)) {
-    port_line = 12;
-  } else if (IsWholeNumber(tenth)) {
-    port_line = 11;
-  }
+  const std::optional<int> shift = LineShift(text);
+  const int port_line = shift ? 11 + *shift : 0;
   const std::optional<int64_t> port = port_line ? text.Number(port_line) : std::nullopt;
   const std::optional<int64_t> speed = port_line ? text.Number(port_line + 1) : std::nullopt;
   if (port && speed) {
@@ -55,21 +59,13 @@ DropFileInfo ReadTribbsSys(std::string_view bytes) {
 DropFileFacts ReadTribbsFacts(std::string_view bytes) {
   const DropText text(bytes);
   DropFileFacts facts;
-  if (const std::optional<bool> ansi = FlagField(text.Text(6), "Y", "N")) {
-    facts.emulation = *ansi ? Emulation::kAnsi : Emulation::kPlain;
-  }
-  if (const std::optional<int64_t> number = text.Number(1); number && *number > 0 && *number <= 2147483647) {
-    facts.user_number = static_cast<int>(*number);
-  }
-  if (const std::optional<int64_t> level = text.Number(4); level && *level >= 0 && *level <= 2147483647) {
-    facts.security_level = static_cast<int>(*level);
-  }
+  // User number 0 is no record.
+  if (const std::optional<int> number = CountField(text.Number(1)); number && *number > 0) facts.user_number = number;
+  facts.security_level = CountField(text.Number(4));
   facts.location = text.Text(9);
-  const std::string tenth = text.Text(10);
-  const int board_line = LooksLikeDate(tenth) ? 17 : IsWholeNumber(tenth) ? 16 : 0;
-  if (board_line > 0) {
-    facts.board_name = text.Text(board_line);
-    facts.sysop_name = text.Text(board_line + 1);
+  if (const std::optional<int> shift = LineShift(text)) {
+    facts.board_name = text.Text(16 + *shift);
+    facts.sysop_name = text.Text(17 + *shift);
   }
   return facts;
 }

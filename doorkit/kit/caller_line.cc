@@ -8,6 +8,7 @@
 #include "doorkit/door_kit.h"
 #include "doorkit/drop/drop_alias.h"
 #include "doorkit/drop/drop_node.h"
+#include "doorkit/drop/drop_readers.h"
 #include "doorkit/drop/drop_text.h"
 #include "doorkit/file_names.h"
 #include "doorkit/kit/kit_files.h"
@@ -385,7 +386,7 @@ void ConnectCaller(Session& session) {
   session.caller_alias = DropFileAlias(*format, drop_bytes);
   session.drop_path = *found;
   session.drop_format = *format;
-  session.drop_facts = ReadDropFileFacts(*format, drop_bytes);
+  session.drop_facts = ReadDropFileFacts(*format, drop_bytes, info);
   session.node = node;
   // A caller the file does not call ANSI gets the plain screens, which any
   // terminal shows.
