@@ -16,7 +16,6 @@ CallerInfo GetCallerInfo() {
   info.seconds_left = session.SecondsLeft();
   info.ansi = session.ansi;
   info.local = session.local;
-  if (session.from_drop_file) info.drop_file = session.drop_file_path;
   const WindowSize window = session.CallerWindow().value_or(kDefaultWindow);
   info.rows = window.rows;
   info.columns = window.columns;

@@ -222,9 +222,9 @@ std::string AgeText(int64_t seconds) {
 }
 
 std::optional<std::string> StaleDropFileNote(const std::string& path, int64_t start_s) {
-  fileseam::FileStatus status;
-  if (CurrentPlatform().files->Stat(path, status) != 0 || status.modified_s <= 0) return std::nullopt;
-  const int64_t age = start_s - status.modified_s;
+  const std::optional<int64_t> written = ModifiedTime(path);
+  if (!written || *written <= 0) return std::nullopt;
+  const int64_t age = start_s - *written;
   if (age <= kStaleDropFileSeconds) return std::nullopt;
   return "DOORFILE=" + path + ", but that drop file was last written " + AgeText(age) +
          " before the door started, and a board writes it just before it starts the door: it may be left from "
@@ -380,7 +380,6 @@ void ConnectCaller(Session& session) {
   }
 
   session.from_drop_file = true;
-  session.drop_file_path = *found;
   session.caller_name = info.caller_name;
   const std::optional<std::string> stale = StaleDropFileNote(*found, session.clock().WallSeconds());
   session.caller_alias = DropFileAlias(*format, drop_bytes);

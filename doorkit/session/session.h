@@ -92,7 +92,6 @@ class Session {
   bool local = true;
   // The caller and their time came from a drop file.
   bool from_drop_file = false;
-  std::string drop_file_path;                     // the drop file read, when from_drop_file
   int64_t caller_seconds_left = kMaxSecondsLeft;  // from the drop file
   // The node the drop file names, when it names one.
   std::optional<int> node;
